@@ -1,0 +1,28 @@
+#pragma once
+// The command line of brellix-dump.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brellix::cli {
+
+struct DumpOptions {
+    bool hex = false;
+    bool all = false;
+    bool json = false;
+    int page = 1;
+    bool help = false;
+    bool version = false;
+    std::string pdfPath;  // --pdf OUT: write the page's report to a PDF
+    std::string file;
+};
+
+// Parses the arguments after the program name; on a usage error returns
+// nothing and sets `error`.
+std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args, std::string& error);
+
+// The text of --help.
+std::string DumpUsage();
+
+}  // namespace brellix::cli

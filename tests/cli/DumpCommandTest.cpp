@@ -1,0 +1,150 @@
+// The command-line lister as scripts use it: output forms and exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "TiffBuilder.h"
+#include "TiffBytes.h"
+
+namespace {
+
+struct DumpRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// A name of this process's own, so that tests running side by side never share files.
+std::string Scratch(const std::string& name) {
+    return ::testing::TempDir() + "/brellix-dump-test-" + std::to_string(getpid()) + "-" + name;
+}
+
+DumpRun Dump(const std::string& args) {
+    const std::string out = Scratch("out"), err = Scratch("err");
+    const std::string command = std::string(BRELLIX_DUMP_PATH) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
+    DumpRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+}
+
+std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = Scratch(name);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+}  // namespace
+
+TEST(DumpCommand, JsonHoldsTheDocumentAndEveryPage) {
+    const std::string path = WriteFile("sample.tif", brellix::build::SampleTiff(false));
+    const DumpRun r = Dump("--all --json " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("{\"file\": \"" + path + "\", \"byteOrder\": \"Intel / Little-endian (IBM)\", \"pageCount\": 3, "
+                         "\"pageOffsets\": [18440, 18776, 19112], \"pages\": [{\"page\": 1, \"status\": [\""),
+              0u)
+        << r.out.substr(0, 300);
+    EXPECT_NE(r.out.find("\"Page 2 of 3\", \"Image width:    25.40 mm;  Image length:    16.93 mm\"], "
+                         "\"previous\": {\"enabled\": true, \"image\": 11}, \"next\": {\"enabled\": true, \"image\": 12}"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("[\"8\", \"18862\", \"270\", \"ImageDescript.     \", \"Brellix sample page two\", \"Ascii\", "
+                         "\"24\", \"19022\"]"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("[\"\"], [\"\", \"\", \"\", \"Brellix Ver 2.3.2\""), std::string::npos);
+    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+}
+
+TEST(DumpCommand, JsonEscapesCellBytesAsLatin1) {
+    using namespace brellix::testing;
+    Bytes b = Header(false, 8);
+    b.resize(26);
+    PutIfd(b, 8, {{270, 2, 9, 26}}, 0);
+    PutText(b, 26, std::string("a\"\\\n\x01\xE9\xFF", 7) + "z" + '\0');
+    const std::string path = WriteFile("escape.tif", b);
+    const DumpRun r = Dump("--json " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"a\\\"\\\\\\n\\u0001\xC3\xA9\xC3\xBFz\""), std::string::npos) << r.out;
+}
+
+TEST(DumpCommand, TableIsAlignedUnderTheCaptions) {
+    const std::string path = WriteFile("table.tif", brellix::build::SampleTiff(true));
+    const DumpRun r = Dump("--hex --page 3 " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string header, rule, line;
+    std::getline(lines, header);
+    std::getline(lines, rule);
+    EXPECT_EQ(header.rfind("Nr  Tag Pos  Tag nr  Taginfo", 0), 0u) << header;
+    const std::size_t valuePosEnd = rule.size();
+    bool sawRow = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("1 ", 0) == 0) {
+            sawRow = true;
+            EXPECT_EQ(line.size(), valuePosEnd) << line;  // right-aligned last column
+            EXPECT_NE(line.find("NewSubfileType"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(sawRow);
+    EXPECT_NE(r.out.find("Motorola / Big-endian (Mac)"), std::string::npos);
+    EXPECT_NE(r.out.find("\nPage 3 of 3\n"), std::string::npos);
+}
+
+TEST(DumpCommand, ExitCodes) {
+    const std::string good = WriteFile("good.tif", brellix::build::SampleTiff(false));
+    const std::string bad = WriteFile("bad.tif", {'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f'});
+    const std::string unreadable = WriteFile("unreadable.tif", brellix::build::SampleTiff(false));
+    chmod(unreadable.c_str(), 0);
+    const bool runsAsRoot = geteuid() == 0;  // root reads files whatever their mode
+
+    const struct {
+        std::string args;
+        int status;
+        std::string stderrHas;
+    } cases[] = {
+        {Quote(good), 0, ""},
+        {"--page 3 " + Quote(good), 0, ""},
+        {Quote(bad), 1, "This is not a valid TIF file or the file is corrupt. Please select another file"},
+        {Quote(good + ".missing"), 2, "no such file"},
+        {Quote(::testing::TempDir()), 2, "no such file"},
+        {"", 2, "no FILE given"},
+        {"--page 0 " + Quote(good), 2, "page number"},
+        {"--page 4 " + Quote(good), 2, "page 4 does not exist"},
+        {"--page 2 --all " + Quote(good), 2, "exclude"},
+        {"--bogus " + Quote(good), 2, "unknown option"},
+        {Quote(good) + " " + Quote(good), 2, "only one FILE"},
+        {Quote(unreadable), runsAsRoot ? 0 : 2, runsAsRoot ? "" : "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        const DumpRun r = Dump(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << c.args << "\n" << r.err;
+        if (c.status != 0) {
+            EXPECT_TRUE(r.out.empty()) << c.args;
+        }
+    }
+    EXPECT_EQ(Dump("--version").out, "brellix-dump 2.3.2\n");
+    EXPECT_NE(Dump("--help").out.find("--page N"), std::string::npos);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A document over in-memory files with a capturing view.
+
+#include <gtest/gtest.h>
+
+#include "ListingCapture.h"
+#include "MemoryFiles.h"
+#include "TiffBytes.h"
+#include "TiffDocument.h"
+
+namespace brellix::testing {
+
+class DocumentTest : public ::testing::Test {
+protected:
+    // Adds the file and opens it.
+    void Open(const std::string& path, Bytes bytes) {
+        files.Add(path, std::move(bytes));
+        doc.OpenTiffFile(path);
+    }
+
+    // The cells of a row: caption first, then the sub-items.
+    std::vector<std::string> Cells(std::size_t row) const {
+        const ListingRow& r = view.rows.at(row);
+        std::vector<std::string> cells{std::string(r.Caption())};
+        for (int k = 0; k < r.SubItemCount(); ++k) cells.emplace_back(r.SubItem(k));
+        return cells;
+    }
+
+    ListingCapture view;
+    MemoryFiles files;
+    TiffDocument doc{view, files};
+};
+
+}  // namespace brellix::testing

@@ -1,0 +1,221 @@
+// Opening a file: the header, the byte order, the page chain and rejection.
+#include "DocumentFixture.h"
+
+using namespace brellix;
+using namespace brellix::testing;
+
+namespace {
+
+// A header and `count` empty IFDs chained 8, 14, 20, ..., with the last
+// IFD's next offset given.
+Bytes EmptyChain(int count, uint32_t lastNext, bool bigEndian = false) {
+    Bytes b = Header(bigEndian, 8);
+    b.resize(8 + 6 * count);
+    for (int k = 0; k < count; ++k) {
+        const uint32_t at = 8 + 6 * k;
+        PutIfd(b, at, {}, k + 1 < count ? at + 6 : lastNext, bigEndian);
+    }
+    return b;
+}
+
+}  // namespace
+
+using PageChain = DocumentTest;
+
+TEST_F(PageChain, RejectedFilesShowTheMessageAndListNothing) {
+    Bytes valid = EmptyChain(1, 0);
+    Bytes offsetZero = valid;
+    build::Store32(offsetZero, 4, 0, false);
+    Bytes offsetPastEnd = valid;
+    build::Store32(offsetPastEnd, 4, static_cast<uint32_t>(valid.size() + 1), false);
+    Bytes offsetHuge = valid;  // 2^31 passes a signed comparison; it is past the end all the same
+    build::Store32(offsetHuge, 4, 0x80000000u, false);
+    Bytes offsetAllOnes = valid;
+    build::Store32(offsetAllOnes, 4, 0xFFFFFFFFu, false);
+    Bytes mixedOrder = valid;  // "II" followed by 42 written big-endian
+    mixedOrder[2] = 0;
+    mixedOrder[3] = 42;
+    Bytes bigMarkLittle42 = EmptyChain(1, 0, true);
+    bigMarkLittle42[2] = 42;
+    bigMarkLittle42[3] = 0;
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"seven bytes", Bytes(valid.begin(), valid.begin() + 7)},
+        {"II then 0x00 0x2A", mixedOrder},
+        {"MM then 0x2A 0x00", bigMarkLittle42},
+        {"first offset 0", offsetZero},
+        {"first offset one past the end", offsetPastEnd},
+        {"first offset 2^31", offsetHuge},
+        {"first offset all ones", offsetAllOnes},
+        {"text file", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListingCapture v;
+        MemoryFiles f;
+        TiffDocument d(v, f);
+        f.Add("/x.tif", c.bytes);
+        d.OpenTiffFile("/x.tif");
+        ASSERT_EQ(v.messages.size(), 1u);
+        EXPECT_EQ(v.messages[0], kNotTiffMessage);
+        EXPECT_EQ(v.listings, 0);
+        EXPECT_EQ(d.PageCount, 0);
+        EXPECT_EQ(d.CurrentPage, 0);
+        EXPECT_EQ(d.FileName, "/x.tif");
+        EXPECT_EQ(v.status[0], "/x.tif");
+    }
+}
+
+TEST_F(PageChain, LittleAndBigEndianHeadersAreAccepted) {
+    Open("/le.tif", EmptyChain(1, 0));
+    EXPECT_FALSE(doc.BigEndian);
+    EXPECT_EQ(doc.ByteOrderText, "Intel / Little-endian (IBM)");
+    EXPECT_EQ(doc.FirstIfdOffset, 8u);
+    EXPECT_EQ(doc.PageCount, 1);
+    EXPECT_EQ(doc.PageOffsets[1], 8u);
+    EXPECT_EQ(doc.CurrentPage, 1);
+    EXPECT_EQ(view.rows.size(), 7u);  // an IFD without entries
+
+    Open("/be.tif", EmptyChain(1, 0, true));
+    EXPECT_TRUE(doc.BigEndian);
+    EXPECT_EQ(doc.ByteOrderText, "Motorola / Big-endian (Mac)");
+    EXPECT_EQ(doc.FirstIfdOffset, 8u);
+    EXPECT_EQ(doc.PageCount, 1);
+    EXPECT_EQ(Cells(3)[4], "Motorola / Big-endian (Mac)");
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(PageChain, StopRules) {
+    const uint32_t lastAt = 8 + 6 * 2;  // third IFD of a chain of three
+    Bytes threeThenEnd = EmptyChain(3, 0);
+    Bytes loopToFirst = EmptyChain(3, 8);
+    Bytes loopToMiddle = EmptyChain(3, 14);
+    Bytes loopToSelf = EmptyChain(3, lastAt);
+    Bytes nextIsOwnField = EmptyChain(3, lastAt + 2);
+    Bytes nextPastEnd = EmptyChain(3, 1000);
+    Bytes nextAtEnd = EmptyChain(3, static_cast<uint32_t>(threeThenEnd.size()));
+    Bytes truncated = EmptyChain(3, 0);
+    truncated.resize(truncated.size() - 2);  // the last next-IFD field is cut short
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int pages;
+    } cases[] = {
+        {"chain of three", threeThenEnd, 3},
+        {"back to the first", loopToFirst, 3},
+        {"back to a middle IFD", loopToMiddle, 255},
+        {"back to itself", loopToSelf, 255},
+        {"next equals its own next-IFD field", nextIsOwnField, 3},
+        {"next past the end", nextPastEnd, 3},
+        {"next at the end: recorded, nothing to read there", nextAtEnd, 4},
+        {"last IFD cut short", truncated, 3},
+        {"chain of 300", EmptyChain(300, 0), 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListingCapture v;
+        MemoryFiles f;
+        TiffDocument d(v, f);
+        f.Add("/c.tif", c.bytes);
+        d.OpenTiffFile("/c.tif");
+        EXPECT_TRUE(v.messages.empty());
+        ASSERT_EQ(d.PageCount, c.pages);
+        for (int k = 1; k <= std::min(c.pages, 3); ++k) EXPECT_EQ(d.PageOffsets[k], 8u + 6 * (k - 1)) << k;
+    }
+}
+
+TEST_F(PageChain, StatusPanelZeroShortensLongPaths) {
+    const std::string p30 = "/" + std::string(25, 'a') + ".tif";
+    const std::string p31 = "/" + std::string(26, 'b') + ".tif";
+    const std::string p40 = "/" + std::string(35, 'c') + ".tif";
+    ASSERT_EQ(p30.size(), 30u);
+    ASSERT_EQ(p31.size(), 31u);
+    ASSERT_EQ(p40.size(), 40u);
+    Open(p30, EmptyChain(1, 0));
+    EXPECT_EQ(view.status[0], p30);
+    Open(p31, EmptyChain(1, 0));
+    EXPECT_EQ(view.status[0], "..." + p31);
+    Open(p40, EmptyChain(1, 0));
+    EXPECT_EQ(view.status[0], "..." + p40.substr(9));
+    EXPECT_EQ(view.status[0].size(), 34u);
+}
+
+TEST_F(PageChain, MissingPathChangesNothing) {
+    doc.OpenTiffFile("/nothing/here.tif");
+    doc.OpenTiffFile("");
+    EXPECT_EQ(files.opens, 0);
+    EXPECT_TRUE(doc.FileName.empty());
+    EXPECT_EQ(view.status[0], "Filename");
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(view.listings, 0);
+}
+
+TEST_F(PageChain, DirectoryOnDiskCountsAsNoFile) {
+    ListingCapture v;
+    TiffDocument d(v);  // the real file system
+    d.OpenTiffFile(::testing::TempDir());
+    EXPECT_TRUE(d.FileName.empty());
+    EXPECT_TRUE(v.messages.empty());
+}
+
+TEST_F(PageChain, UnreadableFileRaisesTheOpenErrorAfterNamingIt) {
+    files.AddUnreadable("/locked.tif");
+    EXPECT_THROW(doc.OpenTiffFile("/locked.tif"), std::runtime_error);
+    EXPECT_EQ(doc.FileName, "/locked.tif");
+    EXPECT_EQ(view.status[0], "/locked.tif");
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(PageChain, RejectedFileKeepsTheListedDocumentAndItsPages) {
+    Open("/good.tif", build::SampleTiff(false));
+    ASSERT_EQ(doc.PageCount, 3);
+    doc.ShowPage(2);
+    const auto rowsBefore = view.rows;
+    const int listings = view.listings;
+
+    // A big-endian header whose first offset is bad: it changes the byte order fields.
+    Bytes bad = Header(true, 0x7FFFFFF0u);
+    Open("/bad.tif", bad);
+    EXPECT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.listings, listings);
+    EXPECT_EQ(view.rows, rowsBefore);
+    EXPECT_EQ(doc.PageCount, 3);
+    EXPECT_EQ(doc.CurrentPage, 2);
+    EXPECT_EQ(doc.FileName, "/bad.tif");
+    EXPECT_TRUE(doc.BigEndian);
+    EXPECT_EQ(view.status[0], "/bad.tif");
+
+    // Paging still reads the listed document, in its own byte order.
+    doc.ShowPage(3);
+    ListingCapture fresh;
+    MemoryFiles freshFiles;
+    TiffDocument reference(fresh, freshFiles);
+    freshFiles.Add("/good.tif", build::SampleTiff(false));
+    reference.OpenTiffFile("/good.tif");
+    reference.ShowPage(3);
+    EXPECT_EQ(view.rows, fresh.rows);
+    EXPECT_EQ(doc.Listed().FileName, "/good.tif");
+}
+
+TEST_F(PageChain, FilesOfMoreThanTwoGigabytesOpenAndList) {
+    // A sparse 3 GiB file whose only IFD lies 64 bytes before its end.
+    const uint64_t size = 3ull << 30;
+    const uint32_t ifd = static_cast<uint32_t>(size - 64);
+    Bytes ifdBytes(18);
+    PutIfd(ifdBytes, 0, {{256, 4, 1, 640}}, 0);
+    files.AddSparse("/big.tif", size, {{0, Header(false, ifd)}, {ifd, ifdBytes}});
+    doc.OpenTiffFile("/big.tif");
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(doc.FileSize, size);
+    ASSERT_EQ(doc.PageCount, 1);
+    EXPECT_EQ(doc.PageOffsets[1], ifd);
+    ASSERT_EQ(view.rows.size(), 8u);
+    // Positions above 2^31 keep the signed 32-bit number texts.
+    EXPECT_EQ(Cells(5)[1], std::to_string(static_cast<int32_t>(ifd + 2)));
+    EXPECT_EQ(Cells(5)[4], "640");
+}

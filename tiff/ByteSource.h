@@ -1,0 +1,49 @@
+#pragma once
+// Random-access read source over the bytes of a document file.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace brellix {
+
+// A read that the source cannot fill: the bytes asked for reach past its end
+// or the system refused them. Missing bytes are never invented.
+class StreamReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+
+    // Size of the source in bytes, as it was when it was opened.
+    virtual uint64_t Size() const = 0;
+
+    // Copies up to n bytes from position pos into out; returns how many were copied
+    // (fewer only at the end of the source or on a read error).
+    virtual std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) = 0;
+
+    // Copies exactly n bytes or throws StreamReadError.
+    void ReadExact(uint64_t pos, void* out, std::size_t n) {
+        if (ReadAt(pos, out, n) != n) throw StreamReadError("read past the end of the file");
+    }
+};
+
+// Bytes held in memory; used for fuzzing and for tests that need no file.
+class MemoryByteSource final : public ByteSource {
+public:
+    explicit MemoryByteSource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    MemoryByteSource(const uint8_t* data, std::size_t size) : bytes_(data, data + size) {}
+
+    uint64_t Size() const override { return bytes_.size(); }
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override;
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+}  // namespace brellix

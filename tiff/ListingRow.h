@@ -1,0 +1,44 @@
+#pragma once
+// One row of the list: a caption under "Nr" and up to seven sub-items. The
+// cells are stored back to back in one text, so that a page of 65,535 rows
+// costs one allocation a row.
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace brellix {
+
+class ListingRow {
+public:
+    static constexpr int kMaxSubItems = 7;
+
+    ListingRow() = default;
+    explicit ListingRow(std::string_view caption)
+        : text_(caption), ends_{static_cast<uint32_t>(caption.size())} {}
+    ListingRow(std::string_view caption, std::initializer_list<std::string_view> subItems);
+
+    std::string_view Caption() const { return std::string_view(text_).substr(0, ends_[0]); }
+    int SubItemCount() const { return subItems_; }
+    std::string_view SubItem(int k) const;
+    // The sub-item, or the empty text when the row has no such sub-item.
+    std::string_view SubItemOrEmpty(int k) const { return k >= 0 && k < subItems_ ? SubItem(k) : std::string_view(); }
+
+    // Appends a sub-item; a row takes at most kMaxSubItems (further ones are dropped).
+    void AddSubItem(std::string_view text);
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+
+    bool operator==(const ListingRow& other) const {
+        return subItems_ == other.subItems_ && ends_ == other.ends_ && text_ == other.text_;
+    }
+
+private:
+    std::string text_;
+    // ends_[0]: end of the caption; ends_[k + 1]: end of sub-item k.
+    std::array<uint32_t, kMaxSubItems + 1> ends_{};
+    uint8_t subItems_ = 0;
+};
+
+}  // namespace brellix

@@ -1,0 +1,58 @@
+#pragma once
+// What the document shows its listing on: the list rows, the status panels,
+// the two page buttons and message boxes. The window, the command-line lister
+// and the tests each implement it.
+
+#include <string>
+#include <vector>
+
+#include "ListingRow.h"
+
+namespace brellix {
+
+
+// Columns of the list, in order; sub-item k lies under column k + 1.
+inline constexpr const char* kColumnCaptions[] = {"Nr",    "Tag Pos", "Tag nr", "Taginfo",
+                                                  "Value", "Type",    "Length", "Value Pos"};
+inline constexpr int kColumnCount = 8;
+
+// Sub-item numbers of a tag row.
+enum SubItem : int { kTagPos = 0, kTagNr, kTagInfo, kValue, kType, kLength, kValuePos };
+
+// The first tag row of a listing.
+inline constexpr int kFirstTagRow = 5;
+
+// Texts of the three status panels before anything is listed.
+inline constexpr const char* kStartStatusTexts[3] = {"Filename", "Pages", "Fileinfo "};
+
+enum class PageButton { Previous, Next };
+
+// Pictures of the page buttons in the toolbar's image list.
+inline constexpr int kPreviousImage = 11;
+inline constexpr int kNextImage = 12;
+inline constexpr int kPreviousGreyImage = 13;
+inline constexpr int kNextGreyImage = 14;
+
+class ListingView {
+public:
+    virtual ~ListingView() = default;
+
+    // True when the display mode is hexadecimal.
+    virtual bool HexMode() const = 0;
+
+    // Replaces every row of the list.
+    virtual void SetRows(std::vector<ListingRow> rows) = 0;
+
+    // Sets the text of status panel 0, 1 or 2.
+    virtual void SetStatusText(int panel, const std::string& text) = 0;
+
+    virtual void SetPageButton(PageButton button, bool enabled, int imageIndex) = 0;
+
+    // A modal message box with an OK button.
+    virtual void ShowMessage(const std::string& text) = 0;
+
+    // The user's decimal separator, for the millimetre texts.
+    virtual char DecimalSeparator() const { return '.'; }
+};
+
+}  // namespace brellix

@@ -1,0 +1,94 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace brellix {
+
+NumberChars DecimalChars(uint32_t bits) {
+    NumberChars n;
+    const bool negative = static_cast<int32_t>(bits) < 0;
+    uint32_t magnitude = negative ? 0u - bits : bits;
+    char reversed[10];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    int length = 0;
+    if (negative) n.chars[length++] = '-';
+    while (count > 0) n.chars[length++] = reversed[--count];
+    n.length = static_cast<uint8_t>(length);
+    return n;
+}
+
+NumberChars HexChars(uint32_t bits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    NumberChars n;
+    char reversed[8];
+    int count = 0;
+    do {
+        reversed[count++] = kDigits[bits & 0xF];
+        bits >>= 4;
+    } while (bits != 0);
+    for (int i = 0; i < count; ++i) n.chars[i] = reversed[count - 1 - i];
+    n.length = static_cast<uint8_t>(count);
+    return n;
+}
+
+std::string DecimalText(uint32_t bits) { return std::string(DecimalChars(bits).View()); }
+
+std::string HexText(uint32_t bits) { return std::string(HexChars(bits).View()); }
+
+std::string RoundedQuotientText(int32_t numerator, int32_t denominator) {
+    if (denominator == 0) return "0";
+    const int64_t n = numerator;
+    const int64_t d = denominator;
+    int64_t q = n / d;  // truncated toward zero
+    const int64_t r = n % d;
+    const int64_t twice = 2 * std::llabs(r);
+    const int64_t absd = std::llabs(d);
+    if (twice > absd || (twice == absd && (q % 2 != 0))) q += ((n < 0) != (d < 0)) ? -1 : 1;
+    return std::to_string(q);
+}
+
+std::optional<int32_t> ParseDecimal32(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t start = text[0] == '-' ? 1 : 0;
+    if (start == text.size()) return std::nullopt;
+    for (std::size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<uint32_t> ParseHex32(const std::string& text) {
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    uint32_t value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else return std::nullopt;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    return value;
+}
+
+std::string MillimetreText(int32_t size, int32_t resolution, long double millimetresPerUnit, char decimalSeparator) {
+    const long double mm = static_cast<long double>(size) / static_cast<long double>(resolution) * millimetresPerUnit;
+    // to_chars is independent of the C locale, which a GUI toolkit may have set.
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, mm, std::chars_format::fixed, 2);
+    std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0.00");
+    for (char& c : text)
+        if (c == '.') c = decimalSeparator;
+    if (text.size() < 8) text.insert(0, 8 - text.size(), ' ');
+    return text;
+}
+
+}  // namespace brellix

@@ -1,0 +1,47 @@
+#pragma once
+// The number texts of the listing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brellix {
+
+// A number text held without allocation.
+struct NumberChars {
+    char chars[12];
+    uint8_t length = 0;
+    std::string_view View() const { return std::string_view(chars, length); }
+};
+
+NumberChars DecimalChars(uint32_t bits);
+NumberChars HexChars(uint32_t bits);
+inline NumberChars ModeChars(uint32_t bits, bool hex) { return hex ? HexChars(bits) : DecimalChars(bits); }
+
+// The 32 bits as a signed decimal integer ("-1" for all one bits).
+std::string DecimalText(uint32_t bits);
+
+// The 32 bits in upper-case hexadecimal, no prefix, no leading zeros.
+std::string HexText(uint32_t bits);
+
+// Decimal or hexadecimal as the display mode says.
+inline std::string ModeText(uint32_t bits, bool hex) { return hex ? HexText(bits) : DecimalText(bits); }
+
+// numerator / denominator of two signed 32-bit numbers, rounded to the nearest
+// integer with ties to even, in decimal; "0" when the denominator is 0.
+std::string RoundedQuotientText(int32_t numerator, int32_t denominator);
+
+// Reads a text as a decimal signed 32-bit integer: an optional "-", digits,
+// nothing else. Empty when the text is not such a number or out of range.
+std::optional<int32_t> ParseDecimal32(const std::string& text);
+
+// Reads a text as a hexadecimal 32-bit pattern (digits, "A" to "F" in either
+// case, at most eight of them). Empty when it is not such a number.
+std::optional<uint32_t> ParseHex32(const std::string& text);
+
+// size / resolution * millimetresPerUnit in extended precision, written as
+// "%8.2f" with the given decimal separator.
+std::string MillimetreText(int32_t size, int32_t resolution, long double millimetresPerUnit, char decimalSeparator);
+
+}  // namespace brellix

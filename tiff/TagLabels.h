@@ -1,0 +1,33 @@
+#pragma once
+// Labels for the numbers of an IFD entry: the tag label shown under "Taginfo"
+// and the field type name shown under "Type".
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brellix {
+
+// Width of every label in the tag table; labels are space-filled to it.
+inline constexpr std::size_t kTagLabelWidth = 19;
+
+// Label for tag numbers the table does not hold (17 characters).
+inline constexpr const char* kUnknownTagLabel = "Unknown Tag      ";
+
+// The 19-character label of a tag, or kUnknownTagLabel for any other value.
+std::string TagName(int32_t tag);
+
+// The TIFF 6.0 name of a field type code, "Unknown" for 0 and above 12.
+std::string FieldTypeName(int32_t fieldType);
+
+// The same texts as views of constant storage, for the listing's inner loop.
+std::string_view TagLabel(int32_t tag);
+std::string_view FieldTypeLabel(int32_t fieldType);
+
+// Number of entries in the tag table (for tests and documentation).
+std::size_t TagTableSize();
+
+// The tag number at a position of the table, in ascending order.
+uint16_t TagTableNumber(std::size_t index);
+
+}  // namespace brellix

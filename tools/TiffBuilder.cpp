@@ -1,0 +1,194 @@
+#include "TiffBuilder.h"
+
+#include <stdexcept>
+
+namespace brellix::build {
+namespace {
+
+uint32_t ElementSize(uint16_t type) {
+    switch (type) {
+        case 1: case 2: case 6: case 7: return 1;
+        case 3: case 8: return 2;
+        default: return 4;  // LONG, SLONG, FLOAT, and each half of a rational
+    }
+}
+
+void Pad(std::vector<uint8_t>& out) {
+    if (out.size() % 2 != 0) out.push_back(0);
+}
+
+}  // namespace
+
+void Store16(std::vector<uint8_t>& out, std::size_t at, uint32_t v, bool bigEndian) {
+    if (out.size() < at + 2) out.resize(at + 2);
+    out[at + (bigEndian ? 1 : 0)] = static_cast<uint8_t>(v);
+    out[at + (bigEndian ? 0 : 1)] = static_cast<uint8_t>(v >> 8);
+}
+
+void Store32(std::vector<uint8_t>& out, std::size_t at, uint32_t v, bool bigEndian) {
+    if (out.size() < at + 4) out.resize(at + 4);
+    for (int i = 0; i < 4; ++i) out[at + (bigEndian ? 3 - i : i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+TiffField Ascii(uint16_t tag, const std::string& text) {
+    TiffField f{tag, 2, static_cast<uint32_t>(text.size() + 1), {}};
+    for (unsigned char c : text) f.elements.push_back(c);
+    f.elements.push_back(0);
+    return f;
+}
+
+TiffField Bytes(uint16_t tag, uint16_t type, const std::vector<uint8_t>& bytes) {
+    TiffField f{tag, type, static_cast<uint32_t>(bytes.size()), {}};
+    for (uint8_t b : bytes) f.elements.push_back(b);
+    return f;
+}
+
+TiffField Short(uint16_t tag, std::vector<uint32_t> values) {
+    const auto n = static_cast<uint32_t>(values.size());
+    return TiffField{tag, 3, n, std::move(values)};
+}
+
+TiffField Long(uint16_t tag, std::vector<uint32_t> values) {
+    const auto n = static_cast<uint32_t>(values.size());
+    return TiffField{tag, 4, n, std::move(values)};
+}
+
+TiffField Rational(uint16_t tag, std::vector<std::pair<uint32_t, uint32_t>> values) {
+    TiffField f{tag, 5, static_cast<uint32_t>(values.size()), {}};
+    for (auto [n, d] : values) {
+        f.elements.push_back(n);
+        f.elements.push_back(d);
+    }
+    return f;
+}
+
+TiffField RawEntry(uint16_t tag, uint16_t type, uint32_t count, const uint8_t field[4]) {
+    TiffField f{tag, type, count, {}};
+    f.raw = true;
+    for (int i = 0; i < 4; ++i) f.rawField[i] = field[i];
+    return f;
+}
+
+void TiffBuilder::Put16(std::vector<uint8_t>& out, std::size_t at, uint32_t v) const { Store16(out, at, v, bigEndian_); }
+void TiffBuilder::Put32(std::vector<uint8_t>& out, std::size_t at, uint32_t v) const { Store32(out, at, v, bigEndian_); }
+
+uint32_t TiffBuilder::AddBlob(std::vector<uint8_t> bytes) {
+    if (!pages_.empty()) throw std::logic_error("blobs go before the pages");
+    std::size_t at = 8;
+    for (const auto& b : blobs_) at += b.size() + (b.size() % 2);
+    blobs_.push_back(std::move(bytes));
+    return static_cast<uint32_t>(at);
+}
+
+void TiffBuilder::AddPage(std::vector<TiffField> fields) { pages_.push_back(std::move(fields)); }
+
+std::vector<uint8_t> TiffBuilder::Encode(const TiffField& field) const {
+    std::vector<uint8_t> out;
+    const uint32_t size = ElementSize(field.type);
+    for (uint32_t e : field.elements) {
+        const std::size_t at = out.size();
+        if (size == 1) out.push_back(static_cast<uint8_t>(e));
+        else if (size == 2) Put16(out, at, e);
+        else Put32(out, at, e);
+    }
+    return out;
+}
+
+std::vector<uint8_t> TiffBuilder::Build() {
+    std::vector<uint8_t> out(8, 0);
+    out[0] = out[1] = bigEndian_ ? 'M' : 'I';
+    Put16(out, 2, 42);
+    for (const auto& b : blobs_) {
+        out.insert(out.end(), b.begin(), b.end());
+        Pad(out);
+    }
+    ifdOffsets_.clear();
+    std::size_t previousNextField = 4;  // the header's first-IFD field
+    for (const auto& fields : pages_) {
+        Pad(out);
+        const std::size_t ifd = out.size();
+        ifdOffsets_.push_back(static_cast<uint32_t>(ifd));
+        Put32(out, previousNextField, static_cast<uint32_t>(ifd));
+        const std::size_t entryCount = fields.size();
+        out.resize(ifd + 2 + 12 * entryCount + 4, 0);
+        Put16(out, ifd, static_cast<uint32_t>(entryCount));
+        for (std::size_t i = 0; i < entryCount; ++i) {
+            const TiffField& f = fields[i];
+            const std::size_t entry = ifd + 2 + 12 * i;
+            Put16(out, entry, f.tag);
+            Put16(out, entry + 2, f.type);
+            Put32(out, entry + 4, f.count);
+            if (f.raw) {
+                for (int k = 0; k < 4; ++k) out[entry + 8 + k] = f.rawField[k];
+                continue;
+            }
+            const std::vector<uint8_t> data = Encode(f);
+            if (data.size() <= 4) {
+                for (std::size_t k = 0; k < data.size(); ++k) out[entry + 8 + k] = data[k];
+            } else {
+                Pad(out);
+                Put32(out, entry + 8, static_cast<uint32_t>(out.size()));
+                out.insert(out.end(), data.begin(), data.end());
+            }
+        }
+        previousNextField = ifd + 2 + 12 * entryCount;
+        Put32(out, previousNextField, 0);
+    }
+    return out;
+}
+
+std::vector<uint8_t> SampleTiff(bool bigEndian) {
+    constexpr uint32_t kWidth = 96, kHeight = 64;
+    const char* names[] = {"Brellix sample page one", "Brellix sample page two", "Brellix sample page three"};
+    TiffBuilder b(bigEndian);
+    std::vector<uint32_t> strips;
+    for (uint32_t page = 0; page < 3; ++page) {
+        std::vector<uint8_t> pixels(kWidth * kHeight);
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x)
+                pixels[y * kWidth + x] = static_cast<uint8_t>(((x + page * 32) * 255 / (kWidth + 64)) ^ ((y / 8 % 2) * 0x40));
+        strips.push_back(b.AddBlob(std::move(pixels)));
+    }
+    for (uint32_t page = 0; page < 3; ++page) {
+        b.AddPage({
+            Long(254, {page == 0 ? 0u : 2u}),
+            Short(256, {kWidth}),
+            Short(257, {kHeight}),
+            Short(258, {8}),
+            Short(259, {1}),
+            Short(262, {1}),
+            Ascii(269, "sample.tif"),
+            Ascii(270, names[page]),
+            Long(273, {strips[page]}),
+            Short(277, {1}),
+            Short(278, {kHeight}),
+            Long(279, {kWidth * kHeight}),
+            Rational(282, {{72 + 24 * page, 1}}),
+            Rational(283, {{72 + 24 * page, 1}}),
+            Short(296, {2}),
+            Short(297, {page, 3}),
+            Ascii(305, "Brellix sample maker"),
+            Ascii(306, "2026:12:22 12:00:00"),
+            Ascii(315, "Brellix"),
+        });
+    }
+    return b.Build();
+}
+
+std::vector<uint8_t> LargePageTiff(uint32_t entries, bool bigEndian) {
+    TiffBuilder b(bigEndian);
+    std::vector<TiffField> fields;
+    fields.reserve(entries);
+    for (uint32_t i = 0; i < entries; ++i) {
+        const auto tag = static_cast<uint16_t>(i % 65535 + 1);
+        switch (i % 3) {
+            case 0: fields.push_back(Ascii(tag, "entry text " + std::to_string(i))); break;
+            case 1: fields.push_back(Rational(tag, {{i * 3 + 1, 2}})); break;
+            default: fields.push_back(Short(tag, {i % 65536})); break;
+        }
+    }
+    b.AddPage(std::move(fields));
+    return b.Build();
+}
+
+}  // namespace brellix::build
