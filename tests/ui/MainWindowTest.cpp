@@ -1,0 +1,317 @@
+// The main window with its real widgets: start-up, opening, pages and display mode.
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "WindowFixture.h"
+#include "editdlg.h"
+#include "frmabout.h"
+
+using namespace brellix;
+using namespace brellix::testing;
+
+namespace {
+
+void Drop(ui::TfrmMain& window, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    // Straight to the window's event handler: outside a real drag Qt routes
+    // drop events to the drag's current target, of which there is none here.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(window).event(&enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(window).event(&drop);
+}
+
+}  // namespace
+
+using MainWindow = WindowTest;
+
+TEST_F(MainWindow, StateAfterStartUpWithoutAFile) {
+    ui::TfrmMain& w = Start();
+    EXPECT_EQ(w.windowTitle(), "Brellix       ");
+    EXPECT_EQ(w.size(), QSize(729, 514));
+    EXPECT_EQ(w.Rows().size(), 0u);
+    EXPECT_EQ(w.StatusPanelText(0), "Filename");
+    EXPECT_EQ(w.StatusPanelText(1), "Pages");
+    EXPECT_EQ(w.StatusPanelText(2), "Fileinfo ");
+    EXPECT_TRUE(w.tb10->Down());
+    EXPECT_FALSE(w.tb16->Down());
+    EXPECT_FALSE(w.menuitem_hexvalues->isChecked());
+    EXPECT_FALSE(w.tbPrevious->isEnabled());
+    EXPECT_EQ(w.tbPrevious->ImageIndex(), 13);
+    EXPECT_FALSE(w.tbNext->isEnabled());
+    EXPECT_EQ(w.tbNext->ImageIndex(), 14);
+    EXPECT_TRUE(w.tbEDitascii->isEnabled());
+    EXPECT_EQ(w.tbEDitascii->ImageIndex(), 17);
+    EXPECT_EQ(w.Document.CurrentPage, 0);
+    EXPECT_EQ(w.Document.PageCount, 0);
+    EXPECT_TRUE(w.Document.FileName.empty());
+    EXPECT_TRUE(w.OpenDialog1.FileName.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(w.acceptDrops());
+    // Created in order, the dialogs hidden.
+    EXPECT_NE(program->formAbout, nullptr);
+    EXPECT_NE(program->frmEdit, nullptr);
+    EXPECT_FALSE(program->formAbout->isVisible());
+    EXPECT_FALSE(program->frmEdit->isVisible());
+}
+
+TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
+    ui::TfrmMain& w = Start();
+    const struct {
+        ui::ImageToolButton* button;
+        const char* name;
+        const char* hint;
+        int picture;
+    } buttons[] = {
+        {w.ToolButton1, "ToolButton1", "Open an exiting file", 0},
+        {w.tbCalc, "tbCalc", "Start windows calculator", 18},
+        {w.tbLauchImageViewer, "tbLauchImageViewer", "Launch file into external viewer", 10},
+        {w.tbEMail, "tbEMail", "Send an email to author", 4},
+        {w.tnInternet, "tnInternet", "Visit my homepage on the internet", 8},
+        {w.tbAbout, "tbAbout", "About this application ", 25},
+        {w.tb10, "tb10", "Decimalvalues", 20},
+        {w.tb16, "tb16", "Hexadecimal values", 19},
+        {w.tbEDitascii, "tbEDitascii", "Edit ASCII tag data ", 17},
+        {w.tbtnPrint, "tbtnPrint", "Print a report", 5},
+        {w.ToolButton5, "ToolButton5", "Show additional info about this file", 22},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->objectName(), b.name);
+        EXPECT_EQ(b.button->toolTip(), b.hint) << b.name;
+        EXPECT_EQ(b.button->ImageIndex(), b.picture) << b.name;
+    }
+    EXPECT_FALSE(w.ToolButton5->isEnabled());
+    EXPECT_EQ(w.ImageList1.Count(), 29);
+    EXPECT_EQ(w.ImageList1.Picture(13).size(), QSize(16, 16));
+    // The greyed pictures are grey versions of their normal ones.
+    EXPECT_EQ(ui::GreyedPicture(w.ImageList1.Picture(11)).toImage(), w.ImageList1.Picture(13).toImage());
+    EXPECT_NE(w.ImageList1.Picture(11).toImage(), w.ImageList1.Picture(13).toImage());
+
+    const QStringList columns = {"Nr", "Tag Pos", "Tag nr", "Taginfo", "Value", "Type", "Length", "Value Pos"};
+    const int widths[] = {30, 60, 60, 150, 205, 100, 50, 60};
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(w.ListView1->model()->headerData(c, Qt::Horizontal).toString(), columns[c]);
+        EXPECT_EQ(w.ListView1->header()->sectionSize(c), widths[c]);
+    }
+    EXPECT_EQ(w.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(w.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(w.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(w.ListView1->minimumSize(), QSize(700, 300));
+    EXPECT_EQ(w.ListView1->toolTip(), "Tag values for current page : only ascii values could be edited");
+
+    const struct {
+        QAction* item;
+        const char* name;
+        const char* caption;
+        bool enabled;
+    } items[] = {
+        {w.Open1, "Open1", "Open", true},
+        {w.Exit1, "Exit1", "Exit", true},
+        {w.NextPage1, "NextPage1", "Next Page", true},
+        {w.PreviousPage1, "PreviousPage1", "Previous Page", true},
+        {w.viewimage1, "viewimage1", "View image", true},
+        {w.Exportcurrentimagetofile1, "Exportcurrentimagetofile1", "Export page to file", false},
+        {w.Combinetomultipage1, "Combinetomultipage1", "Combine to multipage", false},
+        {w.Splitmultipagefile1, "Splitmultipagefile1", "Split multipage file", false},
+        {w.Batchsplit1, "Batchsplit1", "Batch split", false},
+        {w.menuitem_hexvalues, "menuitem_hexvalues", "Hex/Dec values", true},
+        {w.SetExternalViewer1, "SetExternalViewer1", "Set External Viewer", true},
+        {w.Resetexternalviewertodefault1, "Resetexternalviewertodefault1", "Reset external viewer", true},
+        {w.Aboutbrellix1, "Aboutbrellix1", "About Brellix", true},
+        {w.Emailsupport1, "Emailsupport1", "Email support", true},
+        {w.InternetPage1, "InternetPage1", "Internet webpage", true},
+        {w.Next1, "Next1", "Next", true},
+        {w.Previous1, "Previous1", "Previous", true},
+        {w.Info1, "Info1", "Additional Info", true},
+        {w.Print1, "Print1", "Print", true},
+        {w.Editasciidata1, "Editasciidata1", "Edit ascii data", true},
+    };
+    for (const auto& i : items) {
+        EXPECT_EQ(i.item->objectName(), i.name);
+        EXPECT_EQ(i.item->text(), i.caption);
+        EXPECT_EQ(i.item->isEnabled(), i.enabled) << i.name;
+    }
+    EXPECT_FALSE(w.Saveas1->isVisible());
+    EXPECT_FALSE(w.Saveas1->isEnabled());
+    EXPECT_EQ(w.File1->title(), "File");
+    EXPECT_EQ(w.Program1->title(), "Program");
+    EXPECT_EQ(w.StatusPanels[0]->width(), 200);
+    EXPECT_EQ(w.StatusPanels[2]->width(), 280);
+}
+
+TEST_F(MainWindow, OpensTheFirstArgumentOnly) {
+    files.Add("/second.tif", build::SampleTiff(true));
+    ui::TfrmMain& w = Start({"/sample.tif", "/second.tif"});
+    EXPECT_EQ(w.Document.FileName, "/sample.tif");
+    EXPECT_EQ(w.OpenDialog1.FileName, "/sample.tif");
+    EXPECT_EQ(w.Rows().size(), 26u);
+    EXPECT_EQ(Cells(3)[4], "Intel / Little-endian (IBM)");
+    EXPECT_EQ(w.StatusPanelText(0), "/sample.tif");
+    EXPECT_EQ(w.StatusPanelText(1), "Page 1 of 3");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindow, MissingArgumentShowsNothingAndModeClicksOnlyChangeTheMode) {
+    ui::TfrmMain& w = Start({"/missing.tif"});
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(w.Rows().size(), 0u);
+    EXPECT_EQ(w.OpenDialog1.FileName, "/missing.tif");
+    QTest::mouseClick(w.tb16, Qt::LeftButton);
+    EXPECT_TRUE(w.tb16->Down());
+    EXPECT_FALSE(w.tb10->Down());
+    EXPECT_TRUE(w.menuitem_hexvalues->isChecked());
+    EXPECT_EQ(w.Rows().size(), 0u);
+    EXPECT_EQ(w.StatusPanelText(1), "Pages");
+}
+
+TEST_F(MainWindow, HexDecBeforeAnyFileChangesOnlyTheMode) {
+    ui::TfrmMain& w = Start();
+    w.menuitem_hexvalues->trigger();
+    EXPECT_TRUE(w.menuitem_hexvalues->isChecked());
+    EXPECT_TRUE(w.tb16->Down());
+    EXPECT_FALSE(w.tb10->Down());
+    w.menuitem_hexvalues->trigger();
+    EXPECT_FALSE(w.menuitem_hexvalues->isChecked());
+    EXPECT_TRUE(w.tb10->Down());
+    EXPECT_EQ(w.Rows().size(), 0u);
+    EXPECT_EQ(w.Document.CurrentPage, 0);
+}
+
+TEST_F(MainWindow, DropOpensTheFirstOfThreeFilesWholeWhateverItsLength) {
+    ui::TfrmMain& w = Start();
+    const QString longPath = "/" + QString(300, 'd') + "/deep.tif";
+    files.Add(longPath.toStdString(), build::SampleTiff(true));
+    files.Add(longPath.left(255).toStdString(), build::SampleTiff(false));  // what a cut path would name
+    Drop(w, {longPath, "/sample.tif", "/bad.tif"});
+    EXPECT_EQ(w.OpenDialog1.FileName, longPath);
+    EXPECT_EQ(w.Document.FileName, longPath.toStdString());
+    EXPECT_EQ(Cells(3)[4], "Motorola / Big-endian (Mac)");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindow, RejectedFileKeepsTheRowsAndPagingStaysOnTheListedDocument) {
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    const auto rows = w.Rows();
+    dialogAnswer = "/bad.tif";
+    QTest::mouseClick(w.ToolButton1, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "This is not a valid TIF file or the file is corrupt. Please select another file");
+    EXPECT_EQ(w.Rows(), rows);
+    EXPECT_EQ(w.OpenDialog1.FileName, "/bad.tif");
+    EXPECT_EQ(w.StatusPanelText(0), "/bad.tif");
+    EXPECT_EQ(dialogTitles, QStringList{"Select tif file"});
+
+    QTest::mouseClick(w.tbNext, Qt::LeftButton);
+    EXPECT_EQ(w.Document.CurrentPage, 2);
+    EXPECT_EQ(Cells(0)[4], "/sample.tif");
+    EXPECT_EQ(Cells(12)[4], "Brellix sample page two");
+    QTest::mouseClick(w.tb16, Qt::LeftButton);
+    EXPECT_EQ(Cells(5)[1], "495A");  // page 2's first entry, in hexadecimal
+}
+
+TEST_F(MainWindow, TypedNameOfAMissingFileKeepsThePreviousDocument) {
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    dialogAnswer = "/typed-but-missing.tif";
+    w.Open1->trigger();
+    EXPECT_EQ(w.OpenDialog1.FileName, "/typed-but-missing.tif");
+    EXPECT_EQ(w.Document.FileName, "/sample.tif");
+    EXPECT_EQ(w.Rows().size(), 26u);
+    EXPECT_TRUE(messages.isEmpty());
+    dialogAnswer = QString();  // cancelled
+    w.Open1->trigger();
+    EXPECT_EQ(w.OpenDialog1.FileName, "/typed-but-missing.tif");
+}
+
+TEST_F(MainWindow, PageButtonsThroughAMultiPageFile) {
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    auto state = [&] {
+        return std::make_tuple(w.tbPrevious->isEnabled(), w.tbPrevious->ImageIndex(), w.tbNext->isEnabled(),
+                               w.tbNext->ImageIndex(), w.Document.CurrentPage);
+    };
+    EXPECT_EQ(state(), std::make_tuple(false, 13, true, 12, 1));
+    QTest::mouseClick(w.tbNext, Qt::LeftButton);
+    EXPECT_EQ(state(), std::make_tuple(true, 11, true, 12, 2));
+    w.NextPage1->trigger();
+    EXPECT_EQ(state(), std::make_tuple(true, 11, false, 14, 3));
+    w.Previous1->trigger();
+    EXPECT_EQ(state(), std::make_tuple(true, 11, true, 12, 2));
+    EXPECT_EQ(w.StatusPanelText(1), "Page 2 of 3");
+}
+
+TEST_F(MainWindow, NextPageOnTheLastPageKeepsThePageAndDisablesTheEditButton) {
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    w.NextPage1->trigger();
+    w.NextPage1->trigger();
+    ASSERT_EQ(w.Document.CurrentPage, 3);
+    w.tbEDitascii->SetState(true, 16);
+    QSignalSpy resets(w.ListView1->model(), &QAbstractItemModel::modelReset);
+    w.NextPage1->trigger();  // the menu item stays enabled while the button is not
+    EXPECT_EQ(w.Document.CurrentPage, 3);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_FALSE(w.tbEDitascii->isEnabled());
+    EXPECT_EQ(w.tbEDitascii->ImageIndex(), 17);
+    // Before any file, "Previous Page" only disables the edit button.
+    ui::TfrmMain& fresh = Start();
+    fresh.tbEDitascii->SetState(true, 16);
+    fresh.PreviousPage1->trigger();
+    EXPECT_FALSE(fresh.tbEDitascii->isEnabled());
+    EXPECT_EQ(fresh.Document.CurrentPage, 0);
+}
+
+TEST_F(MainWindow, ModeButtonsListAgainEvenWithoutAChange) {
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    w.tbEDitascii->SetState(true, 16);
+    QSignalSpy resets(w.ListView1->model(), &QAbstractItemModel::modelReset);
+    QTest::mouseClick(w.tb16, Qt::LeftButton);
+    QTest::mouseClick(w.tb16, Qt::LeftButton);
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_TRUE(w.tb16->Down());
+    EXPECT_FALSE(w.tb10->Down());
+    EXPECT_TRUE(w.menuitem_hexvalues->isChecked());
+    EXPECT_EQ(Cells(5)[1], "480A");
+    EXPECT_TRUE(w.tbEDitascii->isEnabled());  // the mode commands leave it alone
+    QTest::mouseClick(w.tb10, Qt::LeftButton);
+    EXPECT_EQ(Cells(5)[1], "18442");
+    EXPECT_TRUE(w.tb10->Down());
+    EXPECT_FALSE(w.tb16->Down());
+}
+
+TEST_F(MainWindow, AnErrorInACommandReachesTheMessageBoxAndTheWindowStaysUsable) {
+    files.AddUnreadable("/locked.tif");
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    dialogAnswer = "/locked.tif";
+    QTest::mouseClick(w.ToolButton1, Qt::LeftButton);  // the open error leaves the click handler
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Cannot open file \"/locked.tif\". Permission denied");
+    EXPECT_EQ(w.StatusPanelText(0), "/locked.tif");
+    QTest::mouseClick(w.tbNext, Qt::LeftButton);
+    EXPECT_EQ(w.Document.CurrentPage, 2);
+}
+
+TEST_F(MainWindow, AnUnreadableArgumentIsShownAndTheWindowStillComesUp) {
+    files.AddUnreadable("/locked.tif");
+    ui::TfrmMain& w = Start({"/locked.tif"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_NE(messages[0].indexOf("Permission denied"), -1);
+    EXPECT_TRUE(w.acceptDrops());
+}
+
+TEST_F(MainWindow, ExitClosesTheWindow) {
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    w.show();
+    ASSERT_TRUE(w.isVisible());
+    w.Exit1->trigger();
+    EXPECT_FALSE(w.isVisible());
+}

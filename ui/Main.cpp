@@ -1,0 +1,368 @@
+#include "Main.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "ImageToolButton.h"
+#include "ListingModel.h"
+#include "editdlg.h"
+#include "frmabout.h"
+#include "platform/ErrorHandlingApplication.h"
+#include "platform/MessageBox.h"
+
+namespace brellix::ui {
+namespace {
+
+// A gap of a given width between groups of toolbar buttons, with a thin rule in its middle.
+class ToolSeparator : public QWidget {
+public:
+    ToolSeparator(int width, QWidget* parent) : QWidget(parent) { setFixedWidth(width); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int x = width() / 2;
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(x, 3, x, height() - 4);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(x + 1, 3, x + 1, height() - 4);
+    }
+};
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+TfrmMain::TfrmMain(const QStringList& arguments, const FileAccess& files, QWidget* parent)
+    : QMainWindow(parent), Document(*this, files) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Brellix       "));
+    resize(729, 514);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setBackgroundRole(QPalette::Button);
+
+    OpenDialog1.Title = QStringLiteral("Select tif file");
+    OpenDialog1.Filter = QStringLiteral("Tiff Files (*.tif)|*.tif|All Files (*.*)|*.*");
+    OpenDialog1.DefaultExt = QStringLiteral("*.tif");
+
+    CreateMenus();
+    CreateToolBar();
+    CreateList();
+    CreateStatusBar();
+    FormCreate(arguments);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::SetDialogs(TformAbout* about, TfrmEdit* editor) {
+    about_ = about;
+    editor_ = editor;
+}
+
+QAction* TfrmMain::MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)()) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    if (picture >= 0) action->setIcon(ImageList1.Icon(picture));
+    if (handler) connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+}
+
+void TfrmMain::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    File1 = bar->addMenu(QStringLiteral("File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Open1 = MenuItem(File1, "Open1", "Open", 24, &TfrmMain::Open1Click);
+    Saveas1 = MenuItem(File1, "Saveas1", "Save as", 1, nullptr);
+    Saveas1->setEnabled(false);
+    Saveas1->setVisible(false);
+    Exit1 = MenuItem(File1, "Exit1", "Exit", 26, &TfrmMain::Exit1Click);
+
+    Options1 = bar->addMenu(QStringLiteral("Options"));
+    Options1->setObjectName(QStringLiteral("Options1"));
+    NextPage1 = MenuItem(Options1, "NextPage1", "Next Page", 12, &TfrmMain::NextPage1Click);
+    PreviousPage1 = MenuItem(Options1, "PreviousPage1", "Previous Page", 11, &TfrmMain::PreviousPage1Click);
+    viewimage1 = MenuItem(Options1, "viewimage1", "View image", 10, &TfrmMain::viewimage1Click);
+    Exportcurrentimagetofile1 = MenuItem(Options1, "Exportcurrentimagetofile1", "Export page to file", 9, nullptr);
+    Combinetomultipage1 = MenuItem(Options1, "Combinetomultipage1", "Combine to multipage", 28, nullptr);
+    Splitmultipagefile1 = MenuItem(Options1, "Splitmultipagefile1", "Split multipage file", 27, nullptr);
+    Batchsplit1 = MenuItem(Options1, "Batchsplit1", "Batch split", 9, nullptr);
+    for (QAction* a : {Exportcurrentimagetofile1, Combinetomultipage1, Splitmultipagefile1, Batchsplit1}) a->setEnabled(false);
+
+    Program1 = bar->addMenu(QStringLiteral("Program"));
+    Program1->setObjectName(QStringLiteral("Program1"));
+    menuitem_hexvalues = MenuItem(Program1, "menuitem_hexvalues", "Hex/Dec values", 19, nullptr);
+    menuitem_hexvalues->setCheckable(true);
+    // Qt toggles a checkable item before it reports the trigger; undo that, so
+    // that the command alone inverts the check, as it does when called directly.
+    connect(menuitem_hexvalues, &QAction::triggered, this, [this] {
+        menuitem_hexvalues->setChecked(!menuitem_hexvalues->isChecked());
+        menuitem_hexvaluesClick();
+    });
+    SetExternalViewer1 = MenuItem(Program1, "SetExternalViewer1", "Set External Viewer", 16, &TfrmMain::SetExternalViewer1Click);
+    Resetexternalviewertodefault1 = MenuItem(Program1, "Resetexternalviewertodefault1", "Reset external viewer", 17,
+                                             &TfrmMain::Resetexternalviewertodefault1Click);
+
+    About1 = bar->addMenu(QStringLiteral("About"));
+    About1->setObjectName(QStringLiteral("About1"));
+    Aboutbrellix1 = MenuItem(About1, "Aboutbrellix1", "About Brellix", 25, &TfrmMain::tbAboutClick);
+    Emailsupport1 = MenuItem(About1, "Emailsupport1", "Email support", 4, &TfrmMain::Emailsupport1Click);
+    InternetPage1 = MenuItem(About1, "InternetPage1", "Internet webpage", 8, &TfrmMain::tnInternetClick);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Next1 = MenuItem(PopupMenu1, "Next1", "Next", -1, &TfrmMain::NextPage1Click);
+    Previous1 = MenuItem(PopupMenu1, "Previous1", "Previous", -1, &TfrmMain::PreviousPage1Click);
+    Info1 = MenuItem(PopupMenu1, "Info1", "Additional Info", -1, nullptr);
+    Print1 = MenuItem(PopupMenu1, "Print1", "Print", -1, &TfrmMain::tbtnPrintClick);
+    Editasciidata1 = MenuItem(PopupMenu1, "Editasciidata1", "Edit ascii data", -1, &TfrmMain::Editasciidata1Click);
+}
+
+void TfrmMain::CreateToolBar() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(28);
+    ToolBar1->setIconSize(QSize(ImageList::kSize, ImageList::kSize));
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    auto button = [this](const char* name, const char* hint, int picture, void (TfrmMain::*handler)()) {
+        auto* b = new ImageToolButton(QString::fromLatin1(name), QString::fromLatin1(hint), picture, ImageList1, ToolBar1);
+        if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    auto separator = [this](int width) { ToolBar1->addWidget(new ToolSeparator(width, ToolBar1)); };
+
+    ToolButton1 = button("ToolButton1", "Open an exiting file", 0, &TfrmMain::Open1Click);
+    separator(26);
+    tbPrevious = button("tbPrevious", "Previous page in multipage tiff file", 13, &TfrmMain::PreviousPage1Click);
+    tbNext = button("tbNext", "Next page in multipage tiff file", 14, &TfrmMain::NextPage1Click);
+    tbPrevious->setEnabled(false);
+    tbNext->setEnabled(false);
+    separator(34);
+    tbCalc = button("tbCalc", "Start windows calculator", 18, &TfrmMain::tbCalcClick);
+    tbLauchImageViewer = button("tbLauchImageViewer", "Launch file into external viewer", 10, &TfrmMain::viewimage1Click);
+    separator(29);
+    tbEMail = button("tbEMail", "Send an email to author", 4, &TfrmMain::Emailsupport1Click);
+    tnInternet = button("tnInternet", "Visit my homepage on the internet", 8, &TfrmMain::tnInternetClick);
+    tbAbout = button("tbAbout", "About this application ", 25, &TfrmMain::tbAboutClick);
+    separator(32);
+    tb10 = button("tb10", "Decimalvalues", 20, &TfrmMain::tb10Click);
+    tb16 = button("tb16", "Hexadecimal values", 19, &TfrmMain::tb16Click);
+    tb10->setCheckable(true);
+    tb16->setCheckable(true);
+    tb10->SetDown(true);
+    separator(26);
+    tbEDitascii = button("tbEDitascii", "Edit ASCII tag data ", 17, &TfrmMain::Editasciidata1Click);
+    tbtnPrint = button("tbtnPrint", "Print a report", 5, &TfrmMain::tbtnPrintClick);
+    ToolButton5 = button("ToolButton5", "Show additional info about this file", 22, nullptr);
+    ToolButton5->setEnabled(false);
+    ToolButton5->setVisible(false);
+    // A QToolBar hides its widgets through their actions.
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == ToolButton5) a->setVisible(false);
+}
+
+void TfrmMain::CreateList() {
+    ListView1 = new QTreeView(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1Rows = new ListingModel(ListView1);
+    ListView1->setModel(ListView1Rows);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);  // rows of one height scroll without measuring each
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setMinimumSize(700, 300);
+    ListView1->setToolTip(QStringLiteral("Tag values for current page : only ascii values could be edited"));
+    QPalette palette = ListView1->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    ListView1->setPalette(palette);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->header()->setSectionsMovable(false);
+    for (int c = 0; c < kColumnCount; ++c) ListView1->header()->resizeSection(c, ListingModel::ColumnWidth(c));
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
+    ListView1->viewport()->installEventFilter(this);
+    setCentralWidget(ListView1);
+}
+
+void TfrmMain::CreateStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(26);
+    StatusBar1->setSizeGripEnabled(false);
+    static constexpr int kWidths[3] = {200, 120, 280};
+    for (int k = 0; k < 3; ++k) {
+        auto* panel = new QLabel(QString::fromLatin1(kStartStatusTexts[k]), StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(k));
+        panel->setFixedWidth(kWidths[k]);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusBar1->addWidget(panel);
+        StatusPanels[static_cast<std::size_t>(k)] = panel;
+    }
+    setStatusBar(StatusBar1);
+}
+
+void TfrmMain::FormCreate(const QStringList& arguments) {
+    if (!arguments.isEmpty()) {
+        OpenDialog1.FileName = arguments.first();
+        try {
+            Document.OpenTiffFile(arguments.first().toStdString());
+        } catch (...) {
+            // The window comes up all the same; the error is shown as any other.
+            HandleException(std::current_exception());
+        }
+    }
+    setAcceptDrops(true);
+    LoadViewerLocation();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ListView1Click();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Opening.
+
+void TfrmMain::Open1Click() {
+    if (!OpenDialog1.Execute()) return;
+    Document.OpenTiffFile(OpenDialog1.FileName.toStdString());
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls()) return;
+    event->acceptProposedAction();
+    WMDropFiles(event->mimeData()->urls());
+}
+
+void TfrmMain::WMDropFiles(const QList<QUrl>& urls) {
+    // The first dropped file, whole: Qt hands over the full path, however long.
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    const QString path = urls.first().toLocalFile();
+    OpenDialog1.FileName = path;
+    Document.OpenTiffFile(path.toStdString());
+}
+
+// Pages and display mode.
+
+void TfrmMain::NextPage1Click() {
+    if (Document.CurrentPage < Document.PageCount) Document.ShowPage(Document.CurrentPage + 1);
+    tbEDitascii->SetState(false, 17);
+}
+
+void TfrmMain::PreviousPage1Click() {
+    if (Document.CurrentPage > 1) Document.ShowPage(Document.CurrentPage - 1);
+    tbEDitascii->SetState(false, 17);
+}
+
+void TfrmMain::ShowDisplayMode(bool hex) {
+    tb10->SetDown(!hex);
+    tb16->SetDown(hex);
+    menuitem_hexvalues->setChecked(hex);
+}
+
+void TfrmMain::ListAgainInMode() {
+    // Lists again even when the mode did not change.
+    if (!OpenDialog1.FileName.isEmpty()) Document.ShowPage(Document.CurrentPage);
+}
+
+void TfrmMain::tb10Click() {
+    ShowDisplayMode(false);
+    ListAgainInMode();
+}
+
+void TfrmMain::tb16Click() {
+    ShowDisplayMode(true);
+    ListAgainInMode();
+}
+
+void TfrmMain::menuitem_hexvaluesClick() {
+    ShowDisplayMode(!HexMode());
+    ListAgainInMode();
+}
+
+void TfrmMain::Exit1Click() { close(); }
+
+// Commands of the editor, the report and the outside programs.
+
+void TfrmMain::ListView1Click() {}
+void TfrmMain::Editasciidata1Click() {}
+void TfrmMain::tbtnPrintClick() {}
+void TfrmMain::viewimage1Click() {}
+void TfrmMain::tbCalcClick() {}
+void TfrmMain::SetExternalViewer1Click() {}
+void TfrmMain::Resetexternalviewertodefault1Click() {}
+void TfrmMain::Emailsupport1Click() {}
+void TfrmMain::tnInternetClick() {}
+void TfrmMain::tbAboutClick() {}
+void TfrmMain::LoadViewerLocation() {}
+
+// What the document shows.
+
+bool TfrmMain::HexMode() const { return menuitem_hexvalues->isChecked(); }
+
+void TfrmMain::SetRows(std::vector<ListingRow> rows) { ListView1Rows->SetRows(std::move(rows)); }
+
+void TfrmMain::SetStatusText(int panel, const std::string& text) {
+    StatusPanels.at(static_cast<std::size_t>(panel))->setText(Latin1(text));
+}
+
+void TfrmMain::SetPageButton(PageButton button, bool enabled, int imageIndex) {
+    (button == PageButton::Next ? tbNext : tbPrevious)->SetState(enabled, imageIndex);
+}
+
+void TfrmMain::ShowMessage(const std::string& text) { ShowMessageBox(Latin1(text), this); }
+
+char TfrmMain::DecimalSeparator() const {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point[0].unicode() < 0x80 ? static_cast<char>(point[0].unicode()) : '.';
+}
+
+QString TfrmMain::StatusPanelText(int panel) const { return StatusPanels.at(static_cast<std::size_t>(panel))->text(); }
+
+const std::vector<ListingRow>& TfrmMain::Rows() const { return ListView1Rows->Rows(); }
+
+int TfrmMain::SelectedRow() const {
+    const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+}  // namespace brellix::ui

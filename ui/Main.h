@@ -1,0 +1,149 @@
+#pragma once
+// The main window: the toolbar, menus, list and status bar, the ways a file is
+// opened, the page and display-mode commands, and the commands that start the
+// editor, the report and the outside programs.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QUrl>
+#include <array>
+#include <memory>
+
+#include "ImageList.h"
+#include "ListingView.h"
+#include "TiffDocument.h"
+#include "platform/OpenDialog.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QTreeView;
+
+namespace brellix::ui {
+
+class ImageToolButton;
+class ListingModel;
+class TformAbout;
+class TfrmEdit;
+
+class TfrmMain : public QMainWindow, public ListingView {
+    Q_OBJECT
+
+public:
+    // Creates the window; `arguments` are the command-line arguments left
+    // after Qt took its own (the program name not included).
+    explicit TfrmMain(const QStringList& arguments, const FileAccess& files = DiskFiles(), QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The dialogs the program entry creates after the main window.
+    void SetDialogs(TformAbout* about, TfrmEdit* editor);
+
+    // Commands.
+    void Open1Click();
+    void NextPage1Click();
+    void PreviousPage1Click();
+    void tb10Click();
+    void tb16Click();
+    void menuitem_hexvaluesClick();
+    void Exit1Click();
+    void WMDropFiles(const QList<QUrl>& urls);
+    void ListView1Click();
+    void Editasciidata1Click();
+    void tbtnPrintClick();
+    void viewimage1Click();
+    void tbCalcClick();
+    void SetExternalViewer1Click();
+    void Resetexternalviewertodefault1Click();
+    void Emailsupport1Click();
+    void tnInternetClick();
+    void tbAboutClick();
+    void LoadViewerLocation();
+
+    // ListingView: what the document shows.
+    bool HexMode() const override;
+    void SetRows(std::vector<ListingRow> rows) override;
+    void SetStatusText(int panel, const std::string& text) override;
+    void SetPageButton(PageButton button, bool enabled, int imageIndex) override;
+    void ShowMessage(const std::string& text) override;
+    char DecimalSeparator() const override;
+
+    QString StatusPanelText(int panel) const;
+    const std::vector<ListingRow>& Rows() const;
+    // The selected row's index, or -1.
+    int SelectedRow() const;
+
+    // The document and the state kept beside it.
+    TiffDocument Document;
+    QString ViewerLocation;
+
+    // Controls, under the names of the form.
+    ImageList ImageList1;
+    QToolBar* ToolBar1 = nullptr;
+    ImageToolButton* ToolButton1 = nullptr;
+    ImageToolButton* tbPrevious = nullptr;
+    ImageToolButton* tbNext = nullptr;
+    ImageToolButton* tbCalc = nullptr;
+    ImageToolButton* tbLauchImageViewer = nullptr;
+    ImageToolButton* tbEMail = nullptr;
+    ImageToolButton* tnInternet = nullptr;
+    ImageToolButton* tbAbout = nullptr;
+    ImageToolButton* tb10 = nullptr;
+    ImageToolButton* tb16 = nullptr;
+    ImageToolButton* tbEDitascii = nullptr;
+    ImageToolButton* tbtnPrint = nullptr;
+    ImageToolButton* ToolButton5 = nullptr;
+    QTreeView* ListView1 = nullptr;
+    ListingModel* ListView1Rows = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> StatusPanels{};
+    QMenu* File1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Saveas1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Options1 = nullptr;
+    QAction* NextPage1 = nullptr;
+    QAction* PreviousPage1 = nullptr;
+    QAction* viewimage1 = nullptr;
+    QAction* Exportcurrentimagetofile1 = nullptr;
+    QAction* Combinetomultipage1 = nullptr;
+    QAction* Splitmultipagefile1 = nullptr;
+    QAction* Batchsplit1 = nullptr;
+    QMenu* Program1 = nullptr;
+    QAction* menuitem_hexvalues = nullptr;
+    QAction* SetExternalViewer1 = nullptr;
+    QAction* Resetexternalviewertodefault1 = nullptr;
+    QMenu* About1 = nullptr;
+    QAction* Aboutbrellix1 = nullptr;
+    QAction* Emailsupport1 = nullptr;
+    QAction* InternetPage1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Next1 = nullptr;
+    QAction* Previous1 = nullptr;
+    QAction* Info1 = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* Editasciidata1 = nullptr;
+    OpenDialog OpenDialog1{this};
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateToolBar();
+    void CreateList();
+    void CreateStatusBar();
+    void CreateMenus();
+    void FormCreate(const QStringList& arguments);
+    void ShowDisplayMode(bool hex);
+    void ListAgainInMode();
+    QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
+
+    TformAbout* about_ = nullptr;
+    TfrmEdit* editor_ = nullptr;
+    bool shownOnce_ = false;
+};
+
+}  // namespace brellix::ui

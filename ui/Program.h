@@ -1,0 +1,26 @@
+#pragma once
+// The program's windows, created in the order of start-up.
+
+#include <QStringList>
+#include <memory>
+
+#include "FileAccess.h"
+
+namespace brellix::ui {
+
+class TfrmMain;
+class TformAbout;
+class TfrmEdit;
+
+struct Program {
+    // Creates the main window (which opens the first argument, if any), then
+    // the About dialog, then the editor dialog.
+    explicit Program(const QStringList& arguments, const FileAccess& files = DiskFiles());
+    ~Program();
+
+    std::unique_ptr<TfrmMain> frmMain;
+    TformAbout* formAbout = nullptr;  // owned by the main window
+    TfrmEdit* frmEdit = nullptr;      // owned by the main window
+};
+
+}  // namespace brellix::ui

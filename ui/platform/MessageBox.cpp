@@ -1,0 +1,28 @@
+#include "MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace brellix::ui {
+namespace {
+
+std::function<void(const QString&)>& Sink() {
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+
+}  // namespace
+
+void ShowMessageBox(const QString& text, QWidget* owner) {
+    if (Sink()) {
+        Sink()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
+                    owner ? owner : QApplication::activeWindow());
+    box.exec();
+}
+
+void SetMessageBoxSink(std::function<void(const QString&)> sink) { Sink() = std::move(sink); }
+
+}  // namespace brellix::ui
