@@ -17,11 +17,13 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "AsciiEdit.h"
 #include "ImageToolButton.h"
 #include "ListingModel.h"
 #include "editdlg.h"
 #include "frmabout.h"
 #include "platform/ErrorHandlingApplication.h"
+#include "platform/ExclusiveFile.h"
 #include "platform/MessageBox.h"
 
 namespace brellix::ui {
@@ -323,8 +325,61 @@ void TfrmMain::Exit1Click() { close(); }
 
 // Commands of the editor, the report and the outside programs.
 
-void TfrmMain::ListView1Click() {}
-void TfrmMain::Editasciidata1Click() {}
+void TfrmMain::ListView1Click() {
+    if (Rows().size() < 4) return;
+    const int selected = SelectedRow();
+    const bool ascii = selected >= 0 && IsAsciiRow(Rows()[static_cast<std::size_t>(selected)]);
+    tbEDitascii->SetState(ascii, ascii ? 16 : 17);
+}
+
+void TfrmMain::Editasciidata1Click() {
+    const int selected = SelectedRow();
+    if (selected < 0) return;
+    const ListingRow row = Rows()[static_cast<std::size_t>(selected)];
+    // Where the value lies is settled from the row before the user types anything.
+    const auto planned = PlanAsciiEdit(row, HexMode());
+    if (const auto* refusal = std::get_if<std::string>(&planned)) {
+        ShowMessage(*refusal);
+        return;
+    }
+    const AsciiEditPlan plan = std::get<AsciiEditPlan>(planned);
+    const std::string_view current = row.SubItem(kValue);
+    const TfrmEdit::Result edit = editor_->Edit(QString::fromLatin1(current.data(), static_cast<qsizetype>(current.size())));
+    if (!edit.confirmed || !edit.modified) return;
+    for (QChar c : edit.text) {
+        if (c.unicode() > 0xFF) {  // upper-casing can leave Latin-1: y with diaeresis becomes U+0178
+            ShowMessage(kNotSingleByteMessage);
+            return;
+        }
+    }
+    const QByteArray latin1 = edit.text.toLatin1();
+    const std::string value = FittedValue(std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())), plan.length);
+
+    // The rows describe the listed document, which after a rejected file is not
+    // the file last named: the edit goes to the document the rows came from.
+    const ListedDocument listed = Document.Listed();
+    std::unique_ptr<ExclusiveFile> file;
+    try {
+        file = std::make_unique<ExclusiveFile>(listed.FileName);
+    } catch (const std::exception& e) {
+        ShowMessage(std::string(e.what()) + ". Nothing was written.");
+        return;
+    }
+    const EditOutcome outcome = ApplyAsciiEdit(*file, listed.BigEndian, plan, value);  // a write error goes to the error handler
+    file.reset();  // unlocks and closes
+    switch (outcome) {
+        case EditOutcome::OutsideFile:
+            ShowMessage(kOutsideFileMessage);
+            return;
+        case EditOutcome::FileChanged:
+            ShowMessage(kFileChangedMessage);
+            break;
+        case EditOutcome::Written:
+            ShowMessage(kEditWrittenMessage);
+            break;
+    }
+    Document.ShowPage(Document.CurrentPage);
+}
 void TfrmMain::tbtnPrintClick() {}
 void TfrmMain::viewimage1Click() {}
 void TfrmMain::tbCalcClick() {}
