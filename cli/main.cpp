@@ -9,6 +9,9 @@
 #include "ListingCapture.h"
 #include "ListingWriters.h"
 #include "PageSnapshot.h"
+#ifdef BRELLIX_HAVE_PDF
+#include "PdfReport.h"
+#endif
 #include "TiffDocument.h"
 
 namespace {
@@ -80,5 +83,18 @@ int main(int argc, char** argv) {
     if (!options->all && options->page > document.PageCount)
         return Fail("page " + std::to_string(options->page) + " does not exist: " + options->file + " has " +
                     std::to_string(document.PageCount) + (document.PageCount == 1 ? " page" : " pages"));
+    if (!options->pdfPath.empty()) {
+#ifdef BRELLIX_HAVE_PDF
+        if (options->page != 1) document.ShowPage(options->page);
+        try {
+            cli::WritePdfReport(options->pdfPath, document.FileName, capture.rows);
+        } catch (const std::exception& e) {
+            return Fail(e.what());
+        }
+        return kExitListed;
+#else
+        return Fail("this build writes no PDF reports");
+#endif
+    }
     return ListPages(document, capture, *options);
 }

@@ -8,7 +8,7 @@ BRELLIX_PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation
-  libtiff-tools
+  libtiff-tools poppler-utils
 )
 
 # Installs the packages that are missing (as root), or says what to install.

@@ -15,6 +15,8 @@ namespace brellix {
 inline constexpr const char* kColumnCaptions[] = {"Nr",    "Tag Pos", "Tag nr", "Taginfo",
                                                   "Value", "Type",    "Length", "Value Pos"};
 inline constexpr int kColumnCount = 8;
+// Their widths in the window, in pixels; the report keeps their proportions.
+inline constexpr int kColumnWidths[] = {30, 60, 60, 150, 205, 100, 50, 60};
 
 // Sub-item numbers of a tag row.
 enum SubItem : int { kTagPos = 0, kTagNr, kTagInfo, kValue, kType, kLength, kValuePos };

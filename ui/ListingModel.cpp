@@ -34,10 +34,7 @@ Qt::Alignment ListingModel::ColumnAlignment(int column) {
     }
 }
 
-int ListingModel::ColumnWidth(int column) {
-    static constexpr int kWidths[kColumnCount] = {30, 60, 60, 150, 205, 100, 50, 60};
-    return kWidths[column];
-}
+int ListingModel::ColumnWidth(int column) { return kColumnWidths[column]; }
 
 QVariant ListingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};

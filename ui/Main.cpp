@@ -24,6 +24,9 @@
 #include "frmabout.h"
 #include "platform/ErrorHandlingApplication.h"
 #include "platform/ExclusiveFile.h"
+#include "QtPrinterDevice.h"
+#include "ReportDate.h"
+#include "TagReport.h"
 #include "platform/MessageBox.h"
 
 namespace brellix::ui {
@@ -380,7 +383,31 @@ void TfrmMain::Editasciidata1Click() {
     }
     Document.ShowPage(Document.CurrentPage);
 }
-void TfrmMain::tbtnPrintClick() {}
+void TfrmMain::tbtnPrintClick() {
+    if (Document.Listed().FileName.empty()) return;  // nothing has been listed
+    PrintReport(ListView1);
+}
+
+void TfrmMain::PrintReport(QTreeView* view) {
+    if (!PrintDialog1.Execute()) return;
+    // The report prints a copy of the list taken now, so that commands run
+    // while a page spools cannot change what is printed.
+    report::ReportContent content;
+    const QAbstractItemModel* model = view->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        content.columnCaptions.push_back(model->headerData(c, Qt::Horizontal).toString().toLatin1().toStdString());
+        content.columnWidths.push_back(view->header()->sectionSize(c));
+    }
+    content.rows = Rows();
+    // The header names the document the rows came from, in single-byte text.
+    content.fileName = QString::fromLocal8Bit(Document.Listed().FileName).toLatin1().toStdString();
+    report::QtPrinterDevice device(Printer);
+    try {
+        report::PrintTagReport(device, content, report::ShortDateText);
+    } catch (const report::ReportLayoutError& refusal) {
+        ShowMessage(refusal.what());  // refused before any job began
+    }
+}
 void TfrmMain::viewimage1Click() {}
 void TfrmMain::tbCalcClick() {}
 void TfrmMain::SetExternalViewer1Click() {}

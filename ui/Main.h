@@ -13,6 +13,9 @@
 #include "ListingView.h"
 #include "TiffDocument.h"
 #include "platform/OpenDialog.h"
+#include "platform/PrintDialog.h"
+
+#include <QPrinter>
 
 class QAction;
 class QLabel;
@@ -59,6 +62,7 @@ public:
     void tnInternetClick();
     void tbAboutClick();
     void LoadViewerLocation();
+    void PrintReport(QTreeView* view);
 
     // ListingView: what the document shows.
     bool HexMode() const override;
@@ -124,6 +128,8 @@ public:
     QAction* Print1 = nullptr;
     QAction* Editasciidata1 = nullptr;
     OpenDialog OpenDialog1{this};
+    QPrinter Printer{QPrinter::HighResolution};
+    PrintDialog PrintDialog1{Printer, this};
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -148,3 +148,43 @@ TEST(DumpCommand, ExitCodes) {
     EXPECT_EQ(Dump("--version").out, "brellix-dump 2.3.2\n");
     EXPECT_NE(Dump("--help").out.find("--page N"), std::string::npos);
 }
+
+#ifdef BRELLIX_HAVE_PDF
+TEST(DumpCommand, PdfReportOfAPage) {
+    const std::string path = WriteFile("report.tif", brellix::build::LargePageTiff(200));
+    const std::string pdf = Scratch("report.pdf");
+    const DumpRun r = Dump("--page 1 --pdf " + Quote(pdf) + " " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+
+    auto capture = [](const std::string& command) {
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+        pclose(pipe);
+        return out;
+    };
+    const std::string info = capture("pdfinfo " + Quote(pdf));
+    EXPECT_NE(info.find("Title:           Brellix Print"), std::string::npos) << info;
+    EXPECT_NE(info.find("A4"), std::string::npos) << info;
+    const std::size_t pagesAt = info.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos);
+    const int pages = std::stoi(info.substr(pagesAt + 6));
+    EXPECT_GE(pages, 2);  // 207 rows do not fit on one page
+
+    const std::string text = capture("pdftotext -layout " + Quote(pdf) + " -");
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_NE(text.find("Page: " + std::to_string(p) + " / " + std::to_string(pages)), std::string::npos) << p;
+    EXPECT_NE(text.find("File: " + path), std::string::npos);
+    EXPECT_NE(text.find("Tiff Header Report"), std::string::npos);
+    EXPECT_NE(text.find("Report made with Brellix reader 2.3.2"), std::string::npos);
+    EXPECT_NE(text.find("entry text 198"), std::string::npos);
+    // Times New Roman comes through its metric twin.
+    EXPECT_NE(capture("pdffonts " + Quote(pdf)).find("LiberationSerif"), std::string::npos);
+
+    const DumpRun refused = Dump("--all --pdf " + Quote(pdf) + " " + Quote(path));
+    EXPECT_EQ(refused.status, 2);
+}
+#endif

@@ -1,0 +1,42 @@
+#include "PdfReport.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPrinter>
+#include <memory>
+
+#include "ListingView.h"
+#include "QtPrinterDevice.h"
+#include "ReportDate.h"
+#include "TagReport.h"
+
+namespace brellix::cli {
+
+void WritePdfReport(const std::string& path, const std::string& fileName, const std::vector<ListingRow>& rows) {
+    // Fonts need a GUI application; no display is needed for a PDF.
+    std::unique_ptr<QGuiApplication> app;
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "brellix-dump";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(path));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+
+    report::ReportContent content;
+    for (int c = 0; c < kColumnCount; ++c) {
+        content.columnCaptions.emplace_back(kColumnCaptions[c]);
+        content.columnWidths.push_back(kColumnWidths[c]);
+    }
+    content.rows = rows;
+    content.fileName = QString::fromLocal8Bit(fileName).toLatin1().toStdString();
+    report::QtPrinterDevice device(printer);
+    report::PrintTagReport(device, content, report::ShortDateText);
+}
+
+}  // namespace brellix::cli

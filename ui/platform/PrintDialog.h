@@ -1,0 +1,26 @@
+#pragma once
+// The system's print dialog over the program's printer.
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace brellix::ui {
+
+class PrintDialog {
+public:
+    PrintDialog(QPrinter& printer, QWidget* owner) : printer_(printer), owner_(owner) {}
+
+    // True when the user confirms; the chosen printer and settings are then the printer's.
+    bool Execute();
+
+    // Lets tests answer the dialog: the function may set up the printer and returns whether it confirmed.
+    static void SetExecuteHook(std::function<bool(QPrinter&)> hook);
+
+private:
+    QPrinter& printer_;
+    QWidget* owner_;
+};
+
+}  // namespace brellix::ui
