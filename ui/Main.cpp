@@ -18,7 +18,11 @@
 #include <QTreeView>
 
 #include "AsciiEdit.h"
+#include "Addresses.h"
+#include "BuildConfig.h"
+#include "HomepageLaunch.h"
 #include "ImageToolButton.h"
+#include "LaunchErrors.h"
 #include "ListingModel.h"
 #include "editdlg.h"
 #include "frmabout.h"
@@ -28,6 +32,8 @@
 #include "ReportDate.h"
 #include "TagReport.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/Shell.h"
 
 namespace brellix::ui {
 namespace {
@@ -47,6 +53,11 @@ protected:
         p.drawLine(x + 1, 3, x + 1, height() - 4);
     }
 };
+
+// The viewer location's place in the settings store, and the viewer used without one.
+const char* const kViewerKey = "\\software\\Orvane\\brellix\\viewer";
+const char* const kViewerValue = "viewer location";
+const char* const kDefaultViewer = "Kodakimg.exe";
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -408,14 +419,69 @@ void TfrmMain::PrintReport(QTreeView* view) {
         ShowMessage(refusal.what());  // refused before any job began
     }
 }
-void TfrmMain::viewimage1Click() {}
-void TfrmMain::tbCalcClick() {}
-void TfrmMain::SetExternalViewer1Click() {}
-void TfrmMain::Resetexternalviewertodefault1Click() {}
-void TfrmMain::Emailsupport1Click() {}
-void TfrmMain::tnInternetClick() {}
-void TfrmMain::tbAboutClick() {}
-void TfrmMain::LoadViewerLocation() {}
+void TfrmMain::LoadViewerLocation() {
+    SettingsStore store(QString::fromLatin1(kViewerKey));
+    ViewerLocation.clear();
+    if (store.OpenKey()) ViewerLocation = store.ReadString(QString::fromLatin1(kViewerValue)).value_or(QString());
+    if (ViewerLocation.isEmpty()) ViewerLocation = QString::fromLatin1(kDefaultViewer);
+}
+
+void TfrmMain::viewimage1Click() {
+    if (OpenDialog1.FileName.isEmpty()) return;
+    ShellLaunch launch;
+    launch.verb = QStringLiteral("open");
+    launch.file = ViewerLocation;
+    launch.parameters = QLatin1Char('"') + OpenDialog1.FileName + QLatin1Char('"');
+    launch.hasParameters = true;
+    launch.hasDirectory = true;  // an empty directory
+    launch.showCommand = kShowDefault;
+    if (const auto message = LaunchErrorMessage(ShellExecute(launch), LaunchCommand::View))
+        throw std::runtime_error(message->toStdString());
+}
+
+void TfrmMain::tbCalcClick() {
+    ShellLaunch launch;
+    launch.verb = QStringLiteral("open");
+    launch.file = QStringLiteral("calc.EXE");
+    launch.hasDirectory = true;
+    launch.showCommand = kShowDefault;
+    if (const auto message = LaunchErrorMessage(ShellExecute(launch), LaunchCommand::Calculator))
+        throw std::runtime_error(message->toStdString());
+}
+
+void TfrmMain::SetExternalViewer1Click() {
+    const QString title = OpenDialog1.Title, filter = OpenDialog1.Filter, fileName = OpenDialog1.FileName;
+    OpenDialog1.Title = QStringLiteral("Select external viewer for brellix reader");
+    OpenDialog1.Filter = QStringLiteral("Executables (*.exe)|*.exe|All files (*.*)|*.*");
+    if (OpenDialog1.Execute()) {
+        ViewerLocation = OpenDialog1.FileName;
+        SettingsStore store(QString::fromLatin1(kViewerKey));
+        if (store.OpenKey()) store.WriteString(QString::fromLatin1(kViewerValue), ViewerLocation);
+    }
+    OpenDialog1.Title = title;
+    OpenDialog1.Filter = filter;
+    OpenDialog1.FileName = fileName;
+}
+
+void TfrmMain::Resetexternalviewertodefault1Click() {
+    // The viewer in use stays in use until the program starts again.
+    SettingsStore(QString::fromLatin1(kViewerKey)).DeleteKey();
+}
+
+void TfrmMain::Emailsupport1Click() {
+    ShellLaunch launch;
+    launch.hasOwner = true;
+    launch.verb = QStringLiteral("open");
+    launch.file = QStringLiteral("mailto:") + SupportMailAddress() + QStringLiteral("?subject= Brellix reader Ver " BRELLIX_VERSION "&Body=");
+    launch.showCommand = kShowNormal;
+    ShellExecute(launch);  // the outcome is not looked at
+}
+
+void TfrmMain::tnInternetClick() { OpenHomepage(); }
+
+void TfrmMain::tbAboutClick() {
+    if (about_) about_->ShowModal();
+}
 
 // What the document shows.
 

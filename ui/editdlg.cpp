@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "Addresses.h"
-#include "platform/Shell.h"
+#include "HomepageLaunch.h"
 
 namespace brellix::ui {
 namespace {
@@ -111,14 +111,7 @@ TfrmEdit::Result TfrmEdit::Edit(const QString& startingText) {
     return Result{result == QDialog::Accepted, modified_, Edit1->text()};
 }
 
-void TfrmEdit::Panel3Click() {
-    ShellLaunch launch;
-    launch.hasOwner = true;
-    launch.verb = QStringLiteral("open");
-    launch.file = HomepageAddress();
-    launch.showCommand = kShowNormal;
-    ShellExecute(launch);  // the outcome is not looked at
-}
+void TfrmEdit::Panel3Click() { OpenHomepage(); }
 
 bool TfrmEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel3 && event->type() == QEvent::MouseButtonRelease &&

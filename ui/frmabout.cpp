@@ -1,12 +1,107 @@
 #include "frmabout.h"
 
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "BuildConfig.h"
 #include "Main.h"
 
 namespace brellix::ui {
+namespace {
+
+std::function<void(TformAbout&)>& Hook() {
+    static std::function<void(TformAbout&)> hook;
+    return hook;
+}
+
+QIcon CheckMark() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 140, 50), 2.5));
+    p.drawPolyline(QPolygonF() << QPointF(2, 9) << QPointF(6, 13) << QPointF(14, 3));
+    return QIcon(pixmap);
+}
+
+QLabel* BlueBoldLabel(const QString& text, QPoint at, QWidget* parent, const char* name) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: blue;"));
+    label->move(at);
+    return label;
+}
+
+}  // namespace
+
+void TformAbout::SetShowHook(std::function<void(TformAbout&)> hook) { Hook() = std::move(hook); }
 
 TformAbout::TformAbout(TfrmMain* main) : QDialog(main), main_(main) {
     setObjectName(QStringLiteral("formAbout"));
     setWindowTitle(QStringLiteral("Brellix for tiff-files"));
+    // A fixed frame with no buttons in its title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(369, 453);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setBackgroundRole(QPalette::Button);
+
+    Label6 = BlueBoldLabel(QStringLiteral("Release"), QPoint(16, 8), this, "Label6");
+    Label5 = BlueBoldLabel(QStringLiteral("V " BRELLIX_VERSION "      09-2004"), QPoint(88, 8), this, "Label5");
+
+    BitBtn1 = new QPushButton(CheckMark(), QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(264, 15, 81, 50);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &TformAbout::BitBtn1Click);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 72, 353, 353);
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Base, QColor(222, 222, 226));
+    palette.setColor(QPalette::Text, QColor(0, 0, 128));
+    Memo1->setPalette(palette);
+    QFont memoFont(QStringLiteral("Arial"), 8);
+    memoFont.setBold(true);
+    Memo1->setFont(memoFont);
+    Memo1->setPlainText(QStringLiteral("Brellix reader " BRELLIX_VERSION "\n"
+                                       "Lists the tag structure of TIFF files: the header, the byte order,\n"
+                                       "the chain of pages and every entry of a page.\n"
+                                       "\n"
+                                       "Current support for more than 200 known tags.\n"
+                                       "Usage of this program is at the users own risk.\n"));
+
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(16, 32, 41, 33);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setCursor(Qt::WhatsThisCursor);
+    SpeedButton1->setIcon(main->ImageList1.Icon(4));
+    SpeedButton1->setIconSize(QSize(16, 16));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TformAbout::SpeedButton1Click);
+
+    setTabOrder(BitBtn1, Memo1);
 }
+
+void TformAbout::ShowModal() {
+    if (Hook()) {
+        show();
+        Hook()(*this);
+        hide();
+        return;
+    }
+    exec();
+}
+
+void TformAbout::BitBtn1Click() { accept(); }
+
+void TformAbout::SpeedButton1Click() { main_->Emailsupport1Click(); }
 
 }  // namespace brellix::ui

@@ -1,0 +1,329 @@
+// The viewer, calculator, mail, homepage and About commands, and the shell launch behind them.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+
+#include "BuildConfig.h"
+#include "WindowFixture.h"
+#include "frmabout.h"
+#include "platform/SettingsStore.h"
+#include "platform/Shell.h"
+
+using namespace brellix;
+using namespace brellix::testing;
+
+namespace {
+
+class OutsidePrograms : public WindowTest {
+protected:
+    OutsidePrograms() {
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        ui::SetShellHook([this](const ui::ShellLaunch& launch) {
+            launches.push_back(launch);
+            return result;
+        });
+    }
+    ~OutsidePrograms() override {
+        ui::SetShellHook({});
+        ui::TformAbout::SetShowHook({});
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+
+    QString Stored() {
+        QSettings ini(ui::SettingsStore::StoreFile(), QSettings::IniFormat);
+        return ini.value(QStringLiteral("software/Orvane/brellix/viewer/viewer location")).toString();
+    }
+
+    QTemporaryDir config;
+    QByteArray savedConfig;
+    std::vector<ui::ShellLaunch> launches;
+    unsigned result = 42;
+};
+
+}  // namespace
+
+TEST_F(OutsidePrograms, TheViewerDefaultsWithoutAStoredOne) {
+    EXPECT_EQ(Start().ViewerLocation, "Kodakimg.exe");
+    EXPECT_TRUE(QDir(config.path() + "/brellix").exists());  // the key is made at start
+
+    {
+        QSettings ini(ui::SettingsStore::StoreFile(), QSettings::IniFormat);
+        ini.setValue("software/Orvane/brellix/viewer/viewer location", QString());
+    }
+    EXPECT_EQ(Start().ViewerLocation, "Kodakimg.exe");
+
+    {
+        QSettings ini(ui::SettingsStore::StoreFile(), QSettings::IniFormat);
+        ini.setValue("software/Orvane/brellix/viewer/viewer location", QStringList{"a", "b"});  // not text
+    }
+    EXPECT_EQ(Start().ViewerLocation, "Kodakimg.exe");
+
+    // A store that cannot be read: its file is a folder.
+    QFile::remove(ui::SettingsStore::StoreFile());
+    QDir().mkpath(ui::SettingsStore::StoreFile());
+    EXPECT_EQ(Start().ViewerLocation, "Kodakimg.exe");
+}
+
+TEST_F(OutsidePrograms, SetResetAndRestart) {
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    QStringList filters;
+    ui::OpenDialog::SetExecuteHook([&](ui::OpenDialog& dialog) {
+        dialogTitles << dialog.Title;
+        filters << dialog.Filter;
+        EXPECT_EQ(dialog.FileName, "/sample.tif");  // the name field shows the current file
+        if (dialogAnswer.isNull()) return false;
+        dialog.FileName = dialogAnswer;
+        return true;
+    });
+
+    w.SetExternalViewer1->trigger();  // cancelled
+    EXPECT_EQ(w.ViewerLocation, "Kodakimg.exe");
+    EXPECT_TRUE(Stored().isEmpty());
+
+    dialogAnswer = "/opt/viewers/my viewer";
+    w.SetExternalViewer1->trigger();
+    EXPECT_EQ(w.ViewerLocation, "/opt/viewers/my viewer");
+    EXPECT_EQ(Stored(), "/opt/viewers/my viewer");
+    EXPECT_EQ(dialogTitles, (QStringList{"Select external viewer for brellix reader", "Select external viewer for brellix reader"}));
+    EXPECT_EQ(filters.last(), "Executables (*.exe)|*.exe|All files (*.*)|*.*");
+    // The dialog is given back as it was found.
+    EXPECT_EQ(w.OpenDialog1.Title, "Select tif file");
+    EXPECT_EQ(w.OpenDialog1.Filter, "Tiff Files (*.tif)|*.tif|All Files (*.*)|*.*");
+    EXPECT_EQ(w.OpenDialog1.FileName, "/sample.tif");
+
+    QTest::mouseClick(w.tbLauchImageViewer, Qt::LeftButton);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].file, "/opt/viewers/my viewer");
+    EXPECT_EQ(launches[0].parameters, "\"/sample.tif\"");
+
+    EXPECT_EQ(Start().ViewerLocation, "/opt/viewers/my viewer");  // kept across a restart
+    program->frmMain->Resetexternalviewertodefault1->trigger();
+    EXPECT_EQ(program->frmMain->ViewerLocation, "/opt/viewers/my viewer");  // still in use
+    EXPECT_TRUE(Stored().isEmpty());
+    EXPECT_EQ(Start().ViewerLocation, "Kodakimg.exe");
+}
+
+TEST_F(OutsidePrograms, ViewImageHandsTheNameOverWhole) {
+    ui::TfrmMain& none = Start();
+    none.viewimage1->trigger();
+    EXPECT_TRUE(launches.empty());
+
+    files.Add("/my scans/page one.tif", build::SampleTiff(false));
+    ui::TfrmMain& w = Start({"/my scans/page one.tif"});
+    QTest::mouseClick(w.tbLauchImageViewer, Qt::LeftButton);
+    ASSERT_EQ(launches.size(), 1u);
+    const ui::ShellLaunch& l = launches[0];
+    EXPECT_FALSE(l.hasOwner);
+    EXPECT_EQ(l.verb, "open");
+    EXPECT_EQ(l.file, "Kodakimg.exe");
+    EXPECT_TRUE(l.hasParameters);
+    EXPECT_EQ(l.parameters, "\"/my scans/page one.tif\"");
+    EXPECT_TRUE(l.hasDirectory);
+    EXPECT_TRUE(l.directory.isEmpty());
+    EXPECT_EQ(l.showCommand, 10);
+
+    // A name that failed to open is handed over all the same.
+    ui::TfrmMain& missing = Start({"/not/there.tif"});
+    missing.viewimage1->trigger();
+    EXPECT_EQ(launches.back().parameters, "\"/not/there.tif\"");
+}
+
+TEST_F(OutsidePrograms, LaunchErrorsAreShownAndSuccessesAreNot) {
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    const struct {
+        unsigned code;
+        const char* view;
+        const char* calculator;
+    } cases[] = {
+        {0, "The operating system is out of memory or resources.", nullptr},
+        {2, "The file or viewer was not found. Set external viewer first", "The specified file was not found."},
+        {3, "The specified path was not found.", nullptr},
+        {5, "The operating system denied access to the specified file.", nullptr},
+        {8, "There was not enough memory to complete the operation.", nullptr},
+        {11, "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).", nullptr},
+        {26, "A sharing violation occurred.", nullptr},
+        {27, "The filename association is incomplete or invalid.", nullptr},
+        {28, "The DDE transaction could not be completed because the request timed out.", nullptr},
+        {29, "The DDE transaction failed.", nullptr},
+        {30, "The DDE transaction could not be completed because other DDE transactions were being processed.", nullptr},
+        {31, "There is no application associated with the given filename extension.", nullptr},
+        {32, "The specified dynamic-link library was not found.", nullptr},
+    };
+    for (const auto& c : cases) {
+        result = c.code;
+        messages.clear();
+        QTest::mouseClick(w.tbLauchImageViewer, Qt::LeftButton);
+        QTest::mouseClick(w.tbCalc, Qt::LeftButton);
+        EXPECT_EQ(messages, (QStringList{c.view, c.calculator ? c.calculator : c.view})) << c.code;
+    }
+    for (unsigned ok : {1u, 4u, 6u, 25u, 33u, 0xFFFFFFFFu}) {
+        result = ok;
+        messages.clear();
+        QTest::mouseClick(w.tbLauchImageViewer, Qt::LeftButton);
+        QTest::mouseClick(w.tbCalc, Qt::LeftButton);
+        EXPECT_TRUE(messages.isEmpty()) << ok;
+    }
+    EXPECT_EQ(w.Document.CurrentPage, 1);  // the window goes on as it was
+}
+
+TEST_F(OutsidePrograms, CalculatorMailAndHomepage) {
+    ui::TfrmMain& w = Start();
+    QTest::mouseClick(w.tbCalc, Qt::LeftButton);
+    QTest::mouseClick(w.tbEMail, Qt::LeftButton);
+    w.InternetPage1->trigger();
+    result = 2;  // ignored by mail and homepage
+    w.Emailsupport1->trigger();
+    QTest::mouseClick(w.tnInternet, Qt::LeftButton);
+    ASSERT_EQ(launches.size(), 5u);
+    EXPECT_EQ(launches[0].file, "calc.EXE");
+    EXPECT_FALSE(launches[0].hasParameters);
+    EXPECT_EQ(launches[0].showCommand, 10);
+    EXPECT_EQ(launches[1].file, "mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject= Brellix reader Ver 2.3.2&Body=");
+    EXPECT_TRUE(launches[1].hasOwner);
+    EXPECT_FALSE(launches[1].hasDirectory);
+    EXPECT_EQ(launches[1].showCommand, 1);
+    EXPECT_EQ(launches[2].file, BRELLIX_HOMEPAGE_ADDRESS);
+    EXPECT_EQ(launches[3].file, launches[1].file);
+    EXPECT_EQ(launches[4].file, launches[2].file);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(OutsidePrograms, TheAboutDialog) {
+    ui::TfrmMain& w = Start();
+    ui::TformAbout& about = *program->formAbout;
+    EXPECT_EQ(about.windowTitle(), "Brellix for tiff-files");
+    EXPECT_EQ(about.size(), QSize(369, 453));
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+    EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(about.Label6->text(), "Release");
+    EXPECT_EQ(about.Label6->pos(), QPoint(16, 8));
+    EXPECT_TRUE(about.Label6->font().bold());
+    EXPECT_EQ(about.Label5->text(), "V 2.3.2      09-2004");
+    EXPECT_EQ(about.Label5->pos(), QPoint(88, 8));
+    EXPECT_EQ(about.SpeedButton1->geometry(), QRect(16, 32, 41, 33));
+    EXPECT_EQ(about.SpeedButton1->cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_EQ(about.BitBtn1->text(), "OK");
+    EXPECT_EQ(about.BitBtn1->geometry(), QRect(264, 15, 81, 50));
+    EXPECT_TRUE(about.BitBtn1->isDefault());
+    EXPECT_EQ(about.BitBtn1->nextInFocusChain(), about.Memo1);
+    EXPECT_EQ(about.Memo1->geometry(), QRect(8, 72, 353, 353));
+    EXPECT_EQ(about.Memo1->palette().color(QPalette::Base), QColor(222, 222, 226));
+    EXPECT_EQ(about.Memo1->font().family(), "Arial");
+    EXPECT_TRUE(about.Memo1->font().bold());
+    EXPECT_FALSE(about.Memo1->isReadOnly());
+    EXPECT_NE(about.Memo1->toPlainText().indexOf(
+                  "Current support for more than 200 known tags.\nUsage of this program is at the users own risk."),
+              -1);
+
+    int shown = 0;
+    ui::TformAbout::SetShowHook([&](ui::TformAbout& dialog) {
+        ++shown;
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(dialog.SpeedButton1, Qt::LeftButton);  // mail while the dialog stays open
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.tbAbout, Qt::LeftButton);
+    w.Aboutbrellix1->trigger();
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_EQ(launches[0].file, "mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject= Brellix reader Ver 2.3.2&Body=");
+    EXPECT_TRUE(launches[0].hasOwner);
+    EXPECT_FALSE(about.isVisible());
+}
+
+// The real launcher, with programs of the test's own on PATH.
+class ShellLaunches : public ::testing::Test {
+protected:
+    ShellLaunches() {
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        log = bin.path() + "/arguments.log";
+    }
+    ~ShellLaunches() override { qputenv("PATH", savedPath); }
+
+    // A program that writes its arguments, one a line, to the log.
+    QString AddProgram(const QString& name, bool executable = true) {
+        const QString path = bin.path() + "/" + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log + "'\n").toLocal8Bit());
+        f.close();
+        chmod(path.toLocal8Bit().constData(), executable ? 0755 : 0644);
+        return path;
+    }
+
+    QStringList LoggedArguments() {
+        for (int i = 0; i < 200 && !QFile::exists(log); ++i) QThread::msleep(10);
+        QThread::msleep(20);
+        QFile f(log);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromLocal8Bit(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    static ui::ShellLaunch View(const QString& program, const QString& file) {
+        ui::ShellLaunch l;
+        l.verb = "open";
+        l.file = program;
+        l.parameters = '"' + file + '"';
+        l.hasParameters = true;
+        l.hasDirectory = true;
+        l.showCommand = ui::kShowDefault;
+        return l;
+    }
+
+    QTemporaryDir bin;
+    QByteArray savedPath;
+    QString log;
+};
+
+TEST_F(ShellLaunches, AFileNameReachesTheViewerWholeAndRunsNothing) {
+    const QString viewer = AddProgram("viewer");
+    const QString tricky = "/tmp/it's a \"scan\"; touch " + bin.path() + "/owned $(id).tif";
+    EXPECT_GT(ui::ShellExecute(View(viewer, tricky)), 32u);
+    EXPECT_EQ(LoggedArguments(), QStringList{tricky});
+    EXPECT_FALSE(QFile::exists(bin.path() + "/owned"));
+}
+
+TEST_F(ShellLaunches, ProgramsAreFoundOnThePathAndFailuresGiveTheirCodes) {
+    AddProgram("bareviewer");
+    EXPECT_GT(ui::ShellExecute(View("bareviewer", "/x.tif")), 32u);
+    EXPECT_EQ(LoggedArguments(), QStringList{"/x.tif"});
+    EXPECT_EQ(ui::ShellExecute(View("noviewer", "/x.tif")), 2u);
+    EXPECT_EQ(ui::ShellExecute(View(bin.path() + "/missing", "/x.tif")), 2u);
+    EXPECT_EQ(ui::ShellExecute(View(bin.path() + "/no/such/dir/viewer", "/x.tif")), 3u);
+    if (geteuid() != 0) {  // root may run any file
+        EXPECT_EQ(ui::ShellExecute(View(AddProgram("plain", false), "/x.tif")), 5u);
+    }
+    EXPECT_EQ(ui::ShellExecute(View(bin.path(), "/x.tif")), 5u);  // a folder
+    // The default viewer stands for the desktop's own opener; there is none on this PATH.
+    EXPECT_EQ(ui::ShellExecute(View("Kodakimg.exe", "/x.tif")), 2u);
+    AddProgram("xdg-open");
+    EXPECT_GT(ui::ShellExecute(View("Kodakimg.exe", "/y.tif")), 32u);
+    EXPECT_EQ(LoggedArguments(), QStringList{"/y.tif"});
+}
+
+TEST_F(ShellLaunches, TheCalculatorIsTheDesktopsFirst) {
+    ui::ShellLaunch calc;
+    calc.verb = "open";
+    calc.file = "calc.EXE";
+    calc.hasDirectory = true;
+    calc.showCommand = ui::kShowDefault;
+    EXPECT_EQ(ui::ShellExecute(calc), 2u);
+    AddProgram("xcalc");
+    AddProgram("kcalc");
+    EXPECT_GT(ui::ShellExecute(calc), 32u);
+    EXPECT_TRUE(LoggedArguments().isEmpty());
+}
