@@ -2,16 +2,18 @@
 
 #include <cfenv>
 #include <cmath>
-#include <limits>
 
 namespace brellix::report {
 namespace {
 
+// Positions are kept within +-2^30 device pixels (far beyond any printer), so
+// that the sum or difference of two of them never leaves 32 bits.
+constexpr long double kLimit = 1073741824.0L;
+
 // Every derived value is evaluated in extended precision and rounded from it,
 // never through a double: 1.5 * XUnit is exact, 0.1 * XUnit rounds once.
 int32_t Fit32(long double value, const char* what) {
-    if (!(value >= static_cast<long double>(std::numeric_limits<int32_t>::min()) &&
-          value <= static_cast<long double>(std::numeric_limits<int32_t>::max())))
+    if (!(value >= -kLimit && value <= kLimit))
         throw ReportLayoutError(std::string("The report cannot be laid out: ") + what + " is out of range.");
     return static_cast<int32_t>(value);
 }
@@ -68,7 +70,7 @@ ReportLayout ComputeReportLayout(int32_t pageWidth, int32_t pageHeight, int32_t 
     if (rowCount > 0 && l.RowsPerPage < 1)
         throw ReportLayoutError("The report cannot be laid out: not one row fits on the printer's page.");
     const int64_t perPage = l.RowsPerPage < 1 ? 1 : l.RowsPerPage;
-    const int64_t pages = rowCount <= perPage ? 1 : (rowCount + perPage - 1) / perPage;
+    const int64_t pages = rowCount <= perPage ? 1 : (rowCount - 1) / perPage + 1;
     l.PageTotal = Fit32(static_cast<long double>(pages), "the page total");
     l.MarginX = Round32(0.1L * xu, "the horizontal margin");
     l.MarginY = Round32(0.1L * yu, "the vertical margin");

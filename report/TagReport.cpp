@@ -1,9 +1,18 @@
 #include "TagReport.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "BuildConfig.h"
 
 namespace brellix::report {
 namespace {
+
+// Text widths come from the device and may be anything: positions made from
+// them are worked out in 64 bits and kept within the device's int range.
+int Clamp32(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 class PageDrawer {
 public:
@@ -47,8 +56,8 @@ void PageDrawer::Furniture() {
         const std::string& caption = c < static_cast<int>(c_.columnCaptions.size()) ? c_.columnCaptions[c] : std::string();
         const Rect rect{l_.Bounds[c] + l_.MarginX, l_.TableTop - l_.MarginY, l_.Bounds[c + 1] - l_.MarginX,
                         l_.TableTop + l_.RowHeight - l_.MarginY};
-        const int x = l_.Bounds[c] + (l_.Bounds[c + 1] - l_.Bounds[c]) / 2 - d_.TextWidth(caption) / 2;
-        d_.TextRect(rect, x, rect.top, caption);
+        const int64_t x = int64_t{l_.Bounds[c]} + (int64_t{l_.Bounds[c + 1]} - l_.Bounds[c]) / 2 - d_.TextWidth(caption) / 2;
+        d_.TextRect(rect, Clamp32(x), rect.top, caption);
     }
 
     // 3. The rule under the captions.
@@ -59,16 +68,16 @@ void PageDrawer::Furniture() {
     const std::string header = HeaderLine(c_.fileName, date_(), p, l_.PageTotal);
     d_.SetFont(kReportFont, 8, false);
     const int width = d_.TextWidth(header);
-    const int headerX = l_.RightEdge - 2 * (width / 2);
+    const int64_t headerX = int64_t{l_.RightEdge} - 2 * (int64_t{width} / 2);
     d_.SetFont(kReportFont, 8, true);
-    d_.TextOut(headerX, l_.HeaderY, header);
+    d_.TextOut(Clamp32(headerX), l_.HeaderY, header);
 
     // 5. The title: at the left when the header line leaves room, otherwise centred.
     d_.SetFont(kReportFont, 18, true);
-    const int titleWidth = d_.TextWidth(kReportTitle);
-    const int pageWidth = d_.PageWidth();
+    const int64_t titleWidth = d_.TextWidth(kReportTitle);
+    const int64_t pageWidth = d_.PageWidth();
     if (headerX >= (titleWidth + pageWidth) / 2 + l_.TitleShift) d_.TextOut(l_.LeftX, l_.TitleY, kReportTitle);
-    else d_.TextOut((pageWidth - titleWidth) / 2, l_.TitleY, kReportTitle);
+    else d_.TextOut(Clamp32((pageWidth - titleWidth) / 2), l_.TitleY, kReportTitle);
 
     // 6. The credit line.
     d_.SetFont(kReportFont, 10, true);
@@ -80,8 +89,9 @@ void PageDrawer::Furniture() {
 
 void PageDrawer::Row(std::size_t r, int k) {
     const ListingRow& row = c_.rows[r];
-    const int top = l_.TableTop + k * l_.RowHeight;
-    const int bottom = top + l_.RowHeight;
+    // Within the 32-bit range: the layout checked the table's bottom.
+    const int top = static_cast<int>(int64_t{l_.TableTop} + int64_t{k} * l_.RowHeight);
+    const int bottom = static_cast<int>(int64_t{top} + l_.RowHeight);
     for (int c = 0; c < columns(); ++c) {
         const Rect rect{l_.Bounds[c] + l_.MarginX, top, l_.Bounds[c + 1] - l_.MarginX, bottom};
         const std::string_view text = c == 0 ? row.Caption() : row.SubItemOrEmpty(c - 1);

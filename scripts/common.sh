@@ -8,7 +8,7 @@ BRELLIX_PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation
-  libtiff-tools poppler-utils
+  libtiff-tools poppler-utils imagemagick gdal-bin libimage-exiftool-perl
 )
 
 # Installs the packages that are missing (as root), or says what to install.

@@ -1,6 +1,5 @@
 #include "AsciiEdit.h"
 
-#include <stdexcept>
 
 #include "ByteSwap.h"
 #include "ListingView.h"
@@ -64,8 +63,7 @@ std::string FittedValue(std::string_view text, uint32_t length) {
     return value;
 }
 
-EditOutcome ApplyAsciiEdit(EditTarget& file, bool bigEndian, const AsciiEditPlan& plan, std::string_view value) {
-    if (value.size() != plan.length) throw std::logic_error("the new value must have the value's length");
+EditOutcome ApplyAsciiEdit(EditTarget& file, bool bigEndian, const AsciiEditPlan& plan, std::string_view text) {
     uint8_t raw[12];
     if (!file.ReadAt(plan.entryPosition, raw, sizeof raw)) return EditOutcome::FileChanged;
     uint16_t tag = Le16(raw), type = Le16(raw + 2);
@@ -80,6 +78,7 @@ EditOutcome ApplyAsciiEdit(EditTarget& file, bool bigEndian, const AsciiEditPlan
     if (tag != plan.tag || type != kTypeAscii || count != plan.count || listedPosition != plan.valuePosition)
         return EditOutcome::FileChanged;
     if (static_cast<uint64_t>(plan.valuePosition) + plan.length > file.Size()) return EditOutcome::OutsideFile;
+    const std::string value = FittedValue(text, plan.length);
     file.WriteAt(plan.valuePosition, value.data(), value.size());
     return EditOutcome::Written;
 }

@@ -63,8 +63,9 @@ public:
 enum class EditOutcome { Written, FileChanged, OutsideFile };
 
 // Checks that the entry at the plan's position is still the listed ASCII
-// entry and that the value lies inside the file, then writes `value`
-// (exactly plan.length bytes) at the value's position.
-EditOutcome ApplyAsciiEdit(EditTarget& file, bool bigEndian, const AsciiEditPlan& plan, std::string_view value);
+// entry and that the value lies inside the file, then writes the new text,
+// padded with spaces or cut to plan.length bytes, at the value's position.
+// Nothing is allocated for the value before it is known to lie in the file.
+EditOutcome ApplyAsciiEdit(EditTarget& file, bool bigEndian, const AsciiEditPlan& plan, std::string_view text);
 
 }  // namespace brellix

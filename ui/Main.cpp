@@ -59,6 +59,17 @@ const char* const kViewerKey = "\\software\\Orvane\\brellix\\viewer";
 const char* const kViewerValue = "viewer location";
 const char* const kDefaultViewer = "Kodakimg.exe";
 
+// Runs a command and shows an error it raises as the default error handler
+// does, so that no exception travels through Qt's own frames.
+template <typename Command>
+void RunCommand(Command command) {
+    try {
+        command();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
@@ -93,7 +104,7 @@ QAction* TfrmMain::MenuItem(QMenu* menu, const char* name, const char* caption, 
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(QString::fromLatin1(name));
     if (picture >= 0) action->setIcon(ImageList1.Icon(picture));
-    if (handler) connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    if (handler) connect(action, &QAction::triggered, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
     return action;
 }
 
@@ -127,7 +138,7 @@ void TfrmMain::CreateMenus() {
     // that the command alone inverts the check, as it does when called directly.
     connect(menuitem_hexvalues, &QAction::triggered, this, [this] {
         menuitem_hexvalues->setChecked(!menuitem_hexvalues->isChecked());
-        menuitem_hexvaluesClick();
+        RunCommand([this] { menuitem_hexvaluesClick(); });
     });
     SetExternalViewer1 = MenuItem(Program1, "SetExternalViewer1", "Set External Viewer", 16, &TfrmMain::SetExternalViewer1Click);
     Resetexternalviewertodefault1 = MenuItem(Program1, "Resetexternalviewertodefault1", "Reset external viewer", 17,
@@ -160,7 +171,7 @@ void TfrmMain::CreateToolBar() {
 
     auto button = [this](const char* name, const char* hint, int picture, void (TfrmMain::*handler)()) {
         auto* b = new ImageToolButton(QString::fromLatin1(name), QString::fromLatin1(hint), picture, ImageList1, ToolBar1);
-        if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
         ToolBar1->addWidget(b);
         return b;
     };
@@ -267,7 +278,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        ListView1Click();
+        RunCommand([this] { ListView1Click(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -286,7 +297,8 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
 void TfrmMain::dropEvent(QDropEvent* event) {
     if (!event->mimeData()->hasUrls()) return;
     event->acceptProposedAction();
-    WMDropFiles(event->mimeData()->urls());
+    const QList<QUrl> urls = event->mimeData()->urls();
+    RunCommand([&] { WMDropFiles(urls); });
 }
 
 void TfrmMain::WMDropFiles(const QList<QUrl>& urls) {
@@ -367,7 +379,7 @@ void TfrmMain::Editasciidata1Click() {
         }
     }
     const QByteArray latin1 = edit.text.toLatin1();
-    const std::string value = FittedValue(std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())), plan.length);
+    const std::string_view text(latin1.constData(), static_cast<std::size_t>(latin1.size()));
 
     // The rows describe the listed document, which after a rejected file is not
     // the file last named: the edit goes to the document the rows came from.
@@ -379,7 +391,7 @@ void TfrmMain::Editasciidata1Click() {
         ShowMessage(std::string(e.what()) + ". Nothing was written.");
         return;
     }
-    const EditOutcome outcome = ApplyAsciiEdit(*file, listed.BigEndian, plan, value);  // a write error goes to the error handler
+    const EditOutcome outcome = ApplyAsciiEdit(*file, listed.BigEndian, plan, text);  // a write error goes to the error handler
     file.reset();  // unlocks and closes
     switch (outcome) {
         case EditOutcome::OutsideFile:

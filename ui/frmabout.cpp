@@ -8,6 +8,7 @@
 
 #include "BuildConfig.h"
 #include "Main.h"
+#include "platform/ErrorHandlingApplication.h"
 
 namespace brellix::ui {
 namespace {
@@ -102,6 +103,12 @@ void TformAbout::ShowModal() {
 
 void TformAbout::BitBtn1Click() { accept(); }
 
-void TformAbout::SpeedButton1Click() { main_->Emailsupport1Click(); }
+void TformAbout::SpeedButton1Click() {
+    try {
+        main_->Emailsupport1Click();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
 
 }  // namespace brellix::ui

@@ -66,7 +66,15 @@ TEST(ReportLayout, RefusesWhatCannotBeLaidOut) {
     EXPECT_THROW(ComputeReportLayout(476, 681, 10, 10, kListWidths, 5, 5000), ReportLayoutError);  // no row fits
     EXPECT_NO_THROW(ComputeReportLayout(476, 681, 10, 10, kListWidths, 0, 5000));  // nothing to fit
     EXPECT_THROW(ComputeReportLayout(INT32_MAX, 1000, -INT32_MAX, 0, kListWidths, 1, 1), ReportLayoutError);
-    EXPECT_NO_THROW(ComputeReportLayout(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, kListWidths, 1000, 1));
+    // Positions stay within 2^30 pixels, so that no sum of two of them overflows.
+    EXPECT_NO_THROW(ComputeReportLayout(1000000000, 1000000000, 1000000000, 1000000000, kListWidths, 1000, 1));
+    EXPECT_THROW(ComputeReportLayout(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, kListWidths, 1000, 1), ReportLayoutError);
     EXPECT_THROW(ComputeReportLayout(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, kListWidths, INT64_MAX / 2, 1), ReportLayoutError);
     EXPECT_THROW(ComputeReportLayout(-476, -681, 0, 0, kListWidths, 3, 9), ReportLayoutError);
+}
+
+TEST(ReportLayout, RowCountsNearTheLimitGiveNoOverflow) {
+    // Found by fuzzing: the page count of 2^63 - 34 rows overflowed.
+    EXPECT_THROW(ComputeReportLayout(476, 681, 10, 10, kListWidths, INT64_MAX - 33, 9), ReportLayoutError);
+    EXPECT_EQ(ComputeReportLayout(476, 681, 10, 10, kListWidths, 62LL * 1000000, 9).PageTotal, 1000000);
 }

@@ -190,3 +190,21 @@ TEST(TagReport, RefusalsComeBeforeTheJobAndFailuresAbandonIt) {
     EXPECT_EQ(failing.calls.back(), "abort");
     EXPECT_EQ(std::count(failing.calls.begin(), failing.calls.end(), "end"), 0);
 }
+
+TEST(TagReport, ExtremeMetricsAndWidthsDrawWithoutOverflow) {
+    // Found by fuzzing: centring a caption on a page of a billion pixels overflowed.
+    RecordingDevice device;
+    device.pageWidth = 1000000000;
+    device.pageHeight = 1000000000;
+    device.offsetX = device.offsetY = -1000000000;
+    device.textHeight = 1;
+    device.widthOf = [](const RecordingDevice::Font&, const std::string&) { return INT32_MAX; };
+    ReportContent content = Content(2);
+    content.columnWidths = {INT32_MAX, 1, INT32_MAX};
+    EXPECT_THROW(Print(device, content), ReportLayoutError);  // the paper has no width
+    device.offsetX = device.offsetY = 0;
+    Print(device, content);
+    const auto texts = device.Calls("text");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].rfind("text " + std::to_string(1000000000 - 71428571 - 2 * (INT32_MAX / 2)) + ",", 0), 0u);
+}

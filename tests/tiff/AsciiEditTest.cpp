@@ -99,7 +99,7 @@ TEST(AsciiEditApply, WritesOnlyTheValueAfterCheckingTheEntry) {
 
         AsciiEditPlan outside{10, 305, 10, 40, 9};
         MemoryTarget file(b);
-        EXPECT_EQ(ApplyAsciiEdit(file, big, outside, "AB       "), EditOutcome::Written);
+        EXPECT_EQ(ApplyAsciiEdit(file, big, outside, "AB"), EditOutcome::Written);
         Bytes expected = b;
         PutText(expected, 40, "AB       ");
         EXPECT_EQ(file.bytes, expected);
@@ -128,13 +128,15 @@ TEST(AsciiEditApply, ChangedEntriesAndShortFilesAreNeverWritten) {
         {"other offset", {10, 305, 10, 27, 9}, 0, EditOutcome::FileChanged},
         {"no entry there", {30, 305, 10, 26, 9}, 0, EditOutcome::FileChanged},
         {"value cut short", plan, 30, EditOutcome::OutsideFile},
+        // A count of 2^31 - 1 in a small file: refused before anything is made for it.
+        {"a huge value", {10, 305, 0x7FFFFFFF, 26, 0x7FFFFFFE}, 0, EditOutcome::FileChanged},
         {"entry cut short", plan, 15, EditOutcome::FileChanged},
     };
     for (const auto& c : cases) {
         Bytes bytes = b;
         if (c.cutTo) bytes.resize(c.cutTo);
         MemoryTarget file(bytes);
-        EXPECT_EQ(ApplyAsciiEdit(file, false, c.plan, std::string(c.plan.length, 'X')), c.outcome) << c.name;
+        EXPECT_EQ(ApplyAsciiEdit(file, false, c.plan, "NEW"), c.outcome) << c.name;
         EXPECT_EQ(file.writes, 0) << c.name;
         EXPECT_EQ(file.bytes, bytes) << c.name;
     }
@@ -142,4 +144,11 @@ TEST(AsciiEditApply, ChangedEntriesAndShortFilesAreNeverWritten) {
     build::Store16(typeChanged, 12, 7, false);
     MemoryTarget file(typeChanged);
     EXPECT_EQ(ApplyAsciiEdit(file, false, plan, "XXXXXXXXX"), EditOutcome::FileChanged);
+
+    // The same huge count in the file itself: the entry matches, the value cannot lie in the file.
+    Bytes huge = b;
+    build::Store32(huge, 14, 0x7FFFFFFF, false);
+    MemoryTarget hugeFile(huge);
+    EXPECT_EQ(ApplyAsciiEdit(hugeFile, false, {10, 305, 0x7FFFFFFF, 26, 0x7FFFFFFE}, "NEW"), EditOutcome::OutsideFile);
+    EXPECT_EQ(hugeFile.writes, 0);
 }

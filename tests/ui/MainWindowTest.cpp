@@ -292,12 +292,21 @@ TEST_F(MainWindow, AnErrorInACommandReachesTheMessageBoxAndTheWindowStaysUsable)
     files.AddUnreadable("/locked.tif");
     ui::TfrmMain& w = Start({"/sample.tif"});
     dialogAnswer = "/locked.tif";
-    QTest::mouseClick(w.ToolButton1, Qt::LeftButton);  // the open error leaves the click handler
+    QTest::mouseClick(w.ToolButton1, Qt::LeftButton);  // the open error leaves the open command
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "Cannot open file \"/locked.tif\". Permission denied");
     EXPECT_EQ(w.StatusPanelText(0), "/locked.tif");
     QTest::mouseClick(w.tbNext, Qt::LeftButton);
     EXPECT_EQ(w.Document.CurrentPage, 2);
+}
+
+TEST_F(MainWindow, AnUnreadableDroppedFileIsShown) {
+    files.AddUnreadable("/locked.tif");
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    Drop(w, {"/locked.tif"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Cannot open file \"/locked.tif\". Permission denied");
+    EXPECT_EQ(w.Rows().size(), 26u);
 }
 
 TEST_F(MainWindow, AnUnreadableArgumentIsShownAndTheWindowStillComesUp) {

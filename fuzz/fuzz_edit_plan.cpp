@@ -1,0 +1,93 @@
+// The editor's decision on where and what to write: for rows of a real
+// listing (and rows with fuzzed cells) and any file, it must never write a
+// byte outside the value of the ASCII entry the file holds at that place.
+#include "AsciiEdit.h"
+#include "ByteSwap.h"
+#include "FuzzInput.h"
+#include "ListingCapture.h"
+#include "TiffDocument.h"
+
+using namespace brellix;
+
+namespace {
+
+class CheckedTarget final : public EditTarget {
+public:
+    explicit CheckedTarget(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    uint64_t Size() override { return bytes_.size(); }
+    bool ReadAt(uint64_t pos, void* out, std::size_t n) override {
+        if (pos > bytes_.size() || n > bytes_.size() - pos) return false;
+        std::memcpy(out, bytes_.data() + pos, n);
+        return true;
+    }
+    void WriteAt(uint64_t pos, const void*, std::size_t n) override {
+        writes.push_back({pos, n});
+    }
+    struct Write {
+        uint64_t pos;
+        std::size_t n;
+    };
+    std::vector<Write> writes;
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    fuzz::FuzzInput in(data, size);
+    const uint8_t choice = in.Take<uint8_t>();
+    const bool hex = choice & 1;
+    const bool fuzzCells = choice & 2;
+    const uint16_t rowIndex = in.Take<uint16_t>();
+    std::string cells[4];
+    if (fuzzCells)
+        for (std::string& c : cells) c = in.TakeText(12);
+    const std::vector<uint8_t> file = in.Rest();
+
+    fuzz::OneFile files(file);
+    ListingCapture view;
+    view.hexMode = hex;
+    TiffDocument doc(view, files);
+    doc.OpenTiffFile("/fuzz.tif");
+    ListingRow row = view.rows.empty() ? ListingRow("") : view.rows[rowIndex % view.rows.size()];
+    if (fuzzCells) {
+        ListingRow changed(row.Caption());
+        for (int k = 0; k < ListingRow::kMaxSubItems; ++k) {
+            std::string_view cell = row.SubItemOrEmpty(k);
+            if (k == kTagPos) cell = cells[0];
+            if (k == kTagNr) cell = cells[1];
+            if (k == kLength) cell = cells[2];
+            if (k == kValuePos) cell = cells[3];
+            if (k == kType) cell = "Ascii";
+            changed.AddSubItem(cell);
+        }
+        row = changed;
+    }
+
+    const auto planned = PlanAsciiEdit(row, hex);
+    if (!std::holds_alternative<AsciiEditPlan>(planned)) return 0;
+    const AsciiEditPlan plan = std::get<AsciiEditPlan>(planned);
+    BRELLIX_FUZZ_CHECK(plan.length + 1 == plan.count && plan.length >= 1);
+    CheckedTarget target(file);
+    const bool bigEndian = file.size() >= 2 && file[0] == 'M';
+    if (ApplyAsciiEdit(target, bigEndian, plan, "NEW TEXT") != EditOutcome::Written) {
+        BRELLIX_FUZZ_CHECK(target.writes.empty());
+        return 0;
+    }
+    // Exactly one write, of the value's bytes, inside the file, where the entry says the value is.
+    BRELLIX_FUZZ_CHECK(target.writes.size() == 1);
+    const auto w = target.writes[0];
+    BRELLIX_FUZZ_CHECK(w.pos == plan.valuePosition && w.n == plan.length);
+    BRELLIX_FUZZ_CHECK(w.pos + w.n <= file.size());
+    const uint8_t* e = file.data() + plan.entryPosition;
+    uint16_t tag = Le16(e), type = Le16(e + 2);
+    uint32_t count = Le32(e + 4), field = Le32(e + 8);
+    if (bigEndian) tag = Swap16(tag), type = Swap16(type), count = Swap32(count), field = Swap32(field);
+    BRELLIX_FUZZ_CHECK(type == 2 && tag == plan.tag && count == plan.count);
+    if (count <= 4) BRELLIX_FUZZ_CHECK(w.pos == plan.entryPosition + 8ull);  // inside the entry's value field
+    else BRELLIX_FUZZ_CHECK(w.pos == field);
+    return 0;
+}
