@@ -9,6 +9,7 @@ BRELLIX_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation
   libtiff-tools poppler-utils imagemagick gdal-bin libimage-exiftool-perl
+  desktop-file-utils
 )
 
 # Installs the packages that are missing (as root), or says what to install.

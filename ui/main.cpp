@@ -1,34 +1,46 @@
 // Brellix reader: the program entry.
-#include <QCommandLineParser>
 #include <cstdio>
+#include <cstring>
 
 #include "BuildConfig.h"
 #include "Main.h"
 #include "Program.h"
 #include "platform/ErrorHandlingApplication.h"
-#include "platform/MessageBox.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: brellix [Qt options] [FILE]\n"
+    "Brellix reader: shows the tag structure of a TIFF file, one page at a time.\n"
+    "FILE is opened at start; further arguments are ignored.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Qt's own options (such as -platform NAME or -style NAME) are accepted as well.\n"
+    "The command-line lister brellix-dump gives the same listing without a window.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    brellix::ui::ErrorHandlingApplication app(argc, argv);  // takes Qt's own options
-    QCoreApplication::setApplicationName(QStringLiteral("brellix"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(BRELLIX_VERSION));
-
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    if (arguments.value(0) == QStringLiteral("--help") || arguments.value(0) == QStringLiteral("-h")) {
-        std::printf("Usage: brellix [Qt options] [FILE]\n"
-                    "Brellix reader: shows the tag structure of a TIFF file, one page at a time.\n"
-                    "FILE is opened at start; further arguments are ignored.\n\n"
-                    "  --help     show this help and exit\n"
-                    "  --version  show the version and exit\n\n"
-                    "Qt's own options (such as -platform NAME or -style NAME) are accepted as well.\n");
+    // Answered before any window system is needed, so they work on a bare terminal.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
         return 0;
     }
-    if (arguments.value(0) == QStringLiteral("--version")) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("brellix %s\n", BRELLIX_VERSION);
         return 0;
     }
 
+    brellix::ui::ErrorHandlingApplication app(argc, argv);  // takes Qt's own options
+    QCoreApplication::setApplicationName(QStringLiteral("brellix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRELLIX_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("brellix"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brellix")));
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
     brellix::ui::Program program(arguments);
     program.frmMain->show();
     return app.exec();
