@@ -1,6 +1,7 @@
 #include "CellText.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace brellix::cli {
@@ -65,6 +66,53 @@ void AppendJsonString(std::string& out, std::string_view cell) {
     }
     *p++ = '"';
     out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+bool IsUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        std::size_t extra;
+        uint32_t code;
+        if (c < 0x80) { ++i; continue; }
+        if (c >= 0xC2 && c <= 0xDF) extra = 1, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) extra = 2, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) extra = 3, code = c & 0x07;
+        else return false;
+        if (i + extra >= bytes.size()) return false;  // cut short
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto d = static_cast<unsigned char>(bytes[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            code = (code << 6) | (d & 0x3F);
+        }
+        // No overlong forms, no surrogates, nothing beyond U+10FFFF.
+        if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+void AppendJsonPath(std::string& out, std::string_view path) {
+    if (!IsUtf8(path)) {
+        AppendJsonString(out, path);
+        return;
+    }
+    out.push_back('"');
+    for (unsigned char c : path) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04X", c);
+            out += buf;
+        } else {
+            out.push_back(static_cast<char>(c));  // UTF-8 as it stands
+        }
+    }
+    out.push_back('"');
 }
 
 std::string DisplayText(std::string_view cell, std::size_t& width) {

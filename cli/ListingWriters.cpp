@@ -27,7 +27,7 @@ constexpr std::size_t kMaxAlignedWidth = 48;
 
 void JsonListingWriter::Begin(std::string& out, const TiffDocument& document) {
     out += "{\"file\": ";
-    AppendJsonString(out, document.FileName);
+    AppendJsonPath(out, document.FileName);
     out += ", \"byteOrder\": ";
     AppendJsonString(out, document.ByteOrderText);
     out += ", \"pageCount\": " + std::to_string(document.PageCount);

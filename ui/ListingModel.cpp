@@ -40,7 +40,11 @@ QVariant ListingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
     if (role == Qt::DisplayRole) {
         const ListingRow& row = rows_[static_cast<std::size_t>(index.row())];
-        return CellDisplayText(index.column() == 0 ? row.Caption() : row.SubItemOrEmpty(index.column() - 1));
+        const std::string_view cell = index.column() == 0 ? row.Caption() : row.SubItemOrEmpty(index.column() - 1);
+        // The "Filename" row's value is a path in the system's encoding; every other cell is single-byte text.
+        if (index.row() == 0 && index.column() == kValue + 1)
+            return QString::fromLocal8Bit(cell.data(), static_cast<qsizetype>(cell.size()));
+        return CellDisplayText(cell);
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ColumnAlignment(index.column()));
     return {};

@@ -255,7 +255,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     if (!arguments.isEmpty()) {
         OpenDialog1.FileName = arguments.first();
         try {
-            Document.OpenTiffFile(arguments.first().toStdString());
+            Document.OpenTiffFile(arguments.first().toLocal8Bit().toStdString());
         } catch (...) {
             // The window comes up all the same; the error is shown as any other.
             HandleException(std::current_exception());
@@ -287,7 +287,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::Open1Click() {
     if (!OpenDialog1.Execute()) return;
-    Document.OpenTiffFile(OpenDialog1.FileName.toStdString());
+    Document.OpenTiffFile(OpenDialog1.FileName.toLocal8Bit().toStdString());
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -306,7 +306,7 @@ void TfrmMain::WMDropFiles(const QList<QUrl>& urls) {
     if (urls.isEmpty() || !urls.first().isLocalFile()) return;
     const QString path = urls.first().toLocalFile();
     OpenDialog1.FileName = path;
-    Document.OpenTiffFile(path.toStdString());
+    Document.OpenTiffFile(path.toLocal8Bit().toStdString());
 }
 
 // Pages and display mode.
@@ -502,7 +502,9 @@ bool TfrmMain::HexMode() const { return menuitem_hexvalues->isChecked(); }
 void TfrmMain::SetRows(std::vector<ListingRow> rows) { ListView1Rows->SetRows(std::move(rows)); }
 
 void TfrmMain::SetStatusText(int panel, const std::string& text) {
-    StatusPanels.at(static_cast<std::size_t>(panel))->setText(Latin1(text));
+    // Panel 0 shows a path, in the system's encoding.
+    StatusPanels.at(static_cast<std::size_t>(panel))
+        ->setText(panel == 0 ? QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())) : Latin1(text));
 }
 
 void TfrmMain::SetPageButton(PageButton button, bool enabled, int imageIndex) {

@@ -89,6 +89,19 @@ TEST(DumpCommand, JsonEscapesCellBytesAsLatin1) {
     EXPECT_NE(r.out.find("\"a\\\"\\\\\\n\\u0001\xC3\xA9\xC3\xBFz\""), std::string::npos) << r.out;
 }
 
+TEST(DumpCommand, TheFileIsNamedInUtf8AndCellsInLatin1) {
+    const std::string path = WriteFile("caf\xC3\xA9.tif", brellix::build::SampleTiff(false));  // café.tif
+    const DumpRun r = Dump("--json " + Quote(path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("{\"file\": \"" + path + "\""), 0u);
+    // The same bytes in the Filename row are cell bytes: each one a Latin-1 character.
+    EXPECT_NE(r.out.find("caf\xC3\x83\xC2\xA9.tif\"]"), std::string::npos);
+    const std::string latin1 = WriteFile("caf\xE9.tif", brellix::build::SampleTiff(false));  // not UTF-8
+    const DumpRun l = Dump("--json " + Quote(latin1));
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NE(l.out.find("caf\xC3\xA9.tif\", \"byteOrder\""), std::string::npos);
+}
+
 TEST(DumpCommand, TableIsAlignedUnderTheCaptions) {
     const std::string path = WriteFile("table.tif", brellix::build::SampleTiff(true));
     const DumpRun r = Dump("--hex --page 3 " + Quote(path));

@@ -324,3 +324,12 @@ TEST_F(MainWindow, ExitClosesTheWindow) {
     w.Exit1->trigger();
     EXPECT_FALSE(w.isVisible());
 }
+
+TEST_F(MainWindow, PathsOutsideAsciiAreShownAsTheSystemNamesThem) {
+    const QString path = QString::fromUtf8("/sc\xC3\xA4ns/\xE2\x82\xAC.tif");  // /scäns/€.tif
+    files.Add(path.toLocal8Bit().toStdString(), build::SampleTiff(false));
+    ui::TfrmMain& w = Start({path});
+    EXPECT_EQ(w.StatusPanelText(0), path);
+    EXPECT_EQ(w.ListView1->model()->index(0, 4).data().toString(), path);
+    EXPECT_EQ(w.ListView1->model()->index(5, 3).data().toString(), "NewSubfileType     ");
+}
