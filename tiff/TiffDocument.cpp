@@ -27,8 +27,14 @@ struct RowEnded {};
 }  // namespace
 
 std::string ShortPathText(const std::string& path) {
-    if (path.size() <= 30) return path;
-    return "..." + path.substr(path.size() - 31);
+    // Characters are counted as the system names files: a UTF-8 sequence is one
+    // character, so that a cut never falls inside one.
+    std::vector<std::size_t> starts;
+    starts.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if ((static_cast<unsigned char>(path[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (starts.size() <= 30) return path;
+    return "..." + path.substr(starts[starts.size() - 31]);
 }
 
 std::string CreditText() { return std::string("by the Brellix developers, ") + BRELLIX_HOMEPAGE_ADDRESS; }

@@ -143,6 +143,14 @@ TEST_F(PageChain, StatusPanelZeroShortensLongPaths) {
     Open(p40, EmptyChain(1, 0));
     EXPECT_EQ(view.status[0], "..." + p40.substr(9));
     EXPECT_EQ(view.status[0].size(), 34u);
+
+    // A character of several bytes counts once and is never cut.
+    const std::string wide = "/\xC3\xBC" + std::string(27, 'e') + "\xE2\x82\xAC";  // 30 characters, 33 bytes
+    Open(wide, EmptyChain(1, 0));
+    EXPECT_EQ(view.status[0], wide);
+    const std::string wider = "/x" + wide;  // 32 characters: the last 31 begin at the "x"
+    Open(wider, EmptyChain(1, 0));
+    EXPECT_EQ(view.status[0], "...x" + wide);
 }
 
 TEST_F(PageChain, MissingPathChangesNothing) {
