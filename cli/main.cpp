@@ -9,8 +9,10 @@
 #include "ListingCapture.h"
 #include "ListingWriters.h"
 #include "PageSnapshot.h"
-#ifdef BRELLIX_HAVE_PDF
+#ifdef BRELLIX_PDF_WRITER
 #include "PdfReport.h"
+#else
+#include "PdfHelper.h"
 #endif
 #include "TiffDocument.h"
 
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
         return Fail("page " + std::to_string(options->page) + " does not exist: " + options->file + " has " +
                     std::to_string(document.PageCount) + (document.PageCount == 1 ? " page" : " pages"));
     if (!options->pdfPath.empty()) {
-#ifdef BRELLIX_HAVE_PDF
+#ifdef BRELLIX_PDF_WRITER
         if (options->page != 1) document.ShowPage(options->page);
         try {
             cli::WritePdfReport(options->pdfPath, document.FileName, capture.rows);
@@ -93,7 +95,10 @@ int main(int argc, char** argv) {
         }
         return kExitListed;
 #else
-        return Fail("this build writes no PDF reports");
+        // The PDF writer lives in a program of its own, so that listing never
+        // pays for loading the printing libraries.
+        cli::RunPdfWriter(argv);
+        return Fail("this installation has no PDF writer (" + std::string(cli::kPdfWriterName) + ")");
 #endif
     }
     return ListPages(document, capture, *options);

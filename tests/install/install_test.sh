@@ -33,11 +33,12 @@ check "manual page of brellix-dump" grep -q '^\.TH BRELLIX-DUMP 1' "$p/share/man
 check "brellix --version" test "$("$p/bin/brellix" --version)" = "brellix 2.3.2"
 check "brellix-dump --version" test "$("$p/bin/brellix-dump" --version)" = "brellix-dump 2.3.2"
 check "brellix --help names its options" sh -c "'$p/bin/brellix' --help | grep -q -- --version"
+check "the installed lister writes PDF reports" sh -c "'$build/tools/make-sample-tiff' '$tmp/s.tif' && '$p/bin/brellix-dump' --pdf '$tmp/s.pdf' '$tmp/s.tif' && test -s '$tmp/s.pdf'"
 
 (cd "$build" && cpack -G DEB -B "$tmp/package" >/dev/null)
 deb=$(ls "$tmp"/package/brellix_2.3.2_*.deb)
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/brellix ./usr/bin/brellix-dump ./usr/share/applications/brellix.desktop \
+for f in ./usr/bin/brellix ./usr/bin/brellix-dump ./usr/libexec/brellix/brellix-dump-pdf ./usr/share/applications/brellix.desktop \
   ./usr/share/icons/hicolor/scalable/apps/brellix.svg ./usr/share/man/man1/brellix.1; do
   check "package holds $f" grep -q " $f\$" <<<"$contents"
 done
