@@ -259,18 +259,22 @@ protected:
         const QString path = bin.path() + "/" + name;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log + "'\n").toLocal8Bit());
+        // Written aside and renamed, so that the log appears whole.
+        f.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log + ".part' && /bin/mv '" + log +
+                 ".part' '" + log + "'\n")
+                    .toLocal8Bit());
         f.close();
         chmod(path.toLocal8Bit().constData(), executable ? 0755 : 0644);
         return path;
     }
 
     QStringList LoggedArguments() {
-        for (int i = 0; i < 200 && !QFile::exists(log); ++i) QThread::msleep(10);
-        QThread::msleep(20);
+        for (int i = 0; i < 2000 && !QFile::exists(log); ++i) QThread::msleep(10);
         QFile f(log);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromLocal8Bit(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        if (!f.open(QIODevice::ReadOnly)) return {"(the program did not run)"};
+        const QStringList arguments = QString::fromLocal8Bit(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        f.remove();
+        return arguments;
     }
 
     static ui::ShellLaunch View(const QString& program, const QString& file) {
