@@ -93,6 +93,17 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
         EXPECT_EQ(b.button->ImageIndex(), b.picture) << b.name;
     }
     EXPECT_FALSE(w.ToolButton5->isEnabled());
+
+    // Left to right, the separators by their widths.
+    QStringList order;
+    for (QAction* a : w.ToolBar1->actions()) {
+        QWidget* item = w.ToolBar1->widgetForAction(a);
+        order << (item->objectName().isEmpty() ? QString::number(item->width()) : item->objectName());
+    }
+    EXPECT_EQ(order, (QStringList{"ToolButton1", "26", "tbPrevious", "tbNext", "34", "tbCalc", "tbLauchImageViewer",
+                                  "29", "tbEMail", "tnInternet", "tbAbout", "32", "tb10", "tb16", "26", "tbEDitascii",
+                                  "tbtnPrint", "ToolButton5"}));
+    EXPECT_EQ(w.ToolBar1->height(), 28);
     EXPECT_EQ(w.ImageList1.Count(), 29);
     EXPECT_EQ(w.ImageList1.Picture(13).size(), QSize(16, 16));
     // The greyed pictures are grey versions of their normal ones.
