@@ -17,20 +17,20 @@
 #include <QToolBar>
 #include <QTreeView>
 
-#include "AsciiEdit.h"
 #include "Addresses.h"
+#include "AsciiEdit.h"
 #include "BuildConfig.h"
 #include "HomepageLaunch.h"
 #include "ImageToolButton.h"
 #include "LaunchErrors.h"
 #include "ListingModel.h"
+#include "QtPrinterDevice.h"
+#include "ReportDate.h"
+#include "TagReport.h"
 #include "editdlg.h"
 #include "frmabout.h"
 #include "platform/ErrorHandlingApplication.h"
 #include "platform/ExclusiveFile.h"
-#include "QtPrinterDevice.h"
-#include "ReportDate.h"
-#include "TagReport.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
@@ -58,17 +58,6 @@ protected:
 const char* const kViewerKey = "\\software\\Orvane\\brellix\\viewer";
 const char* const kViewerValue = "viewer location";
 const char* const kDefaultViewer = "Kodakimg.exe";
-
-// Runs a command and shows an error it raises as the default error handler
-// does, so that no exception travels through Qt's own frames.
-template <typename Command>
-void RunCommand(Command command) {
-    try {
-        command();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -254,12 +243,8 @@ void TfrmMain::CreateStatusBar() {
 void TfrmMain::FormCreate(const QStringList& arguments) {
     if (!arguments.isEmpty()) {
         OpenDialog1.FileName = arguments.first();
-        try {
-            Document.OpenTiffFile(arguments.first().toLocal8Bit().toStdString());
-        } catch (...) {
-            // The window comes up all the same; the error is shown as any other.
-            HandleException(std::current_exception());
-        }
+        // The window comes up all the same; an error is shown as any other.
+        RunCommand([&] { Document.OpenTiffFile(arguments.first().toLocal8Bit().toStdString()); });
     }
     setAcceptDrops(true);
     LoadViewerLocation();

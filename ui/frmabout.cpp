@@ -104,11 +104,7 @@ void TformAbout::ShowModal() {
 void TformAbout::BitBtn1Click() { accept(); }
 
 void TformAbout::SpeedButton1Click() {
-    try {
-        main_->Emailsupport1Click();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    RunCommand([this] { main_->Emailsupport1Click(); });
 }
 
 }  // namespace brellix::ui

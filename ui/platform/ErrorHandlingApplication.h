@@ -17,4 +17,15 @@ public:
 // Shows the text of the error in the default error handler's message box.
 void HandleException(const std::exception_ptr& error);
 
+// Runs a command and hands an error it raises to the default error handler
+// there and then, so that no exception travels through Qt's own frames.
+template <typename Command>
+void RunCommand(Command&& command) {
+    try {
+        command();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
 }  // namespace brellix::ui
