@@ -17,8 +17,7 @@ void AppendButton(std::string& out, const char* name, const ButtonState& b) {
     out += '}';
 }
 
-// Columns the list shows right-aligned.
-bool RightAligned(int column) { return column == 1 || column == 2 || column == 6 || column == 7; }
+bool RightAligned(int column) { return kColumnRightAligned[column]; }
 
 // Cells longer than this do not widen their column for the other rows.
 constexpr std::size_t kMaxAlignedWidth = 48;

@@ -2,7 +2,7 @@
 // listing (and rows with fuzzed cells) and any file, it must never write a
 // byte outside the value of the ASCII entry the file holds at that place.
 #include "AsciiEdit.h"
-#include "ByteSwap.h"
+#include "TiffEntry.h"
 #include "FuzzInput.h"
 #include "ListingCapture.h"
 #include "TiffDocument.h"
@@ -82,12 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto w = target.writes[0];
     BRELLIX_FUZZ_CHECK(w.pos == plan.valuePosition && w.n == plan.length);
     BRELLIX_FUZZ_CHECK(w.pos + w.n <= file.size());
-    const uint8_t* e = file.data() + plan.entryPosition;
-    uint16_t tag = Le16(e), type = Le16(e + 2);
-    uint32_t count = Le32(e + 4), field = Le32(e + 8);
-    if (bigEndian) tag = Swap16(tag), type = Swap16(type), count = Swap32(count), field = Swap32(field);
-    BRELLIX_FUZZ_CHECK(type == 2 && tag == plan.tag && count == plan.count);
-    if (count <= 4) BRELLIX_FUZZ_CHECK(w.pos == plan.entryPosition + 8ull);  // inside the entry's value field
-    else BRELLIX_FUZZ_CHECK(w.pos == field);
+    uint8_t raw[kEntrySize];
+    std::memcpy(raw, file.data() + plan.entryPosition, sizeof raw);
+    const TiffEntry e = DecodeEntry(raw, bigEndian);
+    BRELLIX_FUZZ_CHECK(e.FieldType == 2 && e.Tag == plan.tag && e.Count == plan.count);
+    if (e.Count <= 4) BRELLIX_FUZZ_CHECK(w.pos == plan.entryPosition + 8ull);  // inside the entry's value field
+    else BRELLIX_FUZZ_CHECK(w.pos == e.ValueOffset);
     return 0;
 }

@@ -57,15 +57,21 @@ void QtPrinterDevice::SetFont(const std::string& name, int pointSize, bool bold)
     font_ = QFont(Text(name));
     font_.setPointSize(pointSize);
     font_.setBold(bold);
+    metrics_.reset();
     if (painter_.isActive()) painter_.setFont(font_);
 }
 
-int QtPrinterDevice::TextWidth(const std::string& text) { return QFontMetrics(font_, &printer_).horizontalAdvance(Text(text)); }
+const QFontMetrics& QtPrinterDevice::Metrics() {
+    if (!metrics_) metrics_.emplace(font_, &printer_);
+    return *metrics_;
+}
 
-int QtPrinterDevice::TextHeight(const std::string&) { return QFontMetrics(font_, &printer_).height(); }
+int QtPrinterDevice::TextWidth(const std::string& text) { return Metrics().horizontalAdvance(Text(text)); }
+
+int QtPrinterDevice::TextHeight(const std::string&) { return Metrics().height(); }
 
 void QtPrinterDevice::TextOut(int x, int y, const std::string& text) {
-    painter_.drawText(x, y + QFontMetrics(font_, &printer_).ascent(), Text(text));
+    painter_.drawText(x, y + Metrics().ascent(), Text(text));
 }
 
 void QtPrinterDevice::TextRect(const Rect& rect, int x, int y, const std::string& text) {

@@ -2,9 +2,11 @@
 // The report's device over a Qt printer: a system printer or a PDF file.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPoint>
 #include <QPrinter>
+#include <optional>
 
 #include "ReportCanvas.h"
 
@@ -36,10 +38,13 @@ public:
 
 private:
     QRect PrintableArea() const;
+    // The current font's metrics on the printer, made once per font.
+    const QFontMetrics& Metrics();
 
     QPrinter& printer_;
     QPainter painter_;
     QFont font_;
+    std::optional<QFontMetrics> metrics_;
     QPoint pen_;
     int page_ = 0;
 };

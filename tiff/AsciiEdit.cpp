@@ -1,7 +1,7 @@
 #include "AsciiEdit.h"
 
 
-#include "ByteSwap.h"
+#include "TiffEntry.h"
 #include "ListingView.h"
 #include "NumberText.h"
 
@@ -64,18 +64,12 @@ std::string FittedValue(std::string_view text, uint32_t length) {
 }
 
 EditOutcome ApplyAsciiEdit(EditTarget& file, bool bigEndian, const AsciiEditPlan& plan, std::string_view text) {
-    uint8_t raw[12];
+    uint8_t raw[kEntrySize];
     if (!file.ReadAt(plan.entryPosition, raw, sizeof raw)) return EditOutcome::FileChanged;
-    uint16_t tag = Le16(raw), type = Le16(raw + 2);
-    uint32_t count = Le32(raw + 4), field = Le32(raw + 8);
-    if (bigEndian) {
-        tag = Swap16(tag);
-        type = Swap16(type);
-        count = Swap32(count);
-        field = Swap32(field);
-    }
-    const uint32_t listedPosition = plan.count <= 4 ? plan.entryPosition + 8 : field;
-    if (tag != plan.tag || type != kTypeAscii || count != plan.count || listedPosition != plan.valuePosition)
+    const TiffEntry entry = DecodeEntry(raw, bigEndian);
+    const uint32_t listedPosition = plan.count <= 4 ? plan.entryPosition + 8 : entry.ValueOffset;
+    if (entry.Tag != plan.tag || entry.FieldType != kTypeAscii || entry.Count != plan.count ||
+        listedPosition != plan.valuePosition)
         return EditOutcome::FileChanged;
     if (static_cast<uint64_t>(plan.valuePosition) + plan.length > file.Size()) return EditOutcome::OutsideFile;
     const std::string value = FittedValue(text, plan.length);

@@ -17,6 +17,8 @@ inline constexpr const char* kColumnCaptions[] = {"Nr",    "Tag Pos", "Tag nr", 
 inline constexpr int kColumnCount = 8;
 // Their widths in the window, in pixels; the report keeps their proportions.
 inline constexpr int kColumnWidths[] = {30, 60, 60, 150, 205, 100, 50, 60};
+// Positions, numbers and counts are shown right-aligned (the report aligns every cell left).
+inline constexpr bool kColumnRightAligned[] = {false, true, true, false, false, false, true, true};
 
 // Sub-item numbers of a tag row.
 enum SubItem : int { kTagPos = 0, kTagNr, kTagInfo, kValue, kType, kLength, kValuePos };

@@ -25,9 +25,6 @@ std::string DecimalText(uint32_t bits);
 // The 32 bits in upper-case hexadecimal, no prefix, no leading zeros.
 std::string HexText(uint32_t bits);
 
-// Decimal or hexadecimal as the display mode says.
-inline std::string ModeText(uint32_t bits, bool hex) { return hex ? HexText(bits) : DecimalText(bits); }
-
 // numerator / denominator of two signed 32-bit numbers, rounded to the nearest
 // integer with ties to even, in decimal; "0" when the denominator is 0.
 std::string RoundedQuotientText(int32_t numerator, int32_t denominator);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "BuildConfig.h"
 #include "ByteSwap.h"
@@ -108,17 +109,18 @@ bool TiffDocument::ReadPageChain() {
 }
 
 void TiffDocument::SetPageButtons(int32_t page) {
-    auto set = [this](bool nextOn, bool previousOn) {
-        view_.SetPageButton(PageButton::Next, nextOn, nextOn ? kNextImage : kNextGreyImage);
-        view_.SetPageButton(PageButton::Previous, previousOn, previousOn ? kPreviousImage : kPreviousGreyImage);
+    struct States {
+        bool next, previous;
     };
     // Later tests override earlier ones; when none holds the buttons keep their state.
-    bool any = false, nextOn = false, previousOn = false;
-    if (page == 1 && PageCount > 1) any = true, nextOn = true, previousOn = false;
-    if (page == PageCount && page > 1) any = true, nextOn = false, previousOn = true;
-    if (page < PageCount && page > 1) any = true, nextOn = true, previousOn = true;
-    if (PageCount == 1) any = true, nextOn = false, previousOn = false;
-    if (any) set(nextOn, previousOn);
+    std::optional<States> states;
+    if (page == 1 && PageCount > 1) states = States{true, false};
+    if (page == PageCount && page > 1) states = States{false, true};
+    if (page < PageCount && page > 1) states = States{true, true};
+    if (PageCount == 1) states = States{false, false};
+    if (!states) return;
+    view_.SetPageButton(PageButton::Next, states->next, states->next ? kNextImage : kNextGreyImage);
+    view_.SetPageButton(PageButton::Previous, states->previous, states->previous ? kPreviousImage : kPreviousGreyImage);
 }
 
 void TiffDocument::AddSummaryRows(int32_t page) {
@@ -170,13 +172,9 @@ void TiffDocument::ShowPage(int32_t page) {
             rows_.reserve(rows_.size() + entries + 2);
             for (int32_t i = 1; i <= entries; ++i) {
                 const uint64_t position = ifd + 2 + 12ull * static_cast<uint64_t>(i - 1);
-                uint8_t raw[12];
+                uint8_t raw[kEntrySize];
                 DocStream->ReadExact(position, raw, sizeof raw);
-                Entry.Tag = Le16(raw);
-                Entry.FieldType = Le16(raw + 2);
-                Entry.Count = Le32(raw + 4);
-                Entry.ValueOffset = Le32(raw + 8);
-                std::memcpy(Entry.ValueField.data(), raw + 8, 4);
+                Entry = EntryFromBytes(raw);
                 if (listed_.BigEndian) SwapEntry();
                 AddTagRow(position, i);
             }
@@ -192,12 +190,7 @@ void TiffDocument::ShowPage(int32_t page) {
     if (complete) view_.SetStatusText(2, SizeStatusText());
 }
 
-void TiffDocument::SwapEntry() {
-    Entry.Tag = Swap16(Entry.Tag);
-    Entry.FieldType = Swap16(Entry.FieldType);
-    Entry.Count = Swap32(Entry.Count);
-    Entry.ValueOffset = Swap32(Entry.ValueOffset);
-}
+void TiffDocument::SwapEntry() { SwapEntryFields(Entry); }
 
 void TiffDocument::AddTagRow(uint64_t entryPos, int32_t number) {
     const bool hex = view_.HexMode();

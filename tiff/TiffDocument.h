@@ -10,6 +10,7 @@
 #include "ByteSource.h"
 #include "FileAccess.h"
 #include "ListingView.h"
+#include "TiffEntry.h"
 
 namespace brellix {
 
@@ -17,17 +18,6 @@ inline constexpr const char* kNotTiffMessage =
     "This is not a valid TIF file or the file is corrupt. Please select another file";
 inline constexpr const char* kLittleEndianText = "Intel / Little-endian (IBM)";
 inline constexpr const char* kBigEndianText = "Motorola / Big-endian (Mac)";
-
-// One 12-byte IFD entry in host order.
-struct TiffEntry {
-    uint16_t Tag = 0;
-    uint16_t FieldType = 0;
-    uint32_t Count = 0;
-    // The 4-byte value field taken as one 32-bit number in the file's byte order.
-    uint32_t ValueOffset = 0;
-    // The value field's bytes as they stand in the file.
-    std::array<uint8_t, 4> ValueField{};
-};
 
 // The file whose page table and rows are in use. It changes only when a file
 // is accepted, so that after a rejected file the pages of the document still

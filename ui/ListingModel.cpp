@@ -28,10 +28,7 @@ int ListingModel::rowCount(const QModelIndex& parent) const {
 int ListingModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
 Qt::Alignment ListingModel::ColumnAlignment(int column) {
-    switch (column) {
-        case 1: case 2: case 6: case 7: return Qt::AlignRight | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
+    return (kColumnRightAligned[column] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 int ListingModel::ColumnWidth(int column) { return kColumnWidths[column]; }

@@ -59,6 +59,21 @@ const char* const kViewerKey = "\\software\\Orvane\\brellix\\viewer";
 const char* const kViewerValue = "viewer location";
 const char* const kDefaultViewer = "Kodakimg.exe";
 
+// The launch of the view and calculator commands: no owner, an empty
+// directory, the default show command; a failure in the launch error table
+// is raised with its message.
+void LaunchOrRaise(const QString& program, const QString& parameters, LaunchCommand command) {
+    ShellLaunch launch;
+    launch.verb = QStringLiteral("open");
+    launch.file = program;
+    launch.parameters = parameters;
+    launch.hasParameters = !parameters.isEmpty();
+    launch.hasDirectory = true;
+    launch.showCommand = kShowDefault;
+    if (const auto message = LaunchErrorMessage(ShellExecute(launch), command))
+        throw std::runtime_error(message->toStdString());
+}
+
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
@@ -396,8 +411,13 @@ void TfrmMain::tbtnPrintClick() {
     PrintReport(ListView1);
 }
 
+QPrinter& TfrmMain::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 void TfrmMain::PrintReport(QTreeView* view) {
-    if (!PrintDialog1.Execute()) return;
+    if (!PrintDialog1.Execute(Printer())) return;
     // The report prints a copy of the list taken now, so that commands run
     // while a page spools cannot change what is printed.
     report::ReportContent content;
@@ -409,7 +429,7 @@ void TfrmMain::PrintReport(QTreeView* view) {
     content.rows = Rows();
     // The header names the document the rows came from, in single-byte text.
     content.fileName = QString::fromLocal8Bit(Document.Listed().FileName).toLatin1().toStdString();
-    report::QtPrinterDevice device(Printer);
+    report::QtPrinterDevice device(Printer());
     try {
         report::PrintTagReport(device, content, report::ShortDateText);
     } catch (const report::ReportLayoutError& refusal) {
@@ -425,25 +445,11 @@ void TfrmMain::LoadViewerLocation() {
 
 void TfrmMain::viewimage1Click() {
     if (OpenDialog1.FileName.isEmpty()) return;
-    ShellLaunch launch;
-    launch.verb = QStringLiteral("open");
-    launch.file = ViewerLocation;
-    launch.parameters = QLatin1Char('"') + OpenDialog1.FileName + QLatin1Char('"');
-    launch.hasParameters = true;
-    launch.hasDirectory = true;  // an empty directory
-    launch.showCommand = kShowDefault;
-    if (const auto message = LaunchErrorMessage(ShellExecute(launch), LaunchCommand::View))
-        throw std::runtime_error(message->toStdString());
+    LaunchOrRaise(ViewerLocation, QLatin1Char('"') + OpenDialog1.FileName + QLatin1Char('"'), LaunchCommand::View);
 }
 
 void TfrmMain::tbCalcClick() {
-    ShellLaunch launch;
-    launch.verb = QStringLiteral("open");
-    launch.file = QStringLiteral("calc.EXE");
-    launch.hasDirectory = true;
-    launch.showCommand = kShowDefault;
-    if (const auto message = LaunchErrorMessage(ShellExecute(launch), LaunchCommand::Calculator))
-        throw std::runtime_error(message->toStdString());
+    LaunchOrRaise(QStringLiteral("calc.EXE"), QString(), LaunchCommand::Calculator);
 }
 
 void TfrmMain::SetExternalViewer1Click() {

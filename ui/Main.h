@@ -128,8 +128,10 @@ public:
     QAction* Print1 = nullptr;
     QAction* Editasciidata1 = nullptr;
     OpenDialog OpenDialog1{this};
-    QPrinter Printer{QPrinter::HighResolution};
-    PrintDialog PrintDialog1{Printer, this};
+    PrintDialog PrintDialog1{this};
+    // The program's printer, made on the first print: making one asks the
+    // print system for its printers, which start-up need not wait for.
+    QPrinter& Printer();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -150,6 +152,7 @@ private:
     TformAbout* about_ = nullptr;
     TfrmEdit* editor_ = nullptr;
     bool shownOnce_ = false;
+    std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace brellix::ui

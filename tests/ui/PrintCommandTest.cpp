@@ -54,9 +54,9 @@ TEST_F(PrintCommand, PrintsTheListedRowsAfterTheDialog) {
     QTest::mouseClick(listed.tbtnPrint, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_GT(QFile(pdf).size(), 1000);
-    EXPECT_EQ(listed.Printer.docName(), "Brellix Print");
-    EXPECT_EQ(listed.Printer.copyCount(), 1);
-    EXPECT_EQ(listed.Printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(listed.Printer().docName(), "Brellix Print");
+    EXPECT_EQ(listed.Printer().copyCount(), 1);
+    EXPECT_EQ(listed.Printer().pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_TRUE(messages.isEmpty());
 }
 

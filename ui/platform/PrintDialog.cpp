@@ -14,9 +14,9 @@ std::function<bool(QPrinter&)>& Hook() {
 
 void PrintDialog::SetExecuteHook(std::function<bool(QPrinter&)> hook) { Hook() = std::move(hook); }
 
-bool PrintDialog::Execute() {
-    if (Hook()) return Hook()(printer_);
-    QPrintDialog dialog(&printer_, owner_);
+bool PrintDialog::Execute(QPrinter& printer) {
+    if (Hook()) return Hook()(printer);
+    QPrintDialog dialog(&printer, owner_);
     return dialog.exec() == QDialog::Accepted;
 }
 

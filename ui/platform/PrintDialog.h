@@ -10,16 +10,15 @@ namespace brellix::ui {
 
 class PrintDialog {
 public:
-    PrintDialog(QPrinter& printer, QWidget* owner) : printer_(printer), owner_(owner) {}
+    explicit PrintDialog(QWidget* owner) : owner_(owner) {}
 
     // True when the user confirms; the chosen printer and settings are then the printer's.
-    bool Execute();
+    bool Execute(QPrinter& printer);
 
     // Lets tests answer the dialog: the function may set up the printer and returns whether it confirmed.
     static void SetExecuteHook(std::function<bool(QPrinter&)> hook);
 
 private:
-    QPrinter& printer_;
     QWidget* owner_;
 };
 
