@@ -6,10 +6,10 @@
 #include <QPrinter>
 #include <cstdio>
 
-#include "ListingView.h"
-#include "QtPrinterDevice.h"
-#include "RecordingDevice.h"
-#include "TagReport.h"
+#include "tiff/ListingView.h"
+#include "report/QtPrinterDevice.h"
+#include "tests/support/RecordingDevice.h"
+#include "report/TagReport.h"
 
 namespace {
 

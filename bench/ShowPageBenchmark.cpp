@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "ListingCapture.h"
-#include "LargeFile.h"
-#include "TiffDocument.h"
+#include "tiff/ListingCapture.h"
+#include "bench/LargeFile.h"
+#include "tiff/TiffDocument.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <QTreeView>
 
-#include "ListingCapture.h"
-#include "Main.h"
-#include "LargeFile.h"
-#include "TiffDocument.h"
-#include "platform/ErrorHandlingApplication.h"
+#include "tiff/ListingCapture.h"
+#include "ui/Main.h"
+#include "bench/LargeFile.h"
+#include "tiff/TiffDocument.h"
+#include "ui/platform/ErrorHandlingApplication.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CellText.h"
+#include "cli/CellText.h"
 
 #include <cstdio>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "DumpOptions.h"
+#include "cli/DumpOptions.h"
 
 #include <charconv>
 

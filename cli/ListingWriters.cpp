@@ -1,8 +1,8 @@
-#include "ListingWriters.h"
+#include "cli/ListingWriters.h"
 
 #include <algorithm>
 
-#include "CellText.h"
+#include "cli/CellText.h"
 
 namespace brellix::cli {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "PageSnapshot.h"
-#include "TiffDocument.h"
+#include "cli/PageSnapshot.h"
+#include "tiff/TiffDocument.h"
 
 namespace brellix::cli {
 

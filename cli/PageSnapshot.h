@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ListingCapture.h"
+#include "tiff/ListingCapture.h"
 
 namespace brellix::cli {
 

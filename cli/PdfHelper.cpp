@@ -1,4 +1,4 @@
-#include "PdfHelper.h"
+#include "cli/PdfHelper.h"
 
 #include <unistd.h>
 

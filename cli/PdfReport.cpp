@@ -1,14 +1,14 @@
-#include "PdfReport.h"
+#include "cli/PdfReport.h"
 
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPrinter>
 #include <memory>
 
-#include "ListingView.h"
-#include "QtPrinterDevice.h"
-#include "ReportDate.h"
-#include "TagReport.h"
+#include "tiff/ListingView.h"
+#include "report/QtPrinterDevice.h"
+#include "report/ReportDate.h"
+#include "report/TagReport.h"
 
 namespace brellix::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ListingRow.h"
+#include "tiff/ListingRow.h"
 
 namespace brellix::cli {
 

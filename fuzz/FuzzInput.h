@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
-#include "FileAccess.h"
+#include "tiff/ByteSource.h"
+#include "tiff/FileAccess.h"
 
 namespace brellix::fuzz {
 

@@ -1,4 +1,4 @@
-#include "QtPrinterDevice.h"
+#include "report/QtPrinterDevice.h"
 
 #include <QFile>
 #include <QFontMetrics>

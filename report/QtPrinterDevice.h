@@ -8,7 +8,7 @@
 #include <QPrinter>
 #include <optional>
 
-#include "ReportCanvas.h"
+#include "report/ReportCanvas.h"
 
 namespace brellix::report {
 

@@ -1,9 +1,9 @@
-#include "TagReport.h"
+#include "report/TagReport.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "BuildConfig.h"
+#include "config/BuildConfig.h"
 
 namespace brellix::report {
 namespace {

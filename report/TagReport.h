@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ListingRow.h"
-#include "ReportCanvas.h"
-#include "ReportLayout.h"
+#include "tiff/ListingRow.h"
+#include "report/ReportCanvas.h"
+#include "report/ReportLayout.h"
 
 namespace brellix::report {
 

@@ -1,9 +1,9 @@
-#include "AsciiEdit.h"
+#include "tiff/AsciiEdit.h"
 
 
-#include "TiffEntry.h"
-#include "ListingView.h"
-#include "NumberText.h"
+#include "tiff/TiffEntry.h"
+#include "tiff/ListingView.h"
+#include "tiff/NumberText.h"
 
 namespace brellix {
 namespace {

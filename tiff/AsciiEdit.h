@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "ListingRow.h"
+#include "tiff/ListingRow.h"
 
 namespace brellix {
 

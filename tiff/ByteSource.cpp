@@ -1,4 +1,4 @@
-#include "ByteSource.h"
+#include "tiff/ByteSource.h"
 
 #include <algorithm>
 #include <cstring>

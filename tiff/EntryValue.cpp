@@ -1,8 +1,8 @@
-#include "EntryValue.h"
+#include "tiff/EntryValue.h"
 
 #include <algorithm>
 
-#include "ByteSwap.h"
+#include "tiff/ByteSwap.h"
 
 namespace brellix {
 

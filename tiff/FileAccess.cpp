@@ -1,9 +1,9 @@
-#include "FileAccess.h"
+#include "tiff/FileAccess.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "FileByteSource.h"
+#include "tiff/FileByteSource.h"
 
 namespace brellix {
 

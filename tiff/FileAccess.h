@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "ByteSource.h"
+#include "tiff/ByteSource.h"
 
 namespace brellix {
 

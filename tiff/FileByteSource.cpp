@@ -1,4 +1,4 @@
-#include "FileByteSource.h"
+#include "tiff/FileByteSource.h"
 
 #include <algorithm>
 #include <cerrno>

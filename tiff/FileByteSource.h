@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
+#include "tiff/ByteSource.h"
 
 namespace brellix {
 

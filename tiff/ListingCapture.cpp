@@ -1,4 +1,4 @@
-#include "ListingCapture.h"
+#include "tiff/ListingCapture.h"
 
 namespace brellix {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ListingView.h"
+#include "tiff/ListingView.h"
 
 namespace brellix {
 

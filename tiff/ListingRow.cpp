@@ -1,4 +1,4 @@
-#include "ListingRow.h"
+#include "tiff/ListingRow.h"
 
 namespace brellix {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ListingRow.h"
+#include "tiff/ListingRow.h"
 
 namespace brellix {
 

@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "tiff/NumberText.h"
 
 #include <charconv>
 #include <cstdio>

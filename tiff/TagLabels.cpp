@@ -1,4 +1,4 @@
-#include "TagLabels.h"
+#include "tiff/TagLabels.h"
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,14 @@
-#include "TiffDocument.h"
+#include "tiff/TiffDocument.h"
 
 #include <cstring>
 #include <new>
 #include <optional>
 
-#include "BuildConfig.h"
-#include "ByteSwap.h"
-#include "EntryValue.h"
-#include "NumberText.h"
-#include "TagLabels.h"
+#include "config/BuildConfig.h"
+#include "tiff/ByteSwap.h"
+#include "tiff/EntryValue.h"
+#include "tiff/NumberText.h"
+#include "tiff/TagLabels.h"
 
 namespace brellix {
 namespace {

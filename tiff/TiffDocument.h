@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
-#include "FileAccess.h"
-#include "ListingView.h"
-#include "TiffEntry.h"
+#include "tiff/ByteSource.h"
+#include "tiff/FileAccess.h"
+#include "tiff/ListingView.h"
+#include "tiff/TiffEntry.h"
 
 namespace brellix {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ByteSwap.h"
+#include "tiff/ByteSwap.h"
 
 namespace brellix {
 

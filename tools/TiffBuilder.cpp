@@ -1,4 +1,4 @@
-#include "TiffBuilder.h"
+#include "tools/TiffBuilder.h"
 
 #include <stdexcept>
 

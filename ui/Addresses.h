@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "BuildConfig.h"
+#include "config/BuildConfig.h"
 
 namespace brellix::ui {
 

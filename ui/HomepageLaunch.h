@@ -2,8 +2,8 @@
 // The launch that opens the homepage in the browser, shared by the homepage
 // command and the editor's link panel; its outcome is not looked at.
 
-#include "Addresses.h"
-#include "platform/Shell.h"
+#include "ui/Addresses.h"
+#include "ui/platform/Shell.h"
 
 namespace brellix::ui {
 

@@ -1,6 +1,6 @@
-#include "ImageToolButton.h"
+#include "ui/ImageToolButton.h"
 
-#include "ImageList.h"
+#include "ui/ImageList.h"
 
 namespace brellix::ui {
 

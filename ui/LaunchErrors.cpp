@@ -1,4 +1,4 @@
-#include "LaunchErrors.h"
+#include "ui/LaunchErrors.h"
 
 namespace brellix::ui {
 

@@ -1,6 +1,6 @@
-#include "ListingModel.h"
+#include "ui/ListingModel.h"
 
-#include "ListingView.h"
+#include "tiff/ListingView.h"
 
 namespace brellix::ui {
 

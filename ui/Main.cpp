@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -17,23 +17,23 @@
 #include <QToolBar>
 #include <QTreeView>
 
-#include "Addresses.h"
-#include "AsciiEdit.h"
-#include "BuildConfig.h"
-#include "HomepageLaunch.h"
-#include "ImageToolButton.h"
-#include "LaunchErrors.h"
-#include "ListingModel.h"
-#include "QtPrinterDevice.h"
-#include "ReportDate.h"
-#include "TagReport.h"
-#include "editdlg.h"
-#include "frmabout.h"
-#include "platform/ErrorHandlingApplication.h"
-#include "platform/ExclusiveFile.h"
-#include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
-#include "platform/Shell.h"
+#include "ui/Addresses.h"
+#include "tiff/AsciiEdit.h"
+#include "config/BuildConfig.h"
+#include "ui/HomepageLaunch.h"
+#include "ui/ImageToolButton.h"
+#include "ui/LaunchErrors.h"
+#include "ui/ListingModel.h"
+#include "report/QtPrinterDevice.h"
+#include "report/ReportDate.h"
+#include "report/TagReport.h"
+#include "ui/editdlg.h"
+#include "ui/frmabout.h"
+#include "ui/platform/ErrorHandlingApplication.h"
+#include "ui/platform/ExclusiveFile.h"
+#include "ui/platform/MessageBox.h"
+#include "ui/platform/SettingsStore.h"
+#include "ui/platform/Shell.h"
 
 namespace brellix::ui {
 namespace {

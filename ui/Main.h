@@ -9,11 +9,11 @@
 #include <array>
 #include <memory>
 
-#include "ImageList.h"
-#include "ListingView.h"
-#include "TiffDocument.h"
-#include "platform/OpenDialog.h"
-#include "platform/PrintDialog.h"
+#include "ui/ImageList.h"
+#include "tiff/ListingView.h"
+#include "tiff/TiffDocument.h"
+#include "ui/platform/OpenDialog.h"
+#include "ui/platform/PrintDialog.h"
 
 #include <QPrinter>
 

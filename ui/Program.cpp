@@ -1,14 +1,15 @@
-#include "Program.h"
+#include "ui/Program.h"
 
-#include "Main.h"
-#include "editdlg.h"
-#include "frmabout.h"
+#include "ui/Main.h"
+#include "ui/editdlg.h"
+#include "ui/frmabout.h"
 
 namespace brellix::ui {
 
 Program::Program(const QStringList& arguments, const FileAccess& files)
     : frmMain(std::make_unique<TfrmMain>(arguments, files)) {
-    formAbout = new TformAbout(frmMain.get());
+    TfrmMain* main = frmMain.get();
+    formAbout = new TformAbout(main, main->ImageList1.Icon(4), [main] { main->Emailsupport1Click(); });
     frmEdit = new TfrmEdit(frmMain.get());
     frmMain->SetDialogs(formAbout, frmEdit);
 }

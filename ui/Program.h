@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "FileAccess.h"
+#include "tiff/FileAccess.h"
 
 namespace brellix::ui {
 

@@ -1,4 +1,4 @@
-#include "editdlg.h"
+#include "ui/editdlg.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "Addresses.h"
-#include "HomepageLaunch.h"
+#include "ui/Addresses.h"
+#include "ui/HomepageLaunch.h"
 
 namespace brellix::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "frmabout.h"
+#include "ui/frmabout.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -6,9 +6,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "BuildConfig.h"
-#include "Main.h"
-#include "platform/ErrorHandlingApplication.h"
+#include "config/BuildConfig.h"
+#include "ui/platform/ErrorHandlingApplication.h"
 
 namespace brellix::ui {
 namespace {
@@ -43,7 +42,8 @@ QLabel* BlueBoldLabel(const QString& text, QPoint at, QWidget* parent, const cha
 
 void TformAbout::SetShowHook(std::function<void(TformAbout&)> hook) { Hook() = std::move(hook); }
 
-TformAbout::TformAbout(TfrmMain* main) : QDialog(main), main_(main) {
+TformAbout::TformAbout(QWidget* owner, const QIcon& mailPicture, std::function<void()> mailCommand)
+    : QDialog(owner), mailCommand_(std::move(mailCommand)) {
     setObjectName(QStringLiteral("formAbout"));
     setWindowTitle(QStringLiteral("Brellix for tiff-files"));
     // A fixed frame with no buttons in its title bar.
@@ -83,7 +83,7 @@ TformAbout::TformAbout(TfrmMain* main) : QDialog(main), main_(main) {
     SpeedButton1->setGeometry(16, 32, 41, 33);
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::WhatsThisCursor);
-    SpeedButton1->setIcon(main->ImageList1.Icon(4));
+    SpeedButton1->setIcon(mailPicture);
     SpeedButton1->setIconSize(QSize(16, 16));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     connect(SpeedButton1, &QToolButton::clicked, this, &TformAbout::SpeedButton1Click);
@@ -104,7 +104,7 @@ void TformAbout::ShowModal() {
 void TformAbout::BitBtn1Click() { accept(); }
 
 void TformAbout::SpeedButton1Click() {
-    RunCommand([this] { main_->Emailsupport1Click(); });
+    RunCommand([this] { mailCommand_(); });
 }
 
 }  // namespace brellix::ui

@@ -2,6 +2,7 @@
 // The About dialog.
 
 #include <QDialog>
+#include <QIcon>
 #include <functional>
 
 class QLabel;
@@ -11,13 +12,13 @@ class QToolButton;
 
 namespace brellix::ui {
 
-class TfrmMain;
-
 class TformAbout : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TformAbout(TfrmMain* main);
+    // `mailPicture` is the speed button's picture; `mailCommand` is the main
+    // window's e-mail command, which the speed button runs.
+    TformAbout(QWidget* owner, const QIcon& mailPicture, std::function<void()> mailCommand);
 
     // Shows the dialog modally.
     void ShowModal();
@@ -34,7 +35,7 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
 
 private:
-    TfrmMain* main_;
+    std::function<void()> mailCommand_;
 };
 
 }  // namespace brellix::ui

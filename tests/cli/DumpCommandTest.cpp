@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "TiffBuilder.h"
-#include "TiffBytes.h"
+#include "tools/TiffBuilder.h"
+#include "tests/support/TiffBytes.h"
 
 namespace {
 

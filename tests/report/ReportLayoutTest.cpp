@@ -1,7 +1,7 @@
 // The report's page geometry, to the pixel.
 #include <gtest/gtest.h>
 
-#include "ReportLayout.h"
+#include "report/ReportLayout.h"
 
 using namespace brellix::report;
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "ListingView.h"
-#include "RecordingDevice.h"
-#include "TagReport.h"
+#include "tiff/ListingView.h"
+#include "tests/support/RecordingDevice.h"
+#include "report/TagReport.h"
 
 using namespace brellix;
 using namespace brellix::report;

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ListingCapture.h"
-#include "MemoryFiles.h"
-#include "TiffBytes.h"
-#include "TiffDocument.h"
+#include "tiff/ListingCapture.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/TiffBytes.h"
+#include "tiff/TiffDocument.h"
 
 namespace brellix::testing {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
-#include "FileAccess.h"
+#include "tiff/ByteSource.h"
+#include "tiff/FileAccess.h"
 
 namespace brellix::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TiffBuilder.h"
+#include "tools/TiffBuilder.h"
 
 namespace brellix::testing {
 

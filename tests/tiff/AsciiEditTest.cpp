@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "AsciiEdit.h"
-#include "TiffBytes.h"
+#include "tiff/AsciiEdit.h"
+#include "tests/support/TiffBytes.h"
 
 using namespace brellix;
 using namespace brellix::testing;

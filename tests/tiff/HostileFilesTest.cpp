@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "DocumentFixture.h"
+#include "tests/support/DocumentFixture.h"
 
 using namespace brellix;
 using namespace brellix::testing;

@@ -1,5 +1,5 @@
 // Opening a file: the header, the byte order, the page chain and rejection.
-#include "DocumentFixture.h"
+#include "tests/support/DocumentFixture.h"
 
 using namespace brellix;
 using namespace brellix::testing;

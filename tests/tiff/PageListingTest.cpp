@@ -1,5 +1,5 @@
 // Listing one page: rows, values, positions, status texts and page buttons.
-#include "DocumentFixture.h"
+#include "tests/support/DocumentFixture.h"
 
 using namespace brellix;
 using namespace brellix::testing;

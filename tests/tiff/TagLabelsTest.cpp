@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "TagLabels.h"
+#include "tiff/TagLabels.h"
 
 using namespace brellix;
 

@@ -15,10 +15,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "BuildConfig.h"
-#include "WindowFixture.h"
-#include "editdlg.h"
-#include "platform/Shell.h"
+#include "config/BuildConfig.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/editdlg.h"
+#include "ui/platform/Shell.h"
 
 using namespace brellix;
 using namespace brellix::testing;

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
-#include "WindowFixture.h"
-#include "platform/ErrorHandlingApplication.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/platform/ErrorHandlingApplication.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -1,7 +1,7 @@
 // Runs the window tests on Qt's offscreen platform with the program's own application object.
 #include <gtest/gtest.h>
 
-#include "platform/ErrorHandlingApplication.h"
+#include "ui/platform/ErrorHandlingApplication.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,9 +10,9 @@
 #include <QToolBar>
 #include <QTreeView>
 
-#include "WindowFixture.h"
-#include "editdlg.h"
-#include "frmabout.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/editdlg.h"
+#include "ui/frmabout.h"
 
 using namespace brellix;
 using namespace brellix::testing;

@@ -14,11 +14,11 @@
 #include <QThread>
 #include <QToolButton>
 
-#include "BuildConfig.h"
-#include "WindowFixture.h"
-#include "frmabout.h"
-#include "platform/SettingsStore.h"
-#include "platform/Shell.h"
+#include "config/BuildConfig.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/frmabout.h"
+#include "ui/platform/SettingsStore.h"
+#include "ui/platform/Shell.h"
 
 using namespace brellix;
 using namespace brellix::testing;

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "WindowFixture.h"
-#include "platform/PrintDialog.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/platform/PrintDialog.h"
 
 using namespace brellix;
 using namespace brellix::testing;

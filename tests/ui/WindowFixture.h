@@ -7,15 +7,15 @@
 #include <QStringList>
 #include <memory>
 
-#include "ImageToolButton.h"
-#include "ListingModel.h"
-#include "Main.h"
-#include "MemoryFiles.h"
-#include "Program.h"
-#include "TiffBuilder.h"
-#include "TiffBytes.h"
-#include "platform/MessageBox.h"
-#include "platform/OpenDialog.h"
+#include "ui/ImageToolButton.h"
+#include "ui/ListingModel.h"
+#include "ui/Main.h"
+#include "tests/support/MemoryFiles.h"
+#include "ui/Program.h"
+#include "tools/TiffBuilder.h"
+#include "tests/support/TiffBytes.h"
+#include "ui/platform/MessageBox.h"
+#include "ui/platform/OpenDialog.h"
 
 namespace brellix::testing {
 

@@ -1,8 +1,8 @@
-#include "ErrorHandlingApplication.h"
+#include "ui/platform/ErrorHandlingApplication.h"
 
 #include <stdexcept>
 
-#include "MessageBox.h"
+#include "ui/platform/MessageBox.h"
 
 namespace brellix::ui {
 

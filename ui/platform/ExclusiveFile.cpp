@@ -1,4 +1,4 @@
-#include "ExclusiveFile.h"
+#include "ui/platform/ExclusiveFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "AsciiEdit.h"
+#include "tiff/AsciiEdit.h"
 
 namespace brellix::ui {
 

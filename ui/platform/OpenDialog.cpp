@@ -1,4 +1,4 @@
-#include "OpenDialog.h"
+#include "ui/platform/OpenDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "PrintDialog.h"
+#include "ui/platform/PrintDialog.h"
 
 #include <QPrintDialog>
 

@@ -1,4 +1,4 @@
-#include "SettingsStore.h"
+#include "ui/platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

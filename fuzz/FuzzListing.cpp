@@ -1,7 +1,7 @@
 // Opens a file's bytes and lists every page in both display modes.
-#include "FuzzInput.h"
-#include "ListingCapture.h"
-#include "TiffDocument.h"
+#include "fuzz/FuzzInput.h"
+#include "tiff/ListingCapture.h"
+#include "tiff/TiffDocument.h"
 
 using namespace brellix;
 

@@ -1,9 +1,9 @@
 // The report's layout and page count for any metrics: no hang, no division by
 // zero, no overflow; and the page loop on a device that only counts.
-#include "FuzzInput.h"
-#include "ListingView.h"
-#include "ReportLayout.h"
-#include "TagReport.h"
+#include "fuzz/FuzzInput.h"
+#include "tiff/ListingView.h"
+#include "report/ReportLayout.h"
+#include "report/TagReport.h"
 
 using namespace brellix;
 

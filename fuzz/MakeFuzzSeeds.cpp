@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TiffBuilder.h"
+#include "tools/TiffBuilder.h"
 
 namespace {
 

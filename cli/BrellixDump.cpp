@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "BuildConfig.h"
-#include "DumpOptions.h"
-#include "ListingCapture.h"
-#include "ListingWriters.h"
-#include "PageSnapshot.h"
+#include "config/BuildConfig.h"
+#include "cli/DumpOptions.h"
+#include "tiff/ListingCapture.h"
+#include "cli/ListingWriters.h"
+#include "cli/PageSnapshot.h"
 #ifdef BRELLIX_PDF_WRITER
-#include "PdfReport.h"
+#include "cli/PdfReport.h"
 #else
-#include "PdfHelper.h"
+#include "cli/PdfHelper.h"
 #endif
-#include "TiffDocument.h"
+#include "tiff/TiffDocument.h"
 
 namespace {
 

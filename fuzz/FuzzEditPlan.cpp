@@ -1,11 +1,11 @@
 // The editor's decision on where and what to write: for rows of a real
 // listing (and rows with fuzzed cells) and any file, it must never write a
 // byte outside the value of the ASCII entry the file holds at that place.
-#include "AsciiEdit.h"
-#include "TiffEntry.h"
-#include "FuzzInput.h"
-#include "ListingCapture.h"
-#include "TiffDocument.h"
+#include "tiff/AsciiEdit.h"
+#include "tiff/TiffEntry.h"
+#include "fuzz/FuzzInput.h"
+#include "tiff/ListingCapture.h"
+#include "tiff/TiffDocument.h"
 
 using namespace brellix;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ReportCanvas.h"
+#include "report/ReportCanvas.h"
 
 namespace brellix::testing {
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BuildConfig.h"
-#include "Main.h"
-#include "Program.h"
-#include "platform/ErrorHandlingApplication.h"
+#include "config/BuildConfig.h"
+#include "ui/Main.h"
+#include "ui/Program.h"
+#include "ui/platform/ErrorHandlingApplication.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "TiffBuilder.h"
+#include "tools/TiffBuilder.h"
 
 int main(int argc, char** argv) {
     const char* out = nullptr;
