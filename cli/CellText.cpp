@@ -4,18 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-namespace brellix::cli {
+#include "tiff/DisplayText.h"
+#include "tiff/ListingView.h"
 
-void AppendLatin1AsUtf8(std::string& out, std::string_view cell) {
-    for (unsigned char c : cell) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-}
+namespace brellix::cli {
 
 namespace {
 
@@ -68,43 +60,14 @@ void AppendJsonString(std::string& out, std::string_view cell) {
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
-bool IsUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra;
-        uint32_t code;
-        if (c < 0x80) { ++i; continue; }
-        if (c >= 0xC2 && c <= 0xDF) extra = 1, code = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) extra = 2, code = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) extra = 3, code = c & 0x07;
-        else return false;
-        if (i + extra >= bytes.size()) return false;  // cut short
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(bytes[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            code = (code << 6) | (d & 0x3F);
-        }
-        // No overlong forms, no surrogates, nothing beyond U+10FFFF.
-        if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
-            (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 void AppendJsonPath(std::string& out, std::string_view path) {
-    if (!IsUtf8(path)) {
-        AppendJsonString(out, path);
-        return;
-    }
+    const std::string text = PathUtf8(path);
     out.push_back('"');
-    for (unsigned char c : path) {
+    for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
             out.push_back('\\');
             out.push_back(static_cast<char>(c));
-        } else if (c < 0x20) {
+        } else if (c < 0x20 || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04X", c);
             out += buf;
@@ -115,22 +78,13 @@ void AppendJsonPath(std::string& out, std::string_view path) {
     out.push_back('"');
 }
 
-std::string DisplayText(std::string_view cell, std::size_t& width) {
-    std::string out;
-    out.reserve(cell.size());
-    width = 0;
-    for (unsigned char c : cell) {
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-            width += 4;
-        } else {
-            AppendLatin1AsUtf8(out, std::string_view(reinterpret_cast<const char*>(&c), 1));
-            width += 1;
-        }
-    }
-    return out;
+void AppendJsonCell(std::string& out, const ListingRow& row, int column) {
+    if (column == 0) return AppendJsonString(out, row.Caption());
+    const std::string_view cell = row.SubItemOrEmpty(column - 1);
+    if (column - 1 != kValue) return AppendJsonString(out, cell);
+    if (row.ValueIsPath()) AppendJsonPath(out, cell);
+    else AppendJsonString(out, cell);
+    if (row.ValueCut()) out.insert(out.size() - 1, kCutMark);
 }
 
 }  // namespace brellix::cli

@@ -1,26 +1,23 @@
 #pragma once
-// Turning the single-byte cells of a listing into UTF-8 for output.
+// The listing's cells and paths as JSON string literals.
 
 #include <string>
 #include <string_view>
 
+#include "tiff/ListingRow.h"
+
 namespace brellix::cli {
 
-// Appends the cell's bytes as the Latin-1 characters of the same codes, UTF-8 encoded.
-void AppendLatin1AsUtf8(std::string& out, std::string_view cell);
-
-// Appends the cell as a JSON string literal (quotes included).
+// Appends single-byte text as a JSON string literal (quotes included), each
+// byte the Latin-1 character of its code.
 void AppendJsonString(std::string& out, std::string_view cell);
 
-// Appends a path as a JSON string literal: as UTF-8 when its bytes are UTF-8
-// (as the system names files), otherwise as Latin-1 like a cell.
+// Appends a path as a JSON string literal: the path as the system names
+// files (UTF-8), a byte outside a UTF-8 sequence as its Latin-1 character.
 void AppendJsonPath(std::string& out, std::string_view path);
 
-// True when the bytes are well-formed UTF-8.
-bool IsUtf8(std::string_view bytes);
-
-// The cell for a terminal: control bytes shown as \xNN, the rest as Latin-1
-// in UTF-8. `width` receives the number of characters it takes on screen.
-std::string DisplayText(std::string_view cell, std::size_t& width);
+// Appends column `column` of a row (0: the caption) as a JSON string literal:
+// a path row's value as a path, a cut value followed by "…".
+void AppendJsonCell(std::string& out, const ListingRow& row, int column);
 
 }  // namespace brellix::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/CellText.h"
+#include "tiff/DisplayText.h"
 
 namespace brellix::cli {
 namespace {
@@ -46,7 +47,8 @@ bool JsonListingWriter::Page(ChunkedOutput& output, const PageSnapshot& s) {
     out += "{\"page\": " + std::to_string(s.page) + ", \"status\": [";
     for (std::size_t k = 0; k < s.status.size(); ++k) {
         if (k > 0) out += ", ";
-        AppendJsonString(out, s.status[k]);
+        if (k == 0) AppendJsonPath(out, s.status[k]);  // panel 0 names the file
+        else AppendJsonString(out, s.status[k]);
     }
     out += "], ";
     AppendButton(out, "previous", s.previous);
@@ -57,10 +59,10 @@ bool JsonListingWriter::Page(ChunkedOutput& output, const PageSnapshot& s) {
         const ListingRow& row = s.rows[r];
         if (r > 0) out += ", ";
         out += '[';
-        AppendJsonString(out, row.Caption());
+        AppendJsonCell(out, row, 0);
         for (int k = 0; k < row.SubItemCount(); ++k) {
             out += ", ";
-            AppendJsonString(out, row.SubItem(k));
+            AppendJsonCell(out, row, k + 1);
         }
         out += ']';
         if (!output.Checkpoint()) return false;
@@ -85,7 +87,7 @@ void WritePageTable(std::string& out, const PageSnapshot& s, bool firstPage) {
         const ListingRow& row = s.rows[r];
         for (int c = 0; c < kColumnCount; ++c) {
             Cell& cell = cells[r][c];
-            cell.text = DisplayText(c == 0 ? row.Caption() : row.SubItemOrEmpty(c - 1), cell.width);
+            cell.width = AppendRowCellDisplay(cell.text, row, c);
             if (cell.width <= kMaxAlignedWidth) columnWidth[c] = std::max(columnWidth[c], cell.width);
         }
     }
@@ -110,9 +112,9 @@ void WritePageTable(std::string& out, const PageSnapshot& s, bool firstPage) {
     appendLine(rule);
     for (const auto& line : cells) appendLine(line);
     out += '\n';
-    for (const std::string& text : s.status) {
-        std::size_t ignored;
-        out += DisplayText(text, ignored);
+    for (std::size_t k = 0; k < s.status.size(); ++k) {
+        if (k == 0) AppendPathDisplay(out, s.status[k]);  // panel 0 names the file
+        else AppendCellDisplay(out, s.status[k]);
         out += '\n';
     }
 }

@@ -30,8 +30,16 @@ public:
     void AddSubItem(std::string_view text);
     void Reserve(std::size_t bytes) { text_.reserve(bytes); }
 
+    // The "Value" sub-item is a path in the system's encoding rather than
+    // single-byte text (the "Filename" row).
+    bool ValueIsPath() const { return (flags_ & kPathFlag) != 0; }
+    void MarkValueAsPath() { flags_ |= kPathFlag; }
+    // The "Value" sub-item holds only the first part of a longer value.
+    bool ValueCut() const { return (flags_ & kCutFlag) != 0; }
+    void MarkValueCut() { flags_ |= kCutFlag; }
+
     bool operator==(const ListingRow& other) const {
-        return subItems_ == other.subItems_ && ends_ == other.ends_ && text_ == other.text_;
+        return subItems_ == other.subItems_ && flags_ == other.flags_ && ends_ == other.ends_ && text_ == other.text_;
     }
 
 private:
@@ -39,6 +47,8 @@ private:
     // ends_[0]: end of the caption; ends_[k + 1]: end of sub-item k.
     std::array<uint32_t, kMaxSubItems + 1> ends_{};
     uint8_t subItems_ = 0;
+    static constexpr uint8_t kPathFlag = 1, kCutFlag = 2;
+    uint8_t flags_ = 0;
 };
 
 }  // namespace brellix

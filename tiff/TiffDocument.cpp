@@ -1,5 +1,6 @@
 #include "tiff/TiffDocument.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -124,7 +125,7 @@ void TiffDocument::SetPageButtons(int32_t page) {
 }
 
 void TiffDocument::AddSummaryRows(int32_t page) {
-    rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", "Filename", listed_.FileName});
+    rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", "Filename", listed_.FileName}).MarkValueAsPath();
     rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", "Total Pages", std::to_string(PageCount)});
     rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", "Current Page", std::to_string(page)});
     rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", "Byte order Header", listed_.ByteOrderText});
@@ -219,7 +220,11 @@ void TiffDocument::AddTagRow(uint64_t entryPos, int32_t number) {
                 row.AddSubItem(std::string_view(reinterpret_cast<const char*>(Entry.ValueField.data()), length));
                 valuePos = inlinePos;
             } else {
-                row.AddSubItem(ReadAsciiValue(Entry.ValueOffset, static_cast<int64_t>(static_cast<int32_t>(Entry.Count)) - 1));
+                // A longer value is listed by its first kMaxCellBytes and a mark that it goes on.
+                const int64_t length = static_cast<int64_t>(static_cast<int32_t>(Entry.Count)) - 1;
+                const std::string value = ReadAsciiValue(Entry.ValueOffset, length);
+                row.AddSubItem(value);
+                if (static_cast<int64_t>(value.size()) < length && !value.empty()) row.MarkValueCut();
                 valuePos = Entry.ValueOffset;
             }
         } else if (Entry.FieldType == kTypeRational) {
@@ -247,7 +252,7 @@ std::string TiffDocument::ReadAsciiValue(uint32_t offset, int64_t length) {
     if (length <= 0 || offset > listed_.FileSize) return {};
     if (static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > listed_.FileSize) return {};
     try {
-        std::string text(static_cast<std::size_t>(length), '\0');
+        std::string text(static_cast<std::size_t>(std::min<int64_t>(length, kMaxCellBytes)), '\0');
         DocStream->ReadExact(offset, text.data(), text.size());
         return text;
     } catch (const StreamReadError&) {

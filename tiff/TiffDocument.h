@@ -29,6 +29,9 @@ struct ListedDocument {
     std::string ByteOrderText;
 };
 
+// The most bytes of a value that a cell holds: 64 KiB.
+inline constexpr int64_t kMaxCellBytes = 64 * 1024;
+
 class TiffDocument {
 public:
     static constexpr int kMaxPages = 255;
@@ -53,7 +56,8 @@ public:
     // Turns Entry from big-endian into host order.
     void SwapEntry();
 
-    // Fetches `length` bytes at offset; empty when the file cannot supply them.
+    // Fetches `length` bytes at offset, at most the first kMaxCellBytes of
+    // them; empty when the file cannot supply them all.
     std::string ReadAsciiValue(uint32_t offset, int64_t length);
 
     // The first rational at offset, rounded to an integer; empty when the file

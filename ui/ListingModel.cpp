@@ -1,19 +1,9 @@
 #include "ui/ListingModel.h"
 
+#include "tiff/DisplayText.h"
 #include "tiff/ListingView.h"
 
 namespace brellix::ui {
-
-QString CellDisplayText(std::string_view cell) {
-    QString text(static_cast<qsizetype>(cell.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (unsigned char c : cell) {
-        if (c < 0x20) *out++ = QChar(0x2400 + c);
-        else if (c == 0x7F) *out++ = QChar(0x2421);
-        else *out++ = QChar(c);
-    }
-    return text;
-}
 
 void ListingModel::SetRows(std::vector<ListingRow> rows) {
     beginResetModel();
@@ -36,12 +26,8 @@ int ListingModel::ColumnWidth(int column) { return kColumnWidths[column]; }
 QVariant ListingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
     if (role == Qt::DisplayRole) {
-        const ListingRow& row = rows_[static_cast<std::size_t>(index.row())];
-        const std::string_view cell = index.column() == 0 ? row.Caption() : row.SubItemOrEmpty(index.column() - 1);
-        // The "Filename" row's value is a path in the system's encoding; every other cell is single-byte text.
-        if (index.row() == 0 && index.column() == kValue + 1)
-            return QString::fromLocal8Bit(cell.data(), static_cast<qsizetype>(cell.size()));
-        return CellDisplayText(cell);
+        const std::string text = RowCellDisplay(rows_[static_cast<std::size_t>(index.row())], index.column());
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ColumnAlignment(index.column()));
     return {};

@@ -33,8 +33,4 @@ private:
     std::vector<ListingRow> rows_;
 };
 
-// A cell's bytes as screen text: Latin-1, with control bytes shown as their
-// visible symbols (U+2400 to U+241F, U+2421) so that nothing is hidden.
-QString CellDisplayText(std::string_view cell);
-
 }  // namespace brellix::ui

@@ -19,6 +19,7 @@
 
 #include "ui/Addresses.h"
 #include "tiff/AsciiEdit.h"
+#include "tiff/DisplayText.h"
 #include "config/BuildConfig.h"
 #include "ui/HomepageLaunch.h"
 #include "ui/ImageToolButton.h"
@@ -494,8 +495,10 @@ void TfrmMain::SetRows(std::vector<ListingRow> rows) { ListView1Rows->SetRows(st
 
 void TfrmMain::SetStatusText(int panel, const std::string& text) {
     // Panel 0 shows a path, in the system's encoding.
-    StatusPanels.at(static_cast<std::size_t>(panel))
-        ->setText(panel == 0 ? QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())) : Latin1(text));
+    std::string shown;
+    if (panel == 0) AppendPathDisplay(shown, text);
+    else AppendCellDisplay(shown, text);
+    StatusPanels.at(static_cast<std::size_t>(panel))->setText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
 }
 
 void TfrmMain::SetPageButton(PageButton button, bool enabled, int imageIndex) {

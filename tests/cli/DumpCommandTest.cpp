@@ -89,14 +89,20 @@ TEST(DumpCommand, JsonEscapesCellBytesAsLatin1) {
     EXPECT_NE(r.out.find("\"a\\\"\\\\\\n\\u0001\xC3\xA9\xC3\xBFz\""), std::string::npos) << r.out;
 }
 
-TEST(DumpCommand, TheFileIsNamedInUtf8AndCellsInLatin1) {
+TEST(DumpCommand, PathsAreNamedAsTheSystemNamesThemEverywhere) {
     const std::string path = WriteFile("caf\xC3\xA9.tif", brellix::build::SampleTiff(false));  // café.tif
     const DumpRun r = Dump("--json " + Quote(path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("{\"file\": \"" + path + "\""), 0u);
-    // The same bytes in the Filename row are cell bytes: each one a Latin-1 character.
-    EXPECT_NE(r.out.find("caf\xC3\x83\xC2\xA9.tif\"]"), std::string::npos);
-    const std::string latin1 = WriteFile("caf\xE9.tif", brellix::build::SampleTiff(false));  // not UTF-8
+    // The Filename row and status panel 0 name the same file the same way.
+    EXPECT_NE(r.out.find("[\"\", \"\", \"\", \"Filename\", \"" + path + "\"]"), std::string::npos) << r.out.substr(0, 400);
+    EXPECT_EQ(r.out.find("\xC3\x83"), std::string::npos);  // no mojibake anywhere
+    const DumpRun table = Dump(Quote(path));
+    EXPECT_NE(table.out.find("Filename           " + path), std::string::npos) << table.out.substr(0, 600);
+    EXPECT_EQ(table.out.find("\xC3\x83"), std::string::npos);
+
+    // Bytes that are not UTF-8 stand for their Latin-1 characters.
+    const std::string latin1 = WriteFile("caf\xE9.tif", brellix::build::SampleTiff(false));
     const DumpRun l = Dump("--json " + Quote(latin1));
     ASSERT_EQ(l.status, 0) << l.err;
     EXPECT_NE(l.out.find("caf\xC3\xA9.tif\", \"byteOrder\""), std::string::npos);

@@ -1,0 +1,39 @@
+#pragma once
+// How the bytes of a listing are shown to a person: as UTF-8 text in which
+// every control character is written out as "\xNN", so that a tab, a line
+// feed, a NUL and a terminal's escape codes stay visible and harmless. The
+// window, the table of brellix-dump and the printed report all use it.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "tiff/ListingRow.h"
+
+namespace brellix {
+
+// Shown after a value of which only the first part is listed: "…".
+inline constexpr std::string_view kCutMark = "\xE2\x80\xA6";
+
+// A path as the system names files (UTF-8); a byte that does not belong to a
+// well-formed UTF-8 sequence stands for the Latin-1 character of its code.
+std::string PathUtf8(std::string_view path);
+
+// Appends the single-byte cell text as the Latin-1 characters of its codes,
+// UTF-8 encoded, with C0 controls, DEL and C1 controls (0x80 to 0x9F) as
+// "\xNN". Returns the number of characters appended.
+std::size_t AppendCellDisplay(std::string& out, std::string_view cell);
+
+// Appends a path decoded as PathUtf8 does, with control characters as "\xNN".
+// Returns the number of characters appended.
+std::size_t AppendPathDisplay(std::string& out, std::string_view path);
+
+// Appends column `column` of a row (0: the caption, c: sub-item c - 1) as it
+// is shown: a path row's value as a path, a cut value followed by kCutMark.
+// Returns the number of characters appended.
+std::size_t AppendRowCellDisplay(std::string& out, const ListingRow& row, int column);
+
+// The same as a new text.
+std::string RowCellDisplay(const ListingRow& row, int column);
+
+}  // namespace brellix
