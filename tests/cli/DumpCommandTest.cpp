@@ -98,7 +98,7 @@ TEST(DumpCommand, PathsAreNamedAsTheSystemNamesThemEverywhere) {
     EXPECT_NE(r.out.find("[\"\", \"\", \"\", \"Filename\", \"" + path + "\"]"), std::string::npos) << r.out.substr(0, 400);
     EXPECT_EQ(r.out.find("\xC3\x83"), std::string::npos);  // no mojibake anywhere
     const DumpRun table = Dump(Quote(path));
-    EXPECT_NE(table.out.find("Filename           " + path), std::string::npos) << table.out.substr(0, 600);
+    EXPECT_NE(table.out.find("Filename             " + path + "\n"), std::string::npos) << table.out.substr(0, 600);
     EXPECT_EQ(table.out.find("\xC3\x83"), std::string::npos);
 
     // Bytes that are not UTF-8 stand for their Latin-1 characters.
