@@ -33,7 +33,7 @@ void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 int ListPages(brellix::TiffDocument& document, brellix::ListingCapture& capture, const brellix::cli::DumpOptions& options) {
     using namespace brellix::cli;
     const int first = options.all ? 1 : options.page;
-    const int last = options.all ? document.PageCount : options.page;
+    const int last = options.all ? document.PageCount() : options.page;
     ChunkedOutput out(stdout);
     JsonListingWriter json;
     if (options.json) json.Begin(out.Text(), document);
@@ -82,14 +82,14 @@ int main(int argc, char** argv) {
         return kExitRejected;
     }
 
-    if (!options->all && options->page > document.PageCount)
+    if (!options->all && options->page > document.PageCount())
         return Fail("page " + std::to_string(options->page) + " does not exist: " + options->file + " has " +
-                    std::to_string(document.PageCount) + (document.PageCount == 1 ? " page" : " pages"));
+                    std::to_string(document.PageCount()) + (document.PageCount() == 1 ? " page" : " pages"));
     if (!options->pdfPath.empty()) {
 #ifdef BRELLIX_PDF_WRITER
         if (options->page != 1) document.ShowPage(options->page);
         try {
-            cli::WritePdfReport(options->pdfPath, document.FileName, capture.rows);
+            cli::WritePdfReport(options->pdfPath, document.FileName(), capture.rows);
         } catch (const std::exception& e) {
             return Fail(e.what());
         }

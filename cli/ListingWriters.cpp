@@ -27,14 +27,14 @@ constexpr std::size_t kMaxAlignedWidth = 48;
 
 void JsonListingWriter::Begin(std::string& out, const TiffDocument& document) {
     out += "{\"file\": ";
-    AppendJsonPath(out, document.FileName);
+    AppendJsonPath(out, document.FileName());
     out += ", \"byteOrder\": ";
-    AppendJsonString(out, document.ByteOrderText);
-    out += ", \"pageCount\": " + std::to_string(document.PageCount);
+    AppendJsonString(out, document.ByteOrderText());
+    out += ", \"pageCount\": " + std::to_string(document.PageCount());
     out += ", \"pageOffsets\": [";
-    for (int k = 1; k <= document.PageCount; ++k) {
+    for (int k = 1; k <= document.PageCount(); ++k) {
         if (k > 1) out += ", ";
-        out += std::to_string(document.PageOffsets[static_cast<std::size_t>(k)]);
+        out += std::to_string(document.PageOffsets()[static_cast<std::size_t>(k)]);
     }
     out += "], \"pages\": [";
     firstPage_ = true;

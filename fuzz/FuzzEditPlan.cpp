@@ -2,6 +2,8 @@
 // listing (and rows with fuzzed cells) and any file, it must never write a
 // byte outside the value of the ASCII entry the file holds at that place.
 #include "tiff/AsciiEdit.h"
+#include "tiff/EntryValue.h"
+#include "tiff/FieldType.h"
 #include "tiff/TiffEntry.h"
 #include "fuzz/FuzzInput.h"
 #include "tiff/ListingCapture.h"
@@ -14,21 +16,19 @@ namespace {
 class CheckedTarget final : public EditTarget {
 public:
     explicit CheckedTarget(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    uint64_t Size() override { return bytes_.size(); }
-    bool ReadAt(uint64_t pos, void* out, std::size_t n) override {
-        if (pos > bytes_.size() || n > bytes_.size() - pos) return false;
+    uint64_t Size() const override { return bytes_.size(); }
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override {
+        if (pos >= bytes_.size()) return 0;
+        n = std::min<std::size_t>(n, bytes_.size() - pos);
         std::memcpy(out, bytes_.data() + pos, n);
-        return true;
+        return n;
     }
-    void WriteAt(uint64_t pos, const void*, std::size_t n) override {
-        writes.push_back({pos, n});
-    }
+    void WriteAt(uint64_t pos, const void*, std::size_t n) override { writes.push_back({pos, n}); }
     struct Write {
         uint64_t pos;
         std::size_t n;
     };
     std::vector<Write> writes;
-    const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
 private:
     std::vector<uint8_t> bytes_;
@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     view.hexMode = hex;
     TiffDocument doc(view, files);
     doc.OpenTiffFile("/fuzz.tif");
+    if (doc.PageCount() > 1) doc.ShowPage(1 + rowIndex % doc.PageCount());
     ListingRow row = view.rows.empty() ? ListingRow("") : view.rows[rowIndex % view.rows.size()];
     if (fuzzCells) {
         ListingRow changed(row.Caption());
@@ -67,26 +68,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         row = changed;
     }
 
-    const auto planned = PlanAsciiEdit(row, hex);
-    if (!std::holds_alternative<AsciiEditPlan>(planned)) return 0;
-    const AsciiEditPlan plan = std::get<AsciiEditPlan>(planned);
-    BRELLIX_FUZZ_CHECK(plan.length + 1 == plan.count && plan.length >= 1);
+    const TiffLayout layout = doc.Listed().Layout;
+    const auto plan = PlanAsciiEdit(row, hex, layout);
+    if (!plan) return 0;
+    BRELLIX_FUZZ_CHECK(plan->length + 1 == plan->count && plan->length >= 1 && plan->length <= kMaxEditBytes);
     CheckedTarget target(file);
-    const bool bigEndian = file.size() >= 2 && file[0] == 'M';
-    if (ApplyAsciiEdit(target, bigEndian, plan, "NEW TEXT") != EditOutcome::Written) {
+    const ListedPlace place = doc.PlaceOfRows();
+    const auto loaded = ReadListedValue(target, place, *plan);
+    if (!loaded) return 0;
+    const auto written = ApplyAsciiEdit(target, place, *plan, *loaded, "NEW TEXT");
+    if (!written) {
         BRELLIX_FUZZ_CHECK(target.writes.empty());
         return 0;
     }
     // Exactly one write, of the value's bytes, inside the file, where the entry says the value is.
     BRELLIX_FUZZ_CHECK(target.writes.size() == 1);
     const auto w = target.writes[0];
-    BRELLIX_FUZZ_CHECK(w.pos == plan.valuePosition && w.n == plan.length);
+    BRELLIX_FUZZ_CHECK(w.pos == plan->valuePosition && w.n == plan->length);
     BRELLIX_FUZZ_CHECK(w.pos + w.n <= file.size());
-    uint8_t raw[kEntrySize];
-    std::memcpy(raw, file.data() + plan.entryPosition, sizeof raw);
-    const TiffEntry e = DecodeEntry(raw, bigEndian);
-    BRELLIX_FUZZ_CHECK(e.FieldType == 2 && e.Tag == plan.tag && e.Count == plan.count);
-    if (e.Count <= 4) BRELLIX_FUZZ_CHECK(w.pos == plan.entryPosition + 8ull);  // inside the entry's value field
-    else BRELLIX_FUZZ_CHECK(w.pos == e.ValueOffset);
+    const TiffEntry e = DecodeEntry(file.data() + plan->entryPosition, layout);
+    BRELLIX_FUZZ_CHECK(e.FieldType == kTypeAscii && e.Tag == plan->tag && e.Count == plan->count);
+    if (ValueFitsInEntry(e, layout)) {
+        BRELLIX_FUZZ_CHECK(w.pos == plan->entryPosition + 4 + layout.OffsetSize());  // inside the entry's value field
+    } else {
+        BRELLIX_FUZZ_CHECK(w.pos == e.ValueOffset);
+        BRELLIX_FUZZ_CHECK(w.pos >= layout.HeaderSize());  // never over the header
+        // ...nor over the IFD the entry belongs to.
+        const uint64_t ifdEnd = layout.NextFieldPosition(place.ifdOffset, layout.ReadCount(file.data() + place.ifdOffset)) +
+                                layout.OffsetSize();
+        BRELLIX_FUZZ_CHECK(w.pos + w.n <= place.ifdOffset || w.pos >= ifdEnd);
+    }
     return 0;
 }

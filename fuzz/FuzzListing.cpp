@@ -10,12 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ListingCapture view;
     TiffDocument doc(view, files);
     doc.OpenTiffFile("/fuzz.tif");
-    BRELLIX_FUZZ_CHECK(doc.PageCount >= 0 && doc.PageCount <= TiffDocument::kMaxPages);
+    BRELLIX_FUZZ_CHECK(doc.PageCount() >= 0 && doc.PageCount() <= TiffDocument::kMaxPages);
     for (bool hex : {false, true}) {
         view.hexMode = hex;
-        for (int page = 0; page <= doc.PageCount + 1; ++page) {
+        for (int page = 0; page <= doc.PageCount() + 1; ++page) {
             doc.ShowPage(page);
-            if (doc.PageCount == 0) continue;
+            if (doc.PageCount() == 0) continue;
             BRELLIX_FUZZ_CHECK(view.rows.size() >= 5);
             for (std::size_t r = kFirstTagRow; r < view.rows.size(); ++r) {
                 const ListingRow& row = view.rows[r];

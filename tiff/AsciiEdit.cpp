@@ -1,21 +1,44 @@
 #include "tiff/AsciiEdit.h"
 
+#include <algorithm>
+#include <vector>
 
-#include "tiff/TiffEntry.h"
+#include "tiff/EntryValue.h"
+#include "tiff/FieldType.h"
 #include "tiff/ListingView.h"
 #include "tiff/NumberText.h"
+#include "tiff/PageChain.h"
+#include "tiff/TiffEntry.h"
 
 namespace brellix {
 namespace {
 
-constexpr uint16_t kTypeAscii = 2;
+Refusal Changed() { return Refusal{kFileChangedMessage, true}; }
 
-std::optional<uint32_t> ParsePosition(std::string_view cell, bool hex) {
-    const std::string text(cell);
-    if (hex) return ParseHex32(text);
-    const auto value = ParseDecimal32(text);
-    if (!value) return std::nullopt;
-    return static_cast<uint32_t>(*value);
+// The "Length" cell: a signed 32-bit text in classic listings (negative from
+// 2^31 on), an unsigned one in BigTIFF listings.
+std::optional<uint64_t> ParseCount(std::string_view cell) {
+    if (const auto signed32 = ParseDecimal32(std::string(cell))) return static_cast<uint32_t>(*signed32);
+    return ParsePosition(cell, false);
+}
+
+// A byte range [begin, end) of the file.
+struct Span {
+    uint64_t begin, end;
+    bool Overlaps(const Span& other) const { return begin < other.end && other.begin < end; }
+};
+
+// The header and every IFD of the chain (entry count, entries, next offset).
+std::vector<Span> StructureSpans(ByteSource& file, const TiffLayout& layout, const PageChain& chain) {
+    std::vector<Span> spans{{0, layout.HeaderSize()}};
+    for (uint64_t ifd : chain.offsets) {
+        uint8_t field[8];
+        uint64_t end = ifd + layout.CountSize();
+        if (file.ReadAt(ifd, field, layout.CountSize()) == layout.CountSize())
+            end = layout.NextFieldPosition(ifd, layout.ReadCount(field)) + layout.OffsetSize();
+        spans.push_back({ifd, std::max(end, ifd)});
+    }
+    return spans;
 }
 
 }  // namespace
@@ -34,47 +57,85 @@ bool IsAsciiRow(const ListingRow& row) {
     return row.SubItemCount() > kType && NormalisedTypeCell(row.SubItem(kType)) == "ASCII";
 }
 
-std::variant<AsciiEditPlan, std::string> PlanAsciiEdit(const ListingRow& row, bool hexMode) {
-    if (!IsAsciiRow(row) || row.SubItemCount() <= kValuePos) return std::string(kOnlyAsciiMessage);
-    const auto count = ParseDecimal32(std::string(row.SubItem(kLength)));
-    if (!count) return std::string(kOnlyAsciiMessage);
-    if (*count <= 1) return std::string(kNothingToWriteMessage);
-    const auto entry = ParsePosition(row.SubItem(kTagPos), hexMode);
-    const auto tag = ParsePosition(row.SubItem(kTagNr), hexMode);
-    const auto value = ParsePosition(row.SubItem(kValuePos), hexMode);
-    // Positions that read as negative numbers are refused, in either mode.
-    if (!entry || !tag || !value || *tag > 0xFFFF || static_cast<int32_t>(*value) < 0 || static_cast<int32_t>(*entry) < 0)
-        return std::string(kBadPositionMessage);
-    AsciiEditPlan plan;
-    plan.entryPosition = *entry;
-    plan.tag = static_cast<uint16_t>(*tag);
-    plan.count = static_cast<uint32_t>(*count);
-    plan.valuePosition = *value;
-    plan.length = plan.count - 1;
-    // A value of four bytes or fewer lives in the entry's own value field.
-    if (plan.count <= 4 && static_cast<uint64_t>(plan.valuePosition) != static_cast<uint64_t>(plan.entryPosition) + 8)
-        return std::string(kBadPositionMessage);
+Expected<AsciiEditPlan> PlanAsciiEdit(const ListingRow& row, bool rowsHex, const TiffLayout& layout) {
+    if (!IsAsciiRow(row) || row.SubItemCount() <= kValuePos) return Refusal{kOnlyAsciiMessage};
+    const auto count = ParseCount(row.SubItem(kLength));
+    if (!count) return Refusal{kOnlyAsciiMessage};
+    if (*count <= 1) return Refusal{kNothingToWriteMessage};
+    if (*count - 1 > kMaxEditBytes) return Refusal{kTooLongMessage};
+    const auto entry = ParsePosition(row.SubItem(kTagPos), rowsHex);
+    const auto tag = ParsePosition(row.SubItem(kTagNr), rowsHex);
+    const auto value = ParsePosition(row.SubItem(kValuePos), rowsHex);
+    if (!entry || !tag || !value || *tag > 0xFFFF) return Refusal{kBadPositionMessage};
+    AsciiEditPlan plan{*entry, static_cast<uint16_t>(*tag), *count, *value, *count - 1};
+    // A value that fits in the entry's value field lives there, whatever number its bytes make.
+    if (plan.count <= layout.OffsetSize() && plan.valuePosition != plan.entryPosition + 4 + layout.OffsetSize())
+        return Refusal{kBadPositionMessage};
     return plan;
 }
 
-std::string FittedValue(std::string_view text, uint32_t length) {
-    std::string value(text.substr(0, length));
-    value.resize(length, ' ');
+uint32_t SingleByteCapital(uint32_t code) {
+    if (code >= 'a' && code <= 'z') return code - 0x20;
+    if (code >= 0xE0 && code <= 0xFE && code != 0xF7) return code - 0x20;  // à to þ, but not ÷
+    return code;
+}
+
+std::string FittedValue(std::string_view text, uint64_t length) {
+    std::string value(text.substr(0, static_cast<std::size_t>(length)));
+    value.resize(static_cast<std::size_t>(length), ' ');
     return value;
 }
 
-EditOutcome ApplyAsciiEdit(EditTarget& file, bool bigEndian, const AsciiEditPlan& plan, std::string_view text) {
-    uint8_t raw[kEntrySize];
-    if (!file.ReadAt(plan.entryPosition, raw, sizeof raw)) return EditOutcome::FileChanged;
-    const TiffEntry entry = DecodeEntry(raw, bigEndian);
-    const uint32_t listedPosition = plan.count <= 4 ? plan.entryPosition + 8 : entry.ValueOffset;
+Expected<std::string> ReadListedValue(ByteSource& file, const ListedPlace& place, const AsciiEditPlan& plan) {
+    const uint64_t size = file.Size();
+    // Still a TIFF file of the same layout, whose chain still has the page at the same IFD.
+    uint8_t head[16];
+    const auto header = ReadTiffHeader(head, file.ReadAt(0, head, sizeof head));
+    if (!header || !(header->layout == place.layout) || header->firstIfd == 0 || header->firstIfd > size)
+        return Changed();
+    const TiffLayout& layout = header->layout;
+    const PageChain chain = WalkPageChain(file, layout, header->firstIfd, size, kMaxPageCount);
+    if (place.page < 1 || chain.offsets.size() < static_cast<std::size_t>(place.page) ||
+        chain.offsets[static_cast<std::size_t>(place.page - 1)] != place.ifdOffset)
+        return Changed();
+
+    // The entry is one of that IFD's and is still the listed ASCII entry.
+    uint8_t field[8];
+    if (file.ReadAt(place.ifdOffset, field, layout.CountSize()) != layout.CountSize()) return Changed();
+    const uint64_t entries = layout.ReadCount(field);
+    const uint64_t firstEntry = layout.EntryPosition(place.ifdOffset, 0);
+    if (plan.entryPosition < firstEntry || (plan.entryPosition - firstEntry) % layout.EntrySize() != 0 ||
+        (plan.entryPosition - firstEntry) / layout.EntrySize() >= entries)
+        return Changed();
+    uint8_t raw[20];
+    if (file.ReadAt(plan.entryPosition, raw, layout.EntrySize()) != layout.EntrySize()) return Changed();
+    const TiffEntry entry = DecodeEntry(raw, layout);
+    const bool inside = ValueFitsInEntry(entry, layout);
+    const uint64_t listedPosition = inside ? plan.entryPosition + 4 + layout.OffsetSize() : entry.ValueOffset;
     if (entry.Tag != plan.tag || entry.FieldType != kTypeAscii || entry.Count != plan.count ||
         listedPosition != plan.valuePosition)
-        return EditOutcome::FileChanged;
-    if (static_cast<uint64_t>(plan.valuePosition) + plan.length > file.Size()) return EditOutcome::OutsideFile;
-    const std::string value = FittedValue(text, plan.length);
+        return Changed();
+
+    // The value lies in the file, and an out-of-line value over no structure of it.
+    if (plan.valuePosition > size || plan.length > size - plan.valuePosition) return Refusal{kOutsideFileMessage};
+    const Span value{plan.valuePosition, plan.valuePosition + plan.length};
+    if (!inside)
+        for (const Span& structure : StructureSpans(file, layout, chain))
+            if (value.Overlaps(structure)) return Refusal{kOverStructureMessage};
+
+    std::string bytes(static_cast<std::size_t>(plan.length), '\0');
+    if (file.ReadAt(plan.valuePosition, bytes.data(), bytes.size()) != bytes.size()) return Changed();
+    return bytes;
+}
+
+Expected<EditWritten> ApplyAsciiEdit(EditTarget& file, const ListedPlace& place, const AsciiEditPlan& plan,
+                                     std::string_view loadedValue, std::string_view newText) {
+    const auto now = ReadListedValue(file, place, plan);
+    if (!now) return now.Failure();
+    if (*now != loadedValue) return Changed();  // another program changed the value meanwhile
+    const std::string value = FittedValue(newText, plan.length);
     file.WriteAt(plan.valuePosition, value.data(), value.size());
-    return EditOutcome::Written;
+    return EditWritten{};
 }
 
 }  // namespace brellix

@@ -1,16 +1,18 @@
 #pragma once
 // Overwriting the text of an ASCII entry in place. The plan is read from the
-// listed row; before a byte is written the entry is read again from the file
-// and the value's bytes must lie inside it, so that nothing but the value's
-// own bytes is ever written.
+// listed row; before a byte is written the file is checked as it is now: it
+// must still be the TIFF file that was listed, with the same page at the same
+// place, the same entry and the same value bytes, so that nothing but the
+// value's own bytes is ever written, and only over what the user saw.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "tiff/ByteSource.h"
+#include "tiff/Expected.h"
 #include "tiff/ListingRow.h"
+#include "tiff/TiffLayout.h"
 
 namespace brellix {
 
@@ -26,6 +28,13 @@ inline constexpr const char* kFileChangedMessage =
     "The file has changed since it was listed; nothing was written. The page will now be listed again.";
 inline constexpr const char* kNotSingleByteMessage =
     "The new text holds characters that have no single-byte form; nothing was written.";
+inline constexpr const char* kTooLongMessage =
+    "This value is longer than 1 MiB and cannot be edited here; nothing was written.";
+inline constexpr const char* kOverStructureMessage =
+    "The value lies over the file's header or one of its directories; nothing was written.";
+
+// The longest value the editor loads and writes.
+inline constexpr uint64_t kMaxEditBytes = 1024 * 1024;
 
 // The "Type" cell trimmed of blanks and control characters and upper-cased.
 std::string NormalisedTypeCell(std::string_view type);
@@ -35,37 +44,56 @@ bool IsAsciiRow(const ListingRow& row);
 
 // Where and how much an edit of a listed ASCII row writes.
 struct AsciiEditPlan {
-    uint32_t entryPosition = 0;  // "Tag Pos": the 12-byte entry
+    uint64_t entryPosition = 0;  // "Tag Pos": the entry
     uint16_t tag = 0;            // "Tag nr"
-    uint32_t count = 0;          // "Length": the value's bytes with its NUL
-    uint32_t valuePosition = 0;  // "Value Pos": where the value's bytes are
-    uint32_t length = 0;         // bytes to write: count - 1
+    uint64_t count = 0;          // "Length": the value's bytes with its NUL
+    uint64_t valuePosition = 0;  // "Value Pos": where the value's bytes are
+    uint64_t length = 0;         // bytes to write: count - 1
 };
 
-// Reads the plan back from the row's cells, written in the given display mode.
-// Returns the message to show when the row cannot be edited.
-std::variant<AsciiEditPlan, std::string> PlanAsciiEdit(const ListingRow& row, bool hexMode);
+// The IFD the rows were listed from, and the file they describe.
+struct ListedPlace {
+    std::string fileName;
+    TiffLayout layout;
+    int32_t page = 0;        // from 1
+    uint64_t ifdOffset = 0;  // the page's IFD
+};
+
+// Reads the plan back from the row's cells, written in the display mode
+// `rowsHex` for a file of the given layout. A value short enough to live in
+// its entry must be listed there.
+Expected<AsciiEditPlan> PlanAsciiEdit(const ListingRow& row, bool rowsHex, const TiffLayout& layout);
+
+// The capital of a character as the editor holds typed text: a single-byte
+// (Latin-1) letter becomes its single-byte capital; a character whose capital
+// has no single-byte form (such as ß, ÿ and µ) stays as it is, so that case
+// never changes a text's length.
+uint32_t SingleByteCapital(uint32_t code);
 
 // The new value: the text padded with spaces or cut to `length` bytes.
-std::string FittedValue(std::string_view text, uint32_t length);
+std::string FittedValue(std::string_view text, uint64_t length);
 
 // The file being edited, opened for reading and writing with no sharing.
-class EditTarget {
+class EditTarget : public ByteSource {
 public:
-    virtual ~EditTarget() = default;
-    virtual uint64_t Size() = 0;
-    // Reads exactly n bytes; false when the file cannot supply them.
-    virtual bool ReadAt(uint64_t pos, void* out, std::size_t n) = 0;
-    // Writes exactly n bytes and puts them on disk; throws std::runtime_error on failure.
+    // Writes exactly n bytes and puts them on disk; throws std::runtime_error
+    // with a message for the user when it cannot (the value may then be partly written).
     virtual void WriteAt(uint64_t pos, const void* data, std::size_t n) = 0;
 };
 
-enum class EditOutcome { Written, FileChanged, OutsideFile };
+// Checks that the file is still the listed one at the plan's place (see the
+// top of this file) and returns the value's bytes. A file that has changed is
+// refused with listAgain set; values outside the file or over its header or
+// IFDs are refused as well.
+Expected<std::string> ReadListedValue(ByteSource& file, const ListedPlace& place, const AsciiEditPlan& plan);
 
-// Checks that the entry at the plan's position is still the listed ASCII
-// entry and that the value lies inside the file, then writes the new text,
-// padded with spaces or cut to plan.length bytes, at the value's position.
-// Nothing is allocated for the value before it is known to lie in the file.
-EditOutcome ApplyAsciiEdit(EditTarget& file, bool bigEndian, const AsciiEditPlan& plan, std::string_view text);
+struct EditWritten {};
+
+// Checks the file under its lock as ReadListedValue does, requires the value
+// to be exactly `loadedValue` (what the user was shown), then writes the new
+// text padded or cut to the value's length. Nothing is allocated for the value
+// before it is known to lie in the file.
+Expected<EditWritten> ApplyAsciiEdit(EditTarget& file, const ListedPlace& place, const AsciiEditPlan& plan,
+                                     std::string_view loadedValue, std::string_view newText);
 
 }  // namespace brellix

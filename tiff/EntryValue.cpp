@@ -2,32 +2,42 @@
 
 #include <algorithm>
 
-#include "tiff/ByteSwap.h"
+#include "tiff/ByteOrder.h"
+#include "tiff/FieldType.h"
 
 namespace brellix {
 
 uint32_t FieldTypeSize(uint16_t fieldType) {
     switch (fieldType) {
-        case 1: case 2: case 6: case 7: return 1;   // BYTE, ASCII, SBYTE, UNDEFINED
-        case 3: case 8: return 2;                   // SHORT, SSHORT
-        case 5: case 10: case 12: return 8;         // RATIONAL, SRATIONAL, DOUBLE
-        default: return 4;                          // LONG, SLONG, FLOAT, unknown codes
+        case kTypeByte: case kTypeAscii: case kTypeSByte: case kTypeUndefined: return 1;
+        case kTypeShort: case kTypeSShort: return 2;
+        case kTypeLong: case kTypeSLong: case kTypeFloat: case kTypeIfd: return 4;
+        case kTypeRational: case kTypeSRational: case kTypeDouble: case kTypeLong8: case kTypeSLong8: case kTypeIfd8: return 8;
+        default: return 0;
     }
 }
 
-bool ValueFitsInEntry(uint16_t fieldType, uint32_t count) {
-    return static_cast<uint64_t>(FieldTypeSize(fieldType)) * count <= 4;
-}
-
-uint32_t InlineValueNumber(const std::array<uint8_t, 4>& field, uint16_t fieldType, uint32_t count, bool bigEndian) {
-    std::array<uint8_t, 4> le = field;
+uint32_t ListedValueSize(uint16_t fieldType, const TiffLayout& layout) {
+    if (!layout.IsBig() && fieldType > kTypeIfd) return 4;
     const uint32_t size = FieldTypeSize(fieldType);
-    if (bigEndian && size > 1) {
+    return size == 0 ? 4 : size;
+}
+
+bool ValueFitsInEntry(const TiffEntry& entry, const TiffLayout& layout) {
+    const uint64_t size = ListedValueSize(entry.FieldType, layout);
+    return entry.Count <= entry.FieldSize / size;
+}
+
+uint64_t InlineValueNumber(const TiffEntry& entry, const TiffLayout& layout) {
+    if (entry.Count == 0) return entry.ValueOffset;
+    auto field = entry.ValueField;
+    const uint32_t size = ListedValueSize(entry.FieldType, layout);
+    if (layout.bigEndian && size > 1) {
         // Reverse each value's bytes in place; bytes after the last value stay as stored.
-        const uint32_t values = std::min<uint32_t>(count, 4 / size);
-        for (uint32_t v = 0; v < values; ++v) std::reverse(le.begin() + v * size, le.begin() + (v + 1) * size);
+        const uint64_t values = std::min<uint64_t>(entry.Count, entry.FieldSize / size);
+        for (uint64_t v = 0; v < values; ++v) std::reverse(field.begin() + v * size, field.begin() + (v + 1) * size);
     }
-    return Le32(le.data());
+    return entry.FieldSize == 8 ? Read64(field.data(), false) : Read32(field.data(), false);
 }
 
 }  // namespace brellix

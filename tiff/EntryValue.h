@@ -1,22 +1,25 @@
 #pragma once
 // Where an entry's values live and what number its value field stands for.
 
-#include <array>
 #include <cstdint>
+
+#include "tiff/TiffEntry.h"
 
 namespace brellix {
 
-// Bytes one value of a field type takes: 1, 2, 4 or 8; unknown codes count as 4.
-uint32_t FieldTypeSize(uint16_t fieldType);
+// Bytes one value takes as the listing counts it: the type's size, and 4 for
+// codes the layout does not define (classic TIFF defines codes 1 to 13).
+uint32_t ListedValueSize(uint16_t fieldType, const TiffLayout& layout);
 
-// True when Count values of the type fit in the entry's 4-byte value field,
-// so that the field holds the values themselves rather than their offset.
-bool ValueFitsInEntry(uint16_t fieldType, uint32_t count);
+// True when the entry's values fit in its value field, so that the field
+// holds the values themselves rather than their offset.
+bool ValueFitsInEntry(const TiffEntry& entry, const TiffLayout& layout);
 
 // The number the value field of a fitting entry stands for: each value decoded
 // in the file's byte order, composed as a little-endian reading of the field
-// would compose it. A file and its byte-swapped twin thus give the same number;
-// for a little-endian file it is the field read as one 32-bit number.
-uint32_t InlineValueNumber(const std::array<uint8_t, 4>& field, uint16_t fieldType, uint32_t count, bool bigEndian);
+// would compose it, so that a file and its byte-swapped twin give the same
+// number. With no values (count 0) it is the field read as one number in the
+// file's order.
+uint64_t InlineValueNumber(const TiffEntry& entry, const TiffLayout& layout);
 
 }  // namespace brellix

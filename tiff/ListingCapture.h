@@ -23,8 +23,14 @@ public:
     ListingCapture();
 
     bool HexMode() const override { return hexMode; }
-    void SetRows(std::vector<ListingRow> newRows) override {
-        rows = std::move(newRows);
+    void BeginRows(const ListingFacts& listingFacts) override {
+        pending.clear();
+        facts = listingFacts;
+    }
+    void AddRow(const ListingRow& row) override { pending.push_back(row); }
+    void EndRows() override {
+        rows = std::move(pending);
+        pending.clear();
         ++listings;
     }
     void SetStatusText(int panel, const std::string& text) override { status.at(static_cast<std::size_t>(panel)) = text; }
@@ -37,11 +43,15 @@ public:
     bool hexMode = false;
     char decimalSeparator = '.';
     std::vector<ListingRow> rows;
+    ListingFacts facts;  // of the last listing
     int listings = 0;  // how many times the rows were replaced
     std::array<std::string, 3> status;
     ButtonState previous;
     ButtonState next;
     std::vector<std::string> messages;
+
+private:
+    std::vector<ListingRow> pending;
 };
 
 }  // namespace brellix

@@ -12,6 +12,13 @@ std::string_view ListingRow::SubItem(int k) const {
     return std::string_view(text_).substr(begin, end - begin);
 }
 
+void ListingRow::Reset(std::string_view caption) {
+    text_.assign(caption);
+    ends_[0] = static_cast<uint32_t>(caption.size());
+    subItems_ = 0;
+    flags_ = 0;
+}
+
 void ListingRow::AddSubItem(std::string_view text) {
     if (subItems_ >= kMaxSubItems) return;
     text_.append(text);

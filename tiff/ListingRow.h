@@ -28,6 +28,8 @@ public:
 
     // Appends a sub-item; a row takes at most kMaxSubItems (further ones are dropped).
     void AddSubItem(std::string_view text);
+    // Empties the row for reuse, keeping its storage.
+    void Reset(std::string_view caption);
     void Reserve(std::size_t bytes) { text_.reserve(bytes); }
 
     // The "Value" sub-item is a path in the system's encoding rather than

@@ -37,6 +37,11 @@ inline constexpr int kNextImage = 12;
 inline constexpr int kPreviousGreyImage = 13;
 inline constexpr int kNextGreyImage = 14;
 
+// What a listing knows of its IFD before its first row.
+struct ListingFacts {
+    bool complete = true;  // every entry the IFD claims was read from the file
+};
+
 class ListingView {
 public:
     virtual ~ListingView() = default;
@@ -44,8 +49,12 @@ public:
     // True when the display mode is hexadecimal.
     virtual bool HexMode() const = 0;
 
-    // Replaces every row of the list.
-    virtual void SetRows(std::vector<ListingRow> rows) = 0;
+    // A listing replaces every row of the list: BeginRows, then AddRow for each
+    // row in order, then EndRows. The row handed to AddRow is reused for the
+    // next one, so a view that keeps it copies it.
+    virtual void BeginRows(const ListingFacts& facts) = 0;
+    virtual void AddRow(const ListingRow& row) = 0;
+    virtual void EndRows() = 0;
 
     // Sets the text of status panel 0, 1 or 2.
     virtual void SetStatusText(int panel, const std::string& text) = 0;

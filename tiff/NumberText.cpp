@@ -6,36 +6,45 @@
 
 namespace brellix {
 
-NumberChars DecimalChars(uint32_t bits) {
+NumberChars UnsignedChars(uint64_t value) {
     NumberChars n;
-    const bool negative = static_cast<int32_t>(bits) < 0;
-    uint32_t magnitude = negative ? 0u - bits : bits;
-    char reversed[10];
+    char reversed[20];
     int count = 0;
     do {
-        reversed[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    int length = 0;
-    if (negative) n.chars[length++] = '-';
-    while (count > 0) n.chars[length++] = reversed[--count];
-    n.length = static_cast<uint8_t>(length);
-    return n;
-}
-
-NumberChars HexChars(uint32_t bits) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    NumberChars n;
-    char reversed[8];
-    int count = 0;
-    do {
-        reversed[count++] = kDigits[bits & 0xF];
-        bits >>= 4;
-    } while (bits != 0);
+        reversed[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
     for (int i = 0; i < count; ++i) n.chars[i] = reversed[count - 1 - i];
     n.length = static_cast<uint8_t>(count);
     return n;
 }
+
+NumberChars HexChars64(uint64_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    NumberChars n;
+    char reversed[16];
+    int count = 0;
+    do {
+        reversed[count++] = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    for (int i = 0; i < count; ++i) n.chars[i] = reversed[count - 1 - i];
+    n.length = static_cast<uint8_t>(count);
+    return n;
+}
+
+NumberChars DecimalChars(uint32_t bits) {
+    const bool negative = static_cast<int32_t>(bits) < 0;
+    NumberChars digits = UnsignedChars(negative ? 0u - bits : bits);
+    if (!negative) return digits;
+    NumberChars n;
+    n.chars[0] = '-';
+    for (int i = 0; i < digits.length; ++i) n.chars[i + 1] = digits.chars[i];
+    n.length = static_cast<uint8_t>(digits.length + 1);
+    return n;
+}
+
+NumberChars HexChars(uint32_t bits) { return HexChars64(bits); }
 
 std::string DecimalText(uint32_t bits) { return std::string(DecimalChars(bits).View()); }
 
@@ -51,6 +60,22 @@ std::string RoundedQuotientText(int32_t numerator, int32_t denominator) {
     const int64_t absd = std::llabs(d);
     if (twice > absd || (twice == absd && (q % 2 != 0))) q += ((n < 0) != (d < 0)) ? -1 : 1;
     return std::to_string(q);
+}
+
+std::string RoundedQuotientText(uint32_t numerator, uint32_t denominator) {
+    if (denominator == 0) return "0";
+    uint64_t q = numerator / denominator;
+    const uint64_t r = numerator % denominator;
+    if (2 * r > denominator || (2 * r == denominator && q % 2 != 0)) ++q;
+    return std::to_string(q);
+}
+
+std::optional<uint64_t> ParsePosition(std::string_view text, bool hex) {
+    if (text.empty() || text.size() > (hex ? 16u : 20u)) return std::nullopt;
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, hex ? 16 : 10);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 std::optional<int32_t> ParseDecimal32(const std::string& text) {

@@ -10,7 +10,7 @@ namespace brellix {
 
 // A number text held without allocation.
 struct NumberChars {
-    char chars[12];
+    char chars[24];
     uint8_t length = 0;
     std::string_view View() const { return std::string_view(chars, length); }
 };
@@ -19,15 +19,25 @@ NumberChars DecimalChars(uint32_t bits);
 NumberChars HexChars(uint32_t bits);
 inline NumberChars ModeChars(uint32_t bits, bool hex) { return hex ? HexChars(bits) : DecimalChars(bits); }
 
+// Unsigned 64-bit forms, for file positions and BigTIFF's counts: the same
+// texts as above for numbers below 2^31.
+NumberChars UnsignedChars(uint64_t value);
+NumberChars HexChars64(uint64_t value);
+inline NumberChars PositionChars(uint64_t position, bool hex) {
+    return hex ? HexChars64(position) : UnsignedChars(position);
+}
+
 // The 32 bits as a signed decimal integer ("-1" for all one bits).
 std::string DecimalText(uint32_t bits);
 
 // The 32 bits in upper-case hexadecimal, no prefix, no leading zeros.
 std::string HexText(uint32_t bits);
 
-// numerator / denominator of two signed 32-bit numbers, rounded to the nearest
-// integer with ties to even, in decimal; "0" when the denominator is 0.
+// numerator / denominator, rounded to the nearest integer with ties to even,
+// in decimal; "0" when the denominator is 0. Signed for SRATIONAL-like pairs,
+// unsigned for RATIONAL (whose quotient reaches 2^32 - 1).
 std::string RoundedQuotientText(int32_t numerator, int32_t denominator);
+std::string RoundedQuotientText(uint32_t numerator, uint32_t denominator);
 
 // Reads a text as a decimal signed 32-bit integer: an optional "-", digits,
 // nothing else. Empty when the text is not such a number or out of range.
@@ -36,6 +46,10 @@ std::optional<int32_t> ParseDecimal32(const std::string& text);
 // Reads a text as a hexadecimal 32-bit pattern (digits, "A" to "F" in either
 // case, at most eight of them). Empty when it is not such a number.
 std::optional<uint32_t> ParseHex32(const std::string& text);
+
+// Reads a position text as the listing writes it: unsigned decimal, or
+// hexadecimal digits; at most 64 bits. Empty when it is not such a number.
+std::optional<uint64_t> ParsePosition(std::string_view text, bool hex);
 
 // size / resolution * millimetresPerUnit in extended precision, written as
 // "%8.2f" with the given decimal separator.

@@ -266,6 +266,15 @@ std::string_view FieldTypeLabel(int32_t fieldType) {
     return kFieldTypeNames[static_cast<std::size_t>(fieldType)];
 }
 
+std::string_view BigTiffFieldTypeLabel(int32_t fieldType) {
+    switch (fieldType) {
+        case 16: return "Long8";
+        case 17: return "SLong8";
+        case 18: return "Ifd8";
+        default: return FieldTypeLabel(fieldType);
+    }
+}
+
 std::string TagName(int32_t tag) { return std::string(TagLabel(tag)); }
 
 std::string FieldTypeName(int32_t fieldType) { return std::string(FieldTypeLabel(fieldType)); }

@@ -24,6 +24,10 @@ std::string FieldTypeName(int32_t fieldType);
 std::string_view TagLabel(int32_t tag);
 std::string_view FieldTypeLabel(int32_t fieldType);
 
+// The type names of a BigTIFF listing: FieldTypeLabel's, and "Long8", "SLong8"
+// and "Ifd8" for BigTIFF's own codes 16 to 18.
+std::string_view BigTiffFieldTypeLabel(int32_t fieldType);
+
 // Number of entries in the tag table (for tests and documentation).
 std::size_t TagTableSize();
 

@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "config/BuildConfig.h"
-#include "tiff/ByteSwap.h"
+#include "tiff/ByteOrder.h"
 #include "tiff/EntryValue.h"
+#include "tiff/FieldType.h"
+#include "tiff/IfdReader.h"
 #include "tiff/NumberText.h"
 #include "tiff/TagLabels.h"
 
@@ -19,12 +21,25 @@ constexpr uint16_t kTagImageLength = 257;
 constexpr uint16_t kTagXResolution = 282;
 constexpr uint16_t kTagYResolution = 283;
 constexpr uint16_t kTagResolutionUnit = 296;
-constexpr uint16_t kTypeAscii = 2;
-constexpr uint16_t kTypeRational = 5;
 constexpr int32_t kCentimetreUnit = 3;
 
-// Thrown when a row cannot be completed; the cells made so far stay.
-struct RowEnded {};
+// The number an entry's value field stands for: its values when they fit in
+// the field, otherwise the offset it holds.
+uint64_t FieldNumber(const TiffEntry& entry, const TiffLayout& layout) {
+    return ValueFitsInEntry(entry, layout) ? InlineValueNumber(entry, layout) : entry.ValueOffset;
+}
+
+// The first value held in the entry's field, for an entry whose values fit there.
+std::optional<uint64_t> FirstInlineValue(const TiffEntry& entry, const TiffLayout& layout) {
+    if (entry.Count == 0 || !ValueFitsInEntry(entry, layout)) return std::nullopt;
+    const uint8_t* field = entry.ValueField.data();
+    switch (ListedValueSize(entry.FieldType, layout)) {
+        case 1: return field[0];
+        case 2: return Read16(field, layout.bigEndian);
+        case 8: return Read64(field, layout.bigEndian);
+        default: return Read32(field, layout.bigEndian);
+    }
+}
 
 }  // namespace
 
@@ -41,71 +56,50 @@ std::string ShortPathText(const std::string& path) {
 
 std::string CreditText() { return std::string("by the Brellix developers, ") + BRELLIX_HOMEPAGE_ADDRESS; }
 
+std::string CutShortText(const IfdReader& ifd) {
+    if (!ifd.CountRead()) return "Page cut short: its entry count lies beyond the end of the file";
+    const std::string declared = std::to_string(ifd.DeclaredCount());
+    const std::string listed = std::to_string(ifd.AvailableCount());
+    if (ifd.AvailableCount() == kMaxListedEntries)
+        return "Page listed in part: the first " + listed + " of " + declared + " entries";
+    return "Page cut short: " + listed + " of " + declared + " entries in the file";
+}
+
 TiffDocument::TiffDocument(ListingView& view, const FileAccess& files) : view_(view), files_(files) {}
 
 void TiffDocument::OpenTiffFile(const std::string& path) {
     if (!files_.FileExists(path)) return;
-    FileName = path;
+    fileName_ = path;
     view_.SetStatusText(0, ShortPathText(path));
-    DocStream = files_.OpenRead(path);  // an open error goes to the caller
-    FileSize = DocStream->Size();
+    docStream_ = files_.OpenRead(path);  // an open error goes to the caller
+    fileSize_ = docStream_->Size();
     const bool accepted = ReadPageChain();
-    DocStream.reset();
+    docStream_.reset();
     if (!accepted) {
         view_.ShowMessage(kNotTiffMessage);
         return;
     }
-    listed_ = ListedDocument{FileName, FileSize, BigEndian, ByteOrderText};
-    CurrentPage = 1;
+    listed_ = ListedDocument{fileName_, fileSize_, layout_, byteOrderText_, chain_};
+    currentPage_ = 1;
     ShowPage(1);
 }
 
 bool TiffDocument::ReadPageChain() {
-    if (DocStream->Size() < 8) return false;
-    try {
-        DocStream->ReadExact(0, Header.data(), Header.size());
-    } catch (const StreamReadError&) {
-        return false;
-    }
-    static constexpr uint8_t kLittle[4] = {0x49, 0x49, 0x2A, 0x00};
-    static constexpr uint8_t kBig[4] = {0x4D, 0x4D, 0x00, 0x2A};
-    if (std::memcmp(Header.data(), kLittle, 4) == 0) {
-        BigEndian = false;
-        ByteOrderText = kLittleEndianText;
-    } else if (std::memcmp(Header.data(), kBig, 4) == 0) {
-        BigEndian = true;
-        ByteOrderText = kBigEndianText;
-    } else {
-        return false;
-    }
-    FirstIfdOffset = Le32(Header.data() + 4);
-    if (BigEndian) FirstIfdOffset = Swap32(FirstIfdOffset);
-    if (FirstIfdOffset == 0 || FirstIfdOffset > FileSize) return false;
+    if (docStream_->Size() < 8) return false;
+    uint8_t head[16];
+    const std::size_t got = docStream_->ReadAt(0, head, sizeof head);
+    if (got < 8) return false;
+    std::memcpy(header_.data(), head, header_.size());
+    const auto mark = ReadTiffMark(head, got);
+    if (!mark) return false;
+    layout_ = *mark;
+    byteOrderText_ = layout_.bigEndian ? kBigEndianText : kLittleEndianText;
+    firstIfdOffset_ = layout_.ReadOffset(head + layout_.HeaderSize() - layout_.OffsetSize());
+    if (firstIfdOffset_ == 0 || firstIfdOffset_ > fileSize_) return false;
 
-    int32_t recorded = 0;
-    uint64_t position = FirstIfdOffset;
-    try {
-        // The table holds 255 pages; a longer chain (or a loop the stop rules
-        // do not catch) ends with the 255th.
-        while (position != 0 && position <= FileSize && recorded < kMaxPages) {
-            ++recorded;
-            PageOffsets[recorded] = static_cast<uint32_t>(position);
-            uint8_t countBytes[2];
-            DocStream->ReadExact(position, countBytes, 2);
-            uint16_t entries = Le16(countBytes);
-            if (BigEndian) entries = Swap16(entries);
-            const uint64_t nextField = position + 2 + 12ull * entries;
-            uint8_t nextBytes[4];
-            DocStream->ReadExact(nextField, nextBytes, 4);
-            uint32_t next = Le32(nextBytes);
-            if (BigEndian) next = Swap32(next);
-            position = next == nextField ? 0 : next;
-            if (position == FirstIfdOffset) position = 0;
-        }
-    } catch (const StreamReadError&) {
-        // A chain that runs off the end of the file ends with the IFDs recorded so far.
-    }
-    PageCount = recorded;
+    chain_ = WalkPageChain(*docStream_, layout_, firstIfdOffset_, fileSize_, kMaxPages);
+    pageCount_ = static_cast<int32_t>(chain_.offsets.size());
+    for (int32_t k = 1; k <= pageCount_; ++k) pageOffsets_[k] = chain_.offsets[static_cast<std::size_t>(k - 1)];
     return true;
 }
 
@@ -115,145 +109,190 @@ void TiffDocument::SetPageButtons(int32_t page) {
     };
     // Later tests override earlier ones; when none holds the buttons keep their state.
     std::optional<States> states;
-    if (page == 1 && PageCount > 1) states = States{true, false};
-    if (page == PageCount && page > 1) states = States{false, true};
-    if (page < PageCount && page > 1) states = States{true, true};
-    if (PageCount == 1) states = States{false, false};
+    if (page == 1 && pageCount_ > 1) states = States{true, false};
+    if (page == pageCount_ && page > 1) states = States{false, true};
+    if (page < pageCount_ && page > 1) states = States{true, true};
+    if (pageCount_ == 1) states = States{false, false};
     if (!states) return;
     view_.SetPageButton(PageButton::Next, states->next, states->next ? kNextImage : kNextGreyImage);
     view_.SetPageButton(PageButton::Previous, states->previous, states->previous ? kPreviousImage : kPreviousGreyImage);
 }
 
 void TiffDocument::AddSummaryRows(int32_t page) {
-    rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", "Filename", listed_.FileName}).MarkValueAsPath();
-    rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", "Total Pages", std::to_string(PageCount)});
-    rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", "Current Page", std::to_string(page)});
-    rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", "Byte order Header", listed_.ByteOrderText});
-    rows_.emplace_back("");
+    row_ = ListingRow("", {"", "", "Filename", listed_.FileName});
+    row_.MarkValueAsPath();
+    view_.AddRow(row_);
+    view_.AddRow(ListingRow("", {"", "", "Total Pages", std::to_string(pageCount_)}));
+    view_.AddRow(ListingRow("", {"", "", "Current Page", std::to_string(page)}));
+    // A BigTIFF file says so beside its byte order.
+    const std::string order = listed_.Layout.IsBig() ? listed_.ByteOrderText + ", BigTIFF" : listed_.ByteOrderText;
+    view_.AddRow(ListingRow("", {"", "", "Byte order Header", order}));
+    view_.AddRow(ListingRow(""));
 }
 
 void TiffDocument::AddTrailerRows() {
     const std::string version = std::string("Brellix Ver ") + BRELLIX_VERSION;
-    rows_.emplace_back("");
-    rows_.emplace_back("", std::initializer_list<std::string_view>{"", "", version, CreditText()});
+    view_.AddRow(ListingRow(""));
+    view_.AddRow(ListingRow("", {"", "", version, CreditText()}));
 }
 
 std::string TiffDocument::SizeStatusText() const {
-    const long double mmPerUnit = ResolutionUnit == kCentimetreUnit ? 10.0L : 25.4L;
+    const PageMeasurements& m = measurements_;
+    const long double mmPerUnit = m.ResolutionUnit == kCentimetreUnit ? 10.0L : 25.4L;
     const char separator = view_.DecimalSeparator();
     std::string width, length;
-    if (XResolution != 0) width = MillimetreText(ImageWidth, XResolution, mmPerUnit, separator) + " mm;";
-    if (YResolution != 0) length = MillimetreText(ImageLength, YResolution, mmPerUnit, separator) + " mm";
+    if (m.XResolution != 0) width = MillimetreText(m.ImageWidth, m.XResolution, mmPerUnit, separator) + " mm;";
+    if (m.YResolution != 0) length = MillimetreText(m.ImageLength, m.YResolution, mmPerUnit, separator) + " mm";
     return "Image width: " + width + "  Image length: " + length;
 }
 
+void TiffDocument::CaptureMeasurements(IfdReader& ifd) {
+    const TiffLayout& layout = listed_.Layout;
+    // When a page holds a tag more than once, the last entry wins.
+    ifd.ForEach([&](const TiffEntry& entry, uint64_t, uint64_t) {
+        switch (entry.Tag) {
+            case kTagImageWidth:
+                measurements_.ImageWidth = static_cast<int32_t>(FieldNumber(entry, layout));
+                break;
+            case kTagImageLength:
+                measurements_.ImageLength = static_cast<int32_t>(FieldNumber(entry, layout));
+                break;
+            case kTagResolutionUnit:
+                measurements_.ResolutionUnit = static_cast<int32_t>(FirstInlineValue(entry, layout).value_or(0));
+                break;
+            case kTagXResolution:
+            case kTagYResolution: {
+                // Only a RATIONAL sets a resolution, and only one that reads as a 32-bit integer.
+                if (entry.FieldType != kTypeRational) break;
+                const auto resolution = ParseDecimal32(ReadRationalValue(entry));
+                if (resolution) (entry.Tag == kTagXResolution ? measurements_.XResolution : measurements_.YResolution) = *resolution;
+                break;
+            }
+            default:
+                break;
+        }
+    });
+}
+
 void TiffDocument::ShowPage(int32_t page) {
-    XResolution = YResolution = ImageWidth = ImageLength = ResolutionUnit = 0;
+    measurements_ = PageMeasurements{};
     SetPageButtons(page);
-    CurrentPage = page;
+    currentPage_ = page;
     try {
-        DocStream = files_.OpenRead(listed_.FileName);
+        docStream_ = files_.OpenRead(listed_.FileName);
     } catch (...) {
-        return;  // rows and status panels stay as they were
+        return;  // the file cannot be read now: rows and status panels stay as they were
     }
 
-    rows_.clear();
+    view_.SetStatusText(1, "Page " + std::to_string(page) + " of " + std::to_string(pageCount_));
+    // Pages without an offset in the table (0, or above PageCount) list the summary only.
+    std::optional<IfdReader> ifd;
+    if (page >= 1 && page <= pageCount_ && pageOffsets_[page] <= listed_.FileSize) {
+        ifd.emplace(*docStream_, listed_.Layout, pageOffsets_[page]);
+        CaptureMeasurements(*ifd);
+        // A page whose entries are not all in the file says so, never showing figures of another.
+        view_.SetStatusText(2, ifd->Complete() ? SizeStatusText() : CutShortText(*ifd));
+    }
+
+    view_.BeginRows(ListingFacts{!ifd || ifd->Complete()});
     AddSummaryRows(page);
-    view_.SetStatusText(1, "Page " + std::to_string(page) + " of " + std::to_string(PageCount));
-
-    bool complete = false;
-    try {
-        // Pages without an offset in the table (0, or above PageCount) read nothing.
-        if (page >= 1 && page <= PageCount && PageOffsets[page] <= listed_.FileSize) {
-            const uint64_t ifd = PageOffsets[page];
-            uint8_t countBytes[2];
-            DocStream->ReadExact(ifd, countBytes, 2);
-            uint16_t entries = Le16(countBytes);
-            if (listed_.BigEndian) entries = Swap16(entries);
-            rows_.reserve(rows_.size() + entries + 2);
-            for (int32_t i = 1; i <= entries; ++i) {
-                const uint64_t position = ifd + 2 + 12ull * static_cast<uint64_t>(i - 1);
-                uint8_t raw[kEntrySize];
-                DocStream->ReadExact(position, raw, sizeof raw);
-                Entry = EntryFromBytes(raw);
-                if (listed_.BigEndian) SwapEntry();
-                AddTagRow(position, i);
-            }
-            complete = true;
-        }
-    } catch (...) {
-        // A read the file cannot fill ends the listing where it happened.
+    if (ifd) {
+        ifd->ForEach([this](const TiffEntry& entry, uint64_t position, uint64_t number) {
+            AddTagRow(entry, position, number);
+        });
+        if (ifd->Complete()) AddTrailerRows();
     }
-    DocStream.reset();
-    if (complete) AddTrailerRows();
-    view_.SetRows(std::move(rows_));
-    rows_.clear();
-    if (complete) view_.SetStatusText(2, SizeStatusText());
+    view_.EndRows();
+    origin_ = RowsOrigin{page, ifd ? ifd->Offset() : 0, view_.HexMode()};
+    docStream_.reset();
 }
 
-void TiffDocument::SwapEntry() { SwapEntryFields(Entry); }
+void TiffDocument::RefreshAndShowPage(int32_t page) {
+    try {
+        const auto stream = files_.OpenRead(listed_.FileName);
+        uint8_t head[16];
+        const auto header = ReadTiffHeader(head, stream->ReadAt(0, head, sizeof head));
+        const uint64_t size = stream->Size();
+        if (!header || header->firstIfd == 0 || header->firstIfd > size) return;
+        listed_.FileSize = size;
+        listed_.Layout = header->layout;
+        listed_.ByteOrderText = header->layout.bigEndian ? kBigEndianText : kLittleEndianText;
+        listed_.Chain = WalkPageChain(*stream, header->layout, header->firstIfd, size, kMaxPages);
+    } catch (...) {
+        return;  // the listing stays as it is
+    }
+    chain_ = listed_.Chain;
+    pageCount_ = static_cast<int32_t>(chain_.offsets.size());
+    for (int32_t k = 1; k <= pageCount_; ++k) pageOffsets_[k] = chain_.offsets[static_cast<std::size_t>(k - 1)];
+    ShowPage(std::clamp(page, 1, pageCount_));
+}
 
-void TiffDocument::AddTagRow(uint64_t entryPos, int32_t number) {
+ListedPlace TiffDocument::PlaceOfRows() const {
+    return ListedPlace{listed_.FileName, listed_.Layout, origin_.page, origin_.ifdOffset};
+}
+
+void TiffDocument::AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t number) {
     const bool hex = view_.HexMode();
-    ListingRow& row = rows_.emplace_back(DecimalChars(static_cast<uint32_t>(number)).View());
-    row.Reserve(64);
-    try {
-        const auto position = static_cast<uint32_t>(entryPos);
-        const bool fits = ValueFitsInEntry(Entry.FieldType, Entry.Count);
-        const uint32_t inlinePos = position + 8;
-        const uint32_t number32 =
-            fits ? InlineValueNumber(Entry.ValueField, Entry.FieldType, Entry.Count, listed_.BigEndian)
-                 : Entry.ValueOffset;
+    const bool big = listed_.Layout.IsBig();
+    row_.Reset(UnsignedChars(number).View());
+    row_.AddSubItem(PositionChars(position, hex).View());
+    row_.AddSubItem(ModeChars(entry.Tag, hex).View());
+    row_.AddSubItem(TagLabel(entry.Tag));
 
-        row.AddSubItem(ModeChars(position, hex).View());
-        row.AddSubItem(ModeChars(Entry.Tag, hex).View());
-        row.AddSubItem(TagLabel(Entry.Tag));
-        if (Entry.Tag == kTagImageWidth) ImageWidth = static_cast<int32_t>(number32);
-        if (Entry.Tag == kTagImageLength) ImageLength = static_cast<int32_t>(number32);
-        if (Entry.Tag == kTagResolutionUnit) ResolutionUnit = static_cast<int32_t>(number32);
-
-        uint32_t valuePos;
-        if (Entry.FieldType == kTypeAscii) {
-            if (fits) {
-                // Up to four bytes live in the value field itself.
-                const std::size_t length = Entry.Count > 0 ? Entry.Count - 1 : 0;
-                row.AddSubItem(std::string_view(reinterpret_cast<const char*>(Entry.ValueField.data()), length));
-                valuePos = inlinePos;
-            } else {
-                // A longer value is listed by its first kMaxCellBytes and a mark that it goes on.
-                const int64_t length = static_cast<int64_t>(static_cast<int32_t>(Entry.Count)) - 1;
-                const std::string value = ReadAsciiValue(Entry.ValueOffset, length);
-                row.AddSubItem(value);
-                if (static_cast<int64_t>(value.size()) < length && !value.empty()) row.MarkValueCut();
-                valuePos = Entry.ValueOffset;
-            }
-        } else if (Entry.FieldType == kTypeRational) {
-            const std::string value = ReadRationalValue(Entry.ValueOffset);
-            row.AddSubItem(value);
-            if (Entry.Tag == kTagXResolution || Entry.Tag == kTagYResolution) {
-                const auto resolution = ParseDecimal32(value);
-                if (!resolution) throw RowEnded{};
-                (Entry.Tag == kTagXResolution ? XResolution : YResolution) = *resolution;
-            }
-            valuePos = Entry.ValueOffset;
-        } else {
-            row.AddSubItem(DecimalChars(number32).View());
-            valuePos = fits ? inlinePos : Entry.ValueOffset;
-        }
-        row.AddSubItem(FieldTypeLabel(Entry.FieldType));
-        row.AddSubItem(DecimalChars(Entry.Count).View());
-        row.AddSubItem(ModeChars(valuePos, hex).View());
-    } catch (...) {
-        // The row keeps the cells made before the error.
+    bool rowEnds = false;
+    const uint64_t valuePosition = [&] {
+        const bool fits = ValueFitsInEntry(entry, listed_.Layout);
+        const uint64_t inside = position + 4 + entry.FieldSize;  // where the value field begins
+        if (entry.FieldType == kTypeRational) return fits && entry.Count > 0 ? inside : entry.ValueOffset;
+        return fits ? inside : entry.ValueOffset;
+    }();
+    AddValueCell(entry, valuePosition, rowEnds);
+    if (rowEnds) {
+        view_.AddRow(row_);
+        return;
     }
+    row_.AddSubItem(big ? BigTiffFieldTypeLabel(entry.FieldType) : FieldTypeLabel(entry.FieldType));
+    row_.AddSubItem(big ? UnsignedChars(entry.Count).View() : DecimalChars(static_cast<uint32_t>(entry.Count)).View());
+    row_.AddSubItem(PositionChars(valuePosition, hex).View());
+    view_.AddRow(row_);
 }
 
-std::string TiffDocument::ReadAsciiValue(uint32_t offset, int64_t length) {
-    if (length <= 0 || offset > listed_.FileSize) return {};
-    if (static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > listed_.FileSize) return {};
+void TiffDocument::AddValueCell(const TiffEntry& entry, uint64_t valuePosition, bool& rowEnds) {
+    const TiffLayout& layout = listed_.Layout;
+    const bool fits = ValueFitsInEntry(entry, layout);
+    if (entry.FieldType == kTypeAscii) {
+        const uint64_t length = entry.Count > 0 ? entry.Count - 1 : 0;  // the terminating NUL is not shown
+        if (fits) {
+            // Short values live in the value field itself.
+            row_.AddSubItem(std::string_view(reinterpret_cast<const char*>(entry.ValueField.data()), length));
+            return;
+        }
+        const std::string value = ReadAsciiValue(valuePosition, length);
+        row_.AddSubItem(value);
+        // A longer value is listed by its first kMaxCellBytes and a mark that it goes on.
+        if (!value.empty() && value.size() < length) row_.MarkValueCut();
+        return;
+    }
+    if (entry.FieldType == kTypeRational) {
+        const std::string value = ReadRationalValue(entry);
+        row_.AddSubItem(value);
+        // A resolution that is no 32-bit integer ends its row after the value.
+        if ((entry.Tag == kTagXResolution || entry.Tag == kTagYResolution) && !ParseDecimal32(value)) rowEnds = true;
+        return;
+    }
+    const uint64_t number = FieldNumber(entry, layout);
+    // Classic TIFF shows the field as a signed 32-bit number; BigTIFF the same for
+    // values of up to four bytes, and the whole 64-bit number otherwise.
+    const bool narrow = !layout.IsBig() ||
+                        (fits && entry.Count * ListedValueSize(entry.FieldType, layout) <= 4 && entry.Count > 0);
+    row_.AddSubItem(narrow ? DecimalChars(static_cast<uint32_t>(number)).View() : UnsignedChars(number).View());
+}
+
+std::string TiffDocument::ReadAsciiValue(uint64_t offset, uint64_t length) {
+    if (length == 0 || offset > listed_.FileSize || length > listed_.FileSize - offset) return {};
     try {
-        std::string text(static_cast<std::size_t>(std::min<int64_t>(length, kMaxCellBytes)), '\0');
-        DocStream->ReadExact(offset, text.data(), text.size());
+        std::string text(static_cast<std::size_t>(std::min(length, kMaxCellBytes)), '\0');
+        docStream_->ReadExact(offset, text.data(), text.size());
         return text;
     } catch (const StreamReadError&) {
         return {};
@@ -262,21 +301,18 @@ std::string TiffDocument::ReadAsciiValue(uint32_t offset, int64_t length) {
     }
 }
 
-std::string TiffDocument::ReadRationalValue(uint32_t offset) {
-    if (static_cast<uint64_t>(offset) + 8 > listed_.FileSize) return {};
+std::string TiffDocument::ReadRationalValue(const TiffEntry& entry) {
+    const TiffLayout& layout = listed_.Layout;
     uint8_t raw[8];
-    try {
-        DocStream->ReadExact(offset, raw, sizeof raw);
-    } catch (const StreamReadError&) {
-        return {};
+    if (ValueFitsInEntry(entry, layout) && entry.Count > 0) {
+        std::memcpy(raw, entry.ValueField.data(), sizeof raw);  // a BigTIFF field holds one rational
+    } else {
+        const uint64_t offset = entry.ValueOffset;
+        if (offset > listed_.FileSize || listed_.FileSize - offset < 8) return {};
+        if (docStream_->ReadAt(offset, raw, sizeof raw) != sizeof raw) return {};
     }
-    uint32_t numerator = Le32(raw);
-    uint32_t denominator = Le32(raw + 4);
-    if (listed_.BigEndian) {
-        numerator = Swap32(numerator);
-        denominator = Swap32(denominator);
-    }
-    return RoundedQuotientText(static_cast<int32_t>(numerator), static_cast<int32_t>(denominator));
+    // RATIONAL is two unsigned 32-bit numbers.
+    return RoundedQuotientText(Read32(raw, layout.bigEndian), Read32(raw + 4, layout.bigEndian));
 }
 
 }  // namespace brellix

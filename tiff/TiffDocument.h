@@ -5,19 +5,26 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "tiff/AsciiEdit.h"
 #include "tiff/ByteSource.h"
 #include "tiff/FileAccess.h"
 #include "tiff/ListingView.h"
+#include "tiff/PageChain.h"
 #include "tiff/TiffEntry.h"
+#include "tiff/TiffLayout.h"
 
 namespace brellix {
+
+class IfdReader;
 
 inline constexpr const char* kNotTiffMessage =
     "This is not a valid TIF file or the file is corrupt. Please select another file";
 inline constexpr const char* kLittleEndianText = "Intel / Little-endian (IBM)";
 inline constexpr const char* kBigEndianText = "Motorola / Big-endian (Mac)";
+
+// The most bytes of a value that a cell holds: 64 KiB.
+inline constexpr uint64_t kMaxCellBytes = 64 * 1024;
 
 // The file whose page table and rows are in use. It changes only when a file
 // is accepted, so that after a rejected file the pages of the document still
@@ -25,16 +32,23 @@ inline constexpr const char* kBigEndianText = "Motorola / Big-endian (Mac)";
 struct ListedDocument {
     std::string FileName;
     uint64_t FileSize = 0;
-    bool BigEndian = false;
+    TiffLayout Layout;
     std::string ByteOrderText;
+    PageChain Chain;
 };
 
-// The most bytes of a value that a cell holds: 64 KiB.
-inline constexpr int64_t kMaxCellBytes = 64 * 1024;
+// The measurements of the page listed last, for status panel 2.
+struct PageMeasurements {
+    int32_t XResolution = 0;
+    int32_t YResolution = 0;
+    int32_t ImageWidth = 0;
+    int32_t ImageLength = 0;
+    int32_t ResolutionUnit = 0;  // tag 296; 3 means centimetres
+};
 
 class TiffDocument {
 public:
-    static constexpr int kMaxPages = 255;
+    static constexpr int kMaxPages = kMaxPageCount;
 
     explicit TiffDocument(ListingView& view, const FileAccess& files = DiskFiles());
 
@@ -43,59 +57,82 @@ public:
     // std::runtime_error; a file that is not TIFF shows kNotTiffMessage.
     void OpenTiffFile(const std::string& path);
 
-    // Validates the header of DocStream and walks its IFD chain into PageOffsets.
-    bool ReadPageChain();
-
     // Lists page `page` of the listed document. Never throws.
     void ShowPage(int32_t page);
 
-    // Appends the row of Entry, found at file position entryPos as entry
-    // `number` of its IFD, to the listing being built.
-    void AddTagRow(uint64_t entryPos, int32_t number);
+    // Reads the listed document's header and page chain again, as another
+    // program may have changed them, then lists the page (the last one when
+    // the chain has become shorter). When the file can no longer be read or
+    // is no longer TIFF, the listing stays as it is. Never throws.
+    void RefreshAndShowPage(int32_t page);
 
-    // Turns Entry from big-endian into host order.
-    void SwapEntry();
-
-    // Fetches `length` bytes at offset, at most the first kMaxCellBytes of
-    // them; empty when the file cannot supply them all.
-    std::string ReadAsciiValue(uint32_t offset, int64_t length);
-
-    // The first rational at offset, rounded to an integer; empty when the file
-    // cannot supply its eight bytes.
-    std::string ReadRationalValue(uint32_t offset);
-
+    // The document state, as the last open and listing left it.
+    const std::string& FileName() const { return fileName_; }
+    uint64_t FileSize() const { return fileSize_; }  // the file's true size
+    const std::array<uint8_t, 8>& Header() const { return header_; }
+    bool BigEndian() const { return layout_.bigEndian; }
+    TiffFormat Format() const { return layout_.format; }
+    const std::string& ByteOrderText() const { return byteOrderText_; }
+    uint64_t FirstIfdOffset() const { return firstIfdOffset_; }
+    // Entries 1 to PageCount() are the offsets of the pages' IFDs.
+    const std::array<uint64_t, kMaxPages + 1>& PageOffsets() const { return pageOffsets_; }
+    int32_t PageCount() const { return pageCount_; }
+    int32_t CurrentPage() const { return currentPage_; }
+    const PageMeasurements& Measurements() const { return measurements_; }
     const ListedDocument& Listed() const { return listed_; }
 
-    // Document state.
-    std::unique_ptr<ByteSource> DocStream;
-    uint64_t FileSize = 0;  // the file's true size
-    std::array<uint8_t, 8> Header{};
-    bool BigEndian = false;
-    std::string ByteOrderText;
-    std::array<uint32_t, kMaxPages + 1> PageOffsets{};  // entries 1 to 255
-    TiffEntry Entry;
-    uint32_t FirstIfdOffset = 0;
-    int32_t PageCount = 0;
-    int32_t CurrentPage = 0;
-    std::string FileName;
-
-    // Measurements of the page listed last.
-    int32_t XResolution = 0;
-    int32_t YResolution = 0;
-    int32_t ImageWidth = 0;
-    int32_t ImageLength = 0;
-    int32_t ResolutionUnit = 0;  // tag 296; 3 means centimetres
+    // Where the rows shown last were read from, and the display mode they
+    // were written in (page 0: nothing has been listed).
+    struct RowsOrigin {
+        int32_t page = 0;
+        uint64_t ifdOffset = 0;
+        bool hex = false;
+    };
+    const RowsOrigin& Origin() const { return origin_; }
+    // The same as the place an edit of those rows checks the file against.
+    ListedPlace PlaceOfRows() const;
 
 private:
+    // Validates the header of the open stream and walks its IFD chain.
+    bool ReadPageChain();
+
     void SetPageButtons(int32_t page);
     void AddSummaryRows(int32_t page);
     void AddTrailerRows();
+    void CaptureMeasurements(IfdReader& ifd);
     std::string SizeStatusText() const;
+
+    // Appends the row of `entry`, found at file position `position` as entry
+    // `number` of its IFD.
+    void AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t number);
+    void AddValueCell(const TiffEntry& entry, uint64_t position, bool& rowEnds);
+
+    // Fetches `length` bytes at offset, at most the first kMaxCellBytes of
+    // them; empty when the file cannot supply them all.
+    std::string ReadAsciiValue(uint64_t offset, uint64_t length);
+    // The first rational at offset (or inside the entry, for a BigTIFF
+    // RATIONAL), rounded to an integer; empty when the file cannot supply it.
+    std::string ReadRationalValue(const TiffEntry& entry);
 
     ListingView& view_;
     const FileAccess& files_;
+    std::unique_ptr<ByteSource> docStream_;  // open only inside OpenTiffFile and ShowPage
+
+    std::string fileName_;
+    uint64_t fileSize_ = 0;
+    std::array<uint8_t, 8> header_{};
+    TiffLayout layout_;
+    std::string byteOrderText_;
+    std::array<uint64_t, kMaxPages + 1> pageOffsets_{};
+    uint64_t firstIfdOffset_ = 0;
+    int32_t pageCount_ = 0;
+    int32_t currentPage_ = 0;
+    PageChain chain_;
+    PageMeasurements measurements_;
+
     ListedDocument listed_;
-    std::vector<ListingRow> rows_;  // the listing being built
+    RowsOrigin origin_;
+    ListingRow row_;  // the row being built, reused
 };
 
 // Status panel 0's text for a path: whole up to 30 characters, otherwise
@@ -104,5 +141,8 @@ std::string ShortPathText(const std::string& path);
 
 // The trailer row's credit text.
 std::string CreditText();
+
+// Status panel 2's text for a page whose entries could not all be read.
+std::string CutShortText(const IfdReader& ifd);
 
 }  // namespace brellix

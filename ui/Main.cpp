@@ -18,7 +18,7 @@
 #include <QTreeView>
 
 #include "ui/Addresses.h"
-#include "tiff/AsciiEdit.h"
+#include "tiff/AsciiEditRun.h"
 #include "tiff/DisplayText.h"
 #include "config/BuildConfig.h"
 #include "ui/HomepageLaunch.h"
@@ -80,7 +80,7 @@ QString Latin1(const std::string& text) { return QString::fromLatin1(text.data()
 }  // namespace
 
 TfrmMain::TfrmMain(const QStringList& arguments, const FileAccess& files, QWidget* parent)
-    : QMainWindow(parent), Document(*this, files) {
+    : QMainWindow(parent), Document(*this, files), files_(files) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Brellix       "));
     resize(729, 514);
@@ -236,6 +236,9 @@ void TfrmMain::CreateList() {
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
     ListView1->viewport()->installEventFilter(this);
+    // The edit button follows the current row however it is chosen: mouse, keyboard or none.
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { RunCommand([this] { ListView1Click(); }); });
     setCentralWidget(ListView1);
 }
 
@@ -277,6 +280,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // A click below the rows selects none, as it does in a list of the desktop.
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (!ListView1->indexAt(press->position().toPoint()).isValid()) {
+            ListView1->selectionModel()->clear();
+        }
+    }
     if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         RunCommand([this] { ListView1Click(); });
@@ -313,12 +323,12 @@ void TfrmMain::WMDropFiles(const QList<QUrl>& urls) {
 // Pages and display mode.
 
 void TfrmMain::NextPage1Click() {
-    if (Document.CurrentPage < Document.PageCount) Document.ShowPage(Document.CurrentPage + 1);
+    if (Document.CurrentPage() < Document.PageCount()) Document.ShowPage(Document.CurrentPage() + 1);
     tbEDitascii->SetState(false, 17);
 }
 
 void TfrmMain::PreviousPage1Click() {
-    if (Document.CurrentPage > 1) Document.ShowPage(Document.CurrentPage - 1);
+    if (Document.CurrentPage() > 1) Document.ShowPage(Document.CurrentPage() - 1);
     tbEDitascii->SetState(false, 17);
 }
 
@@ -330,7 +340,12 @@ void TfrmMain::ShowDisplayMode(bool hex) {
 
 void TfrmMain::ListAgainInMode() {
     // Lists again even when the mode did not change.
-    if (!OpenDialog1.FileName.isEmpty()) Document.ShowPage(Document.CurrentPage);
+    if (OpenDialog1.FileName.isEmpty()) return;
+    Document.ShowPage(Document.CurrentPage());
+    // When the file could not be listed the rows keep their mode, and so do
+    // the buttons, so that what is shown is never read in the wrong base.
+    if (!Rows().empty() && Document.Origin().page != 0 && Document.Origin().hex != HexMode())
+        ShowDisplayMode(Document.Origin().hex);
 }
 
 void TfrmMain::tb10Click() {
@@ -362,50 +377,13 @@ void TfrmMain::ListView1Click() {
 void TfrmMain::Editasciidata1Click() {
     const int selected = SelectedRow();
     if (selected < 0) return;
-    const ListingRow row = Rows()[static_cast<std::size_t>(selected)];
-    // Where the value lies is settled from the row before the user types anything.
-    const auto planned = PlanAsciiEdit(row, HexMode());
-    if (const auto* refusal = std::get_if<std::string>(&planned)) {
-        ShowMessage(*refusal);
-        return;
-    }
-    const AsciiEditPlan plan = std::get<AsciiEditPlan>(planned);
-    const std::string_view current = row.SubItem(kValue);
-    const TfrmEdit::Result edit = editor_->Edit(QString::fromLatin1(current.data(), static_cast<qsizetype>(current.size())));
-    if (!edit.confirmed || !edit.modified) return;
-    for (QChar c : edit.text) {
-        if (c.unicode() > 0xFF) {  // upper-casing can leave Latin-1: y with diaeresis becomes U+0178
-            ShowMessage(kNotSingleByteMessage);
-            return;
-        }
-    }
-    const QByteArray latin1 = edit.text.toLatin1();
-    const std::string_view text(latin1.constData(), static_cast<std::size_t>(latin1.size()));
-
     // The rows describe the listed document, which after a rejected file is not
-    // the file last named: the edit goes to the document the rows came from.
-    const ListedDocument listed = Document.Listed();
-    std::unique_ptr<ExclusiveFile> file;
-    try {
-        file = std::make_unique<ExclusiveFile>(listed.FileName);
-    } catch (const std::exception& e) {
-        ShowMessage(std::string(e.what()) + ". Nothing was written.");
-        return;
-    }
-    const EditOutcome outcome = ApplyAsciiEdit(*file, listed.BigEndian, plan, text);  // a write error goes to the error handler
-    file.reset();  // unlocks and closes
-    switch (outcome) {
-        case EditOutcome::OutsideFile:
-            ShowMessage(kOutsideFileMessage);
-            return;
-        case EditOutcome::FileChanged:
-            ShowMessage(kFileChangedMessage);
-            break;
-        case EditOutcome::Written:
-            ShowMessage(kEditWrittenMessage);
-            break;
-    }
-    Document.ShowPage(Document.CurrentPage);
+    // the file last named: the edit checks and writes the document the rows came from.
+    const ListingRow row = Rows()[static_cast<std::size_t>(selected)];
+    DiskEditFiles writer;
+    const EditResult result = RunAsciiEdit(row, Document.Origin().hex, Document.PlaceOfRows(), files_, writer, *editor_);
+    if (!result.message.empty()) ShowMessage(result.message);
+    if (result.listAgain) Document.RefreshAndShowPage(Document.CurrentPage());
 }
 void TfrmMain::tbtnPrintClick() {
     if (Document.Listed().FileName.empty()) return;  // nothing has been listed
@@ -491,7 +469,14 @@ void TfrmMain::tbAboutClick() {
 
 bool TfrmMain::HexMode() const { return menuitem_hexvalues->isChecked(); }
 
-void TfrmMain::SetRows(std::vector<ListingRow> rows) { ListView1Rows->SetRows(std::move(rows)); }
+void TfrmMain::BeginRows(const ListingFacts&) { pendingRows_.clear(); }
+
+void TfrmMain::AddRow(const ListingRow& row) { pendingRows_.push_back(row); }
+
+void TfrmMain::EndRows() {
+    ListView1Rows->SetRows(std::move(pendingRows_));
+    pendingRows_.clear();
+}
 
 void TfrmMain::SetStatusText(int panel, const std::string& text) {
     // Panel 0 shows a path, in the system's encoding.

@@ -66,7 +66,9 @@ public:
 
     // ListingView: what the document shows.
     bool HexMode() const override;
-    void SetRows(std::vector<ListingRow> rows) override;
+    void BeginRows(const ListingFacts& facts) override;
+    void AddRow(const ListingRow& row) override;
+    void EndRows() override;
     void SetStatusText(int panel, const std::string& text) override;
     void SetPageButton(PageButton button, bool enabled, int imageIndex) override;
     void ShowMessage(const std::string& text) override;
@@ -149,9 +151,11 @@ private:
     void ListAgainInMode();
     QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
 
+    const FileAccess& files_;
     TformAbout* about_ = nullptr;
     TfrmEdit* editor_ = nullptr;
     bool shownOnce_ = false;
+    std::vector<ListingRow> pendingRows_;  // the listing being made
     std::unique_ptr<QPrinter> printer_;
 };
 

@@ -6,8 +6,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <QValidator>
+#include <limits>
+
 #include "ui/Addresses.h"
+#include "ui/BevelPanel.h"
 #include "ui/HomepageLaunch.h"
+#include "ui/OuterGeometry.h"
 
 namespace brellix::ui {
 namespace {
@@ -17,14 +22,16 @@ std::function<int(TfrmEdit&)>& Hook() {
     return hook;
 }
 
-QFrame* Panel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow shadow) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setGeometry(geometry);
-    panel->setFrameStyle(QFrame::Panel | shadow);
-    panel->setLineWidth(2);
-    return panel;
-}
+// Holds typed and pasted text in single-byte capitals, character by
+// character, so the text keeps its length and the caret its place.
+class SingleByteCapitals : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar& c : input) c = QChar(static_cast<char16_t>(SingleByteCapital(c.unicode())));
+        return Acceptable;
+    }
+};
 
 }  // namespace
 
@@ -34,19 +41,19 @@ TfrmEdit::TfrmEdit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(QStringLiteral("Brellix ascii editor"));
     setModal(true);
-    resize(615, 204);
-    move(290, 287);
+    new OuterGeometry(this, QRect(290, 287, 615, 204));  // the whole window, its frame included
     setSizeGripEnabled(true);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setBackgroundRole(QPalette::Button);
 
     const QFont courier(QStringLiteral("Courier New"), 8);
 
-    Panel1 = Panel(this, "Panel1", QRect(8, 8, 585, 113), QFrame::Raised);
+    using Bevel = BevelPanel::Bevel;
+    Panel1 = new BevelPanel(QStringLiteral("Panel1"), QRect(8, 8, 585, 113), Bevel::Lowered, Bevel::Raised, this);
     Panel3 = new QLabel(HomepageAddress(), Panel1);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setGeometry(112, 4, 313, 23);
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);  // a lowered inner bevel
     Panel3->setAlignment(Qt::AlignCenter);
     Panel3->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     Panel3->setStyleSheet(QStringLiteral("color: blue;"));
@@ -64,16 +71,11 @@ TfrmEdit::TfrmEdit(QWidget* parent) : QDialog(parent) {
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 48, 569, Edit1->sizeHint().height());
     Edit1->setFont(courier);
-    // Typed text is held in capitals; any change the user types marks the text modified.
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        modified_ = true;
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = Edit1->cursorPosition();
-            Edit1->setText(upper);
-            Edit1->setCursorPosition(cursor);
-        }
-    });
+    // No length limit: a value is loaded and written whole (the box would otherwise cut it at 32,767).
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
+    Edit1->setValidator(new SingleByteCapitals(Edit1));
+    // Any change the user types marks the text modified.
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { modified_ = true; });
 
     BitBtn1 = new QPushButton(QStringLiteral("Update in file"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -86,20 +88,30 @@ TfrmEdit::TfrmEdit(QWidget* parent) : QDialog(parent) {
     BitBtn2->setGeometry(312, 80, 145, 25);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects a QDialog as well
 
-    Panel2 = Panel(this, "Panel2", QRect(8, 128, 585, 33), QFrame::Sunken);
+    Panel2 = new BevelPanel(QStringLiteral("Panel2"), QRect(8, 128, 585, 33), Bevel::Lowered, Bevel::Lowered, this);
     Label2 = new QLabel(QStringLiteral("Edited ascii text are truncated or extended to the previous length of the data"),
                         Panel2);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(104, 8);
 }
 
+std::optional<std::string> SingleByteText(const QString& text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) {
+        if (c.unicode() > 0xFF) return std::nullopt;
+        bytes.push_back(static_cast<char>(c.unicode()));
+    }
+    return bytes;
+}
+
 void TfrmEdit::LoadText(const QString& text) {
-    Edit1->setText(text.toUpper());
+    Edit1->setText(text);  // the validator holds it in capitals
     modified_ = false;
 }
 
-TfrmEdit::Result TfrmEdit::Edit(const QString& startingText) {
-    LoadText(startingText);
+TfrmEdit::Answer TfrmEdit::Ask(std::string_view value) {
+    LoadText(QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
     int result;
     if (Hook()) {
         show();  // visible while the test plays the user, as under exec()
@@ -108,7 +120,7 @@ TfrmEdit::Result TfrmEdit::Edit(const QString& startingText) {
     } else {
         result = exec();
     }
-    return Result{result == QDialog::Accepted, modified_, Edit1->text()};
+    return Answer{result == QDialog::Accepted, modified_, SingleByteText(Edit1->text())};
 }
 
 void TfrmEdit::Panel3Click() { OpenHomepage(); }

@@ -5,27 +5,25 @@
 #include <QDialog>
 #include <functional>
 
-class QFrame;
+#include "tiff/AsciiEditRun.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace brellix::ui {
 
-class TfrmEdit : public QDialog {
+class BevelPanel;
+
+class TfrmEdit : public QDialog, public AsciiEditDialog {
     Q_OBJECT
 
 public:
     explicit TfrmEdit(QWidget* parent = nullptr);
 
-    struct Result {
-        bool confirmed = false;  // OK ("Update in file")
-        bool modified = false;   // the user changed the text
-        QString text;            // the text of Edit1
-    };
-
-    // Loads the starting text (which clears the modified flag) and shows the dialog modally.
-    Result Edit(const QString& startingText);
+    // Loads the single-byte value (which clears the modified flag), shows the
+    // dialog modally and hands back what the user did.
+    Answer Ask(std::string_view value) override;
 
     // Puts text into the box as the program does: in capitals, not marked modified.
     void LoadText(const QString& text);
@@ -39,13 +37,13 @@ public:
     // The modified flag: cleared by LoadText, set by any change the user types.
     bool Modified() const { return modified_; }
 
-    QFrame* Panel1 = nullptr;
+    BevelPanel* Panel1 = nullptr;
     QLabel* Panel3 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
-    QFrame* Panel2 = nullptr;
+    BevelPanel* Panel2 = nullptr;
     QLabel* Label2 = nullptr;
 
 protected:
@@ -54,5 +52,8 @@ protected:
 private:
     bool modified_ = false;
 };
+
+// The box's text as single-byte characters, or nothing when a character has none.
+std::optional<std::string> SingleByteText(const QString& text);
 
 }  // namespace brellix::ui

@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
-#include "tiff/AsciiEdit.h"
 #include "tests/support/TiffBytes.h"
+#include "tiff/AsciiEdit.h"
 
 using namespace brellix;
 using namespace brellix::testing;
@@ -15,15 +16,18 @@ ListingRow TagRow(const char* tagPos, const char* tagNr, const char* type, const
     return ListingRow("1", {tagPos, tagNr, "Software           ", "OLD", type, length, valuePos});
 }
 
+const TiffLayout kClassicLe{TiffFormat::Classic, false};
+
 // A file in memory that records its writes.
 class MemoryTarget : public EditTarget {
 public:
     explicit MemoryTarget(Bytes bytes) : bytes(std::move(bytes)) {}
-    uint64_t Size() override { return bytes.size(); }
-    bool ReadAt(uint64_t pos, void* out, std::size_t n) override {
-        if (pos + n > bytes.size()) return false;
+    uint64_t Size() const override { return bytes.size(); }
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override {
+        if (pos >= bytes.size()) return 0;
+        n = std::min<std::size_t>(n, bytes.size() - pos);
         std::memcpy(out, bytes.data() + pos, n);
-        return true;
+        return n;
     }
     void WriteAt(uint64_t pos, const void* data, std::size_t n) override {
         ++writes;
@@ -33,23 +37,60 @@ public:
     int writes = 0;
 };
 
+// Two pages in either byte order. Page 1 (IFD at 8): ImageWidth, Software
+// "NINE CHRS" (count 10 at 60) and Artist "HI" inside its entry. Page 2 (IFD
+// at 80): ImageDescription "PAGE TWO" (count 9 at 100). A byte after each value
+// that must never change.
+struct TwoPages {
+    static constexpr uint32_t kPage2 = 80;
+    Bytes bytes;
+    explicit TwoPages(bool big) {
+        bytes = Header(big, 8);
+        bytes.resize(112, 0xEE);
+        PutIfd(bytes, 8, {{256, 3, 1, big ? 640u << 16 : 640u}, {305, 2, 10, 60}, {315, 2, 3, 0}}, kPage2, big);
+        PutText(bytes, 34 + 8, std::string("HI") + '\0');
+        PutText(bytes, 60, std::string("NINE CHRS") + '\0');
+        PutIfd(bytes, kPage2, {{270, 2, 9, 100}}, 0, big);
+        PutText(bytes, 100, std::string("PAGE TWO") + '\0');
+    }
+};
+
+AsciiEditPlan Software() { return {22, 305, 10, 60, 9}; }
+AsciiEditPlan Artist() { return {34, 315, 3, 42, 2}; }
+AsciiEditPlan Description() { return {82, 270, 9, 100, 8}; }
+ListedPlace Page(int page, bool big = false) {
+    return ListedPlace{"/edit.tif", TiffLayout{TiffFormat::Classic, big}, page, page == 1 ? 8u : TwoPages::kPage2};
+}
+
 }  // namespace
 
-TEST(AsciiEditPlan, ReadsTheRowInTheDisplayModesBase) {
-    const auto dec = PlanAsciiEdit(TagRow("34", "305", "Ascii", "10", "58"), false);
-    const auto hex = PlanAsciiEdit(TagRow("22", "131", "Ascii", "10", "3A"), true);
-    ASSERT_TRUE(std::holds_alternative<AsciiEditPlan>(dec));
-    ASSERT_TRUE(std::holds_alternative<AsciiEditPlan>(hex));
-    for (const auto& p : {std::get<AsciiEditPlan>(dec), std::get<AsciiEditPlan>(hex)}) {
+TEST(AsciiEditPlan, ReadsTheRowInTheBaseItWasListedIn) {
+    const auto dec = PlanAsciiEdit(TagRow("34", "305", "Ascii", "10", "58"), false, kClassicLe);
+    const auto hex = PlanAsciiEdit(TagRow("22", "131", "Ascii", "10", "3A"), true, kClassicLe);
+    ASSERT_TRUE(dec) << dec.Message();
+    ASSERT_TRUE(hex) << hex.Message();
+    for (const AsciiEditPlan& p : {*dec, *hex}) {
         EXPECT_EQ(p.entryPosition, 34u);
         EXPECT_EQ(p.tag, 305);
         EXPECT_EQ(p.count, 10u);
         EXPECT_EQ(p.valuePosition, 58u);
         EXPECT_EQ(p.length, 9u);
     }
-    const auto inside = PlanAsciiEdit(TagRow("10", "305", "Ascii", "4", "18"), false);
-    ASSERT_TRUE(std::holds_alternative<AsciiEditPlan>(inside));
-    EXPECT_EQ(std::get<AsciiEditPlan>(inside).valuePosition, 18u);
+    const auto inside = PlanAsciiEdit(TagRow("10", "305", "Ascii", "4", "18"), false, kClassicLe);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->valuePosition, 18u);
+    // True positions beyond 4 GiB, in both bases.
+    const auto far = PlanAsciiEdit(TagRow("4294967306", "270", "Ascii", "20", "4294967400"), false, kClassicLe);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->entryPosition, 4294967306u);
+    EXPECT_EQ(far->valuePosition, 4294967400u);
+    const auto farHex = PlanAsciiEdit(TagRow("10000000A", "10E", "Ascii", "20", "100000068"), true, kClassicLe);
+    ASSERT_TRUE(farHex);
+    EXPECT_EQ(farHex->valuePosition, 0x100000068u);
+    // A BigTIFF value of up to eight bytes lives at the entry + 12.
+    const auto big = PlanAsciiEdit(TagRow("16", "305", "Ascii", "8", "28"), false, TiffLayout{TiffFormat::Big, false});
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->length, 7u);
 }
 
 TEST(AsciiEditPlan, RefusesRowsItCannotWrite) {
@@ -63,19 +104,23 @@ TEST(AsciiEditPlan, RefusesRowsItCannotWrite) {
         {TagRow("34", "305", "Short", "1", "42"), false, kOnlyAsciiMessage},
         {TagRow("34", "305", "Ascii", "1", "42"), false, kNothingToWriteMessage},
         {TagRow("34", "305", "Ascii", "0", "42"), false, kNothingToWriteMessage},
-        {TagRow("34", "305", "Ascii", "-5", "42"), false, kNothingToWriteMessage},
+        // A count of 2^31 + 5 is listed as a negative number; it is far too long, not empty.
+        {TagRow("34", "305", "Ascii", "-2147483643", "42"), false, kTooLongMessage},
+        {TagRow("34", "305", "Ascii", "1048578", "42"), false, kTooLongMessage},
         {TagRow("34", "305", "Ascii", "20", "-1"), false, kBadPositionMessage},
-        {TagRow("22", "131", "Ascii", "20", "FFFFFFFF"), true, kBadPositionMessage},
-        {TagRow("22", "131", "Ascii", "20", "80000000"), true, kBadPositionMessage},
-        {TagRow("34", "305", "Ascii", "20", "3A"), false, kBadPositionMessage},  // hex text in decimal mode
+        {TagRow("34", "305", "Ascii", "20", "3A"), false, kBadPositionMessage},  // hex text read in decimal
+        {TagRow("34", "305", "Ascii", "20", "0x3A"), true, kBadPositionMessage},
+        {TagRow("34", "70000", "Ascii", "20", "58"), false, kBadPositionMessage},
         // A short value must be the one inside its own entry, never the number its bytes make.
         {TagRow("34", "305", "Ascii", "4", "4407873"), false, kBadPositionMessage},
     };
     for (const auto& c : cases) {
-        const auto result = PlanAsciiEdit(c.row, c.hex);
-        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.message;
-        EXPECT_EQ(std::get<std::string>(result), c.message);
+        const auto result = PlanAsciiEdit(c.row, c.hex, kClassicLe);
+        ASSERT_FALSE(result) << c.message;
+        EXPECT_EQ(result.Message(), c.message);
     }
+    // The longest value that may be edited: 1 MiB.
+    EXPECT_TRUE(PlanAsciiEdit(TagRow("34", "305", "Ascii", "1048577", "42"), false, kClassicLe));
     EXPECT_TRUE(IsAsciiRow(TagRow("1", "2", " \tascii \x01", "5", "9")));
     EXPECT_EQ(NormalisedTypeCell("\tAscii  "), "ASCII");
 }
@@ -86,69 +131,147 @@ TEST(AsciiEditPlan, FittedValuePadsOrCuts) {
     EXPECT_EQ(FittedValue("", 3), "   ");
 }
 
-TEST(AsciiEditApply, WritesOnlyTheValueAfterCheckingTheEntry) {
-    for (bool big : {false, true}) {
-        Bytes b = Header(big, 8);
-        b.resize(8 + 2 + 24 + 4);
-        PutIfd(b, 8, {{305, 2, 10, 40}, {306, 2, 3, 0}}, 0, big);
-        PutText(b, 40, std::string("NINE CHRS") + '\0');
-        b[22 + 8] = 'H';  // the short value "HI" inside the second entry
-        b[22 + 9] = 'I';
-        b[22 + 10] = 0;
-        b.push_back(0xAA);  // a byte after everything that must stay
+TEST(AsciiEditPlan, CapitalsKeepEveryTextsLength) {
+    const struct {
+        uint32_t code, capital;
+    } cases[] = {
+        {'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {' ', ' '},
+        {0xE9, 0xC9},    // é
+        {0xE0, 0xC0},    // à
+        {0xFE, 0xDE},    // þ
+        {0xF7, 0xF7},    // ÷ is no letter
+        {0xDF, 0xDF},    // ß: its capital is two letters
+        {0xFF, 0xFF},    // ÿ: its capital is not Latin-1
+        {0xB5, 0xB5},    // µ: likewise
+        {0x00, 0x00},    {0x09, 0x09},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SingleByteCapital(c.code), c.capital) << c.code;
+}
 
-        AsciiEditPlan outside{10, 305, 10, 40, 9};
-        MemoryTarget file(b);
-        EXPECT_EQ(ApplyAsciiEdit(file, big, outside, "AB"), EditOutcome::Written);
-        Bytes expected = b;
-        PutText(expected, 40, "AB       ");
+TEST(AsciiEditApply, WritesOnlyTheValueOfTheListedEntry) {
+    const struct {
+        const char* name;
+        bool big;
+        AsciiEditPlan plan;
+        int page;
+        const char* loaded;
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"padded", false, Software(), 1, "NINE CHRS", "AB", "AB       "},
+        {"cut", false, Software(), 1, "NINE CHRS", "ABCDEFGHIJKLM", "ABCDEFGHI"},
+        {"big-endian", true, Software(), 1, "NINE CHRS", "BE", "BE       "},
+        {"inside its entry", false, Artist(), 1, "HI", "OK", "OK"},
+        {"inside its entry, big-endian", true, Artist(), 1, "HI", "X", "X "},
+        {"page 2", false, Description(), 2, "PAGE TWO", "SECOND", "SECOND  "},
+        {"page 2, big-endian", true, Description(), 2, "PAGE TWO", "2", "2       "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes before = TwoPages(c.big).bytes;
+        MemoryTarget file(before);
+        const ListedPlace place = Page(c.page, c.big);
+        const auto loaded = ReadListedValue(file, place, c.plan);
+        ASSERT_TRUE(loaded) << loaded.Message();
+        EXPECT_EQ(*loaded, c.loaded);
+        const auto written = ApplyAsciiEdit(file, place, c.plan, *loaded, c.typed);
+        ASSERT_TRUE(written) << written.Message();
+        Bytes expected = before;
+        PutText(expected, c.plan.valuePosition, c.written);
         EXPECT_EQ(file.bytes, expected);
-
-        AsciiEditPlan inside{22, 306, 3, 30, 2};
-        EXPECT_EQ(ApplyAsciiEdit(file, big, inside, "OK"), EditOutcome::Written);
-        PutText(expected, 30, "OK");
-        EXPECT_EQ(file.bytes, expected);
+        EXPECT_EQ(file.writes, 1);
     }
 }
 
-TEST(AsciiEditApply, ChangedEntriesAndShortFilesAreNeverWritten) {
-    Bytes b = Header(false, 8);
-    b.resize(8 + 2 + 12 + 4);
-    PutIfd(b, 8, {{305, 2, 10, 26}}, 0);
-    PutText(b, 26, std::string("NINE CHRS") + '\0');
-    const AsciiEditPlan plan{10, 305, 10, 26, 9};
+TEST(AsciiEditApply, AFileThatIsNoLongerTheListedOneIsNeverWritten) {
+    using Change = std::function<void(Bytes&)>;
+    const uint32_t end = 112;
     const struct {
         const char* name;
+        Change change;  // what happened to the file after it was listed
         AsciiEditPlan plan;
-        std::size_t cutTo;  // 0: the whole file
-        EditOutcome outcome;
+        const char* message;
     } cases[] = {
-        {"other tag", {10, 306, 10, 26, 9}, 0, EditOutcome::FileChanged},
-        {"other count", {10, 305, 11, 26, 10}, 0, EditOutcome::FileChanged},
-        {"other offset", {10, 305, 10, 27, 9}, 0, EditOutcome::FileChanged},
-        {"no entry there", {30, 305, 10, 26, 9}, 0, EditOutcome::FileChanged},
-        {"value cut short", plan, 30, EditOutcome::OutsideFile},
-        // A count of 2^31 - 1 in a small file: refused before anything is made for it.
-        {"a huge value", {10, 305, 0x7FFFFFFF, 26, 0x7FFFFFFE}, 0, EditOutcome::FileChanged},
-        {"entry cut short", plan, 15, EditOutcome::FileChanged},
+        {"first bytes overwritten", [](Bytes& b) { b[0] = b[1] = 'X'; }, Software(), kFileChangedMessage},
+        {"replaced by a GIF", [](Bytes& b) { PutText(b, 0, "GIF89a"); }, Software(), kFileChangedMessage},
+        {"byte order changed", [](Bytes& b) { b = TwoPages(true).bytes; }, Software(), kFileChangedMessage},
+        {"cut short", [](Bytes& b) { b.resize(7); }, Software(), kFileChangedMessage},
+        // libtiff's way of changing a tag: a new IFD at the end, the header pointing at it, the old bytes left.
+        {"the page moved",
+         [end](Bytes& b) {
+             Bytes moved(b.begin() + 8, b.begin() + 46);
+             b.insert(b.end(), moved.begin(), moved.end());
+             build::Store32(b, 4, end, false);
+         },
+         Software(), kFileChangedMessage},
+        {"the value changed in place", [](Bytes& b) { PutText(b, 60, "OTHER PRG"); }, Software(), kFileChangedMessage},
+        {"another count", [](Bytes& b) { build::Store32(b, 22 + 4, 11, false); }, Software(), kFileChangedMessage},
+        {"another type", [](Bytes& b) { build::Store16(b, 22 + 2, 7, false); }, Software(), kFileChangedMessage},
+        {"another tag", [](Bytes& b) { build::Store16(b, 22, 306, false); }, Software(), kFileChangedMessage},
+        {"another offset", [](Bytes& b) { build::Store32(b, 22 + 8, 61, false); }, Software(), kFileChangedMessage},
+        {"fewer entries", [](Bytes& b) { build::Store16(b, 8, 1, false); }, Software(), kFileChangedMessage},
+        {"the second page unlinked", [](Bytes& b) { build::Store32(b, 46, 0, false); }, Description(), kFileChangedMessage},
+        {"the value now reaches past the end", [](Bytes& b) { b.resize(65); }, Software(), kOutsideFileMessage},
     };
     for (const auto& c : cases) {
-        Bytes bytes = b;
-        if (c.cutTo) bytes.resize(c.cutTo);
-        MemoryTarget file(bytes);
-        EXPECT_EQ(ApplyAsciiEdit(file, false, c.plan, "NEW"), c.outcome) << c.name;
-        EXPECT_EQ(file.writes, 0) << c.name;
-        EXPECT_EQ(file.bytes, bytes) << c.name;
+        SCOPED_TRACE(c.name);
+        const Bytes listed = TwoPages(false).bytes;
+        const ListedPlace place = Page(c.plan.entryPosition == 82 ? 2 : 1);
+        MemoryTarget atListing(listed);
+        const auto loaded = ReadListedValue(atListing, place, c.plan);
+        ASSERT_TRUE(loaded);
+        Bytes now = listed;
+        c.change(now);
+        MemoryTarget file(now);
+        const auto written = ApplyAsciiEdit(file, place, c.plan, *loaded, "NEW");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.Message(), c.message);
+        EXPECT_EQ(written.Failure().listAgain, std::string(c.message) == kFileChangedMessage);
+        EXPECT_EQ(file.writes, 0);
+        EXPECT_EQ(file.bytes, now);
     }
-    Bytes typeChanged = b;
-    build::Store16(typeChanged, 12, 7, false);
-    MemoryTarget file(typeChanged);
-    EXPECT_EQ(ApplyAsciiEdit(file, false, plan, "XXXXXXXXX"), EditOutcome::FileChanged);
+}
 
-    // The same huge count in the file itself: the entry matches, the value cannot lie in the file.
-    Bytes huge = b;
-    build::Store32(huge, 14, 0x7FFFFFFF, false);
-    MemoryTarget hugeFile(huge);
-    EXPECT_EQ(ApplyAsciiEdit(hugeFile, false, {10, 305, 0x7FFFFFFF, 26, 0x7FFFFFFE}, "NEW"), EditOutcome::OutsideFile);
-    EXPECT_EQ(hugeFile.writes, 0);
+TEST(AsciiEditApply, ValuesOverTheHeaderOrAnIfdAreRefused) {
+    const struct {
+        const char* name;
+        uint32_t count, offset;
+    } cases[] = {
+        {"the header", 9, 0},               // lists the header's bytes as its value
+        {"the end of the header", 5, 6},
+        {"its own IFD's count", 12, 6},
+        {"its own entries", 9, 20},
+        {"the next-IFD field", 8, 42},      // IFD at 8 with 3 entries: next field at 46
+        {"the second page's IFD", 9, 76},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b = TwoPages(false).bytes;
+        build::Store32(b, 22 + 4, c.count, false);
+        build::Store32(b, 22 + 8, c.offset, false);
+        const AsciiEditPlan plan{22, 305, c.count, c.offset, c.count - 1};
+        MemoryTarget file(b);
+        const auto loaded = ReadListedValue(file, Page(1), plan);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.Message(), kOverStructureMessage);
+        EXPECT_FALSE(loaded.Failure().listAgain);
+        std::string bytesThere(reinterpret_cast<const char*>(b.data() + c.offset), c.count - 1);
+        EXPECT_FALSE(ApplyAsciiEdit(file, Page(1), plan, bytesThere, "x"));
+        EXPECT_EQ(file.writes, 0);
+    }
+    // Right after the next-IFD field and right before the second IFD: allowed.
+    Bytes b = TwoPages(false).bytes;
+    build::Store32(b, 22 + 4, 5, false);
+    build::Store32(b, 22 + 8, 50, false);
+    MemoryTarget file(b);
+    EXPECT_TRUE(ReadListedValue(file, Page(1), AsciiEditPlan{22, 305, 5, 50, 4}));
+}
+
+TEST(AsciiEditApply, AHugeCountIsRefusedBeforeAnythingIsMadeForIt) {
+    Bytes b = TwoPages(false).bytes;
+    build::Store32(b, 22 + 4, 0x7FFFFFFF, false);
+    MemoryTarget file(b);
+    const auto loaded = ReadListedValue(file, Page(1), AsciiEditPlan{22, 305, 0x7FFFFFFF, 60, 0x7FFFFFFE});
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.Message(), kOutsideFileMessage);
 }

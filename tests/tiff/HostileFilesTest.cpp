@@ -17,7 +17,7 @@ std::vector<std::vector<ListingRow>> ListEverything(TiffDocument& doc, ListingCa
     std::vector<std::vector<ListingRow>> pages;
     for (bool hex : {false, true}) {
         view.hexMode = hex;
-        for (int page = 1; page <= doc.PageCount; ++page) {
+        for (int page = 1; page <= doc.PageCount(); ++page) {
             doc.ShowPage(page);
             pages.push_back(view.rows);
         }
@@ -43,7 +43,7 @@ TEST(HostileFiles, EveryPrefixOfAFileListsOnlyWhatItHolds) {
             TiffDocument doc(view, files);
             files.Add("/f.tif", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
             doc.OpenTiffFile("/f.tif");
-            ASSERT_LE(doc.PageCount, full.PageCount);
+            ASSERT_LE(doc.PageCount(), full.PageCount());
             const auto pages = ListEverything(doc, view);
             for (std::size_t p = 0; p < pages.size(); ++p) {
                 const std::size_t fullPage = p < pages.size() / 2 ? p : p - pages.size() / 2 + fullPages.size() / 2;
@@ -105,7 +105,7 @@ TEST(HostileFiles, EntryCountsLargerThanTheFile) {
     TiffDocument doc(view, files);
     files.Add("/n.tif", b);
     doc.OpenTiffFile("/n.tif");
-    EXPECT_EQ(doc.PageCount, 1);
+    EXPECT_EQ(doc.PageCount(), 1);
     EXPECT_EQ(view.rows.size(), 5u + (100 - 10) / 12);  // the entries that are there, no trailer
 }
 
@@ -129,7 +129,7 @@ TEST(HostileFiles, ASparseFileOfThreeGigabytesOnDisk) {
     doc.OpenTiffFile(path);
     ::unlink(path.c_str());
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_EQ(doc.FileSize, size);
+    EXPECT_EQ(doc.FileSize(), size);
     ASSERT_EQ(view.rows.size(), 9u);
     EXPECT_EQ(view.rows[5].SubItem(kValue), "640");
     EXPECT_EQ(view.rows[6].SubItem(kValue), "SPARS");
@@ -143,7 +143,7 @@ TEST(HostileFiles, DirectoriesPipesAndUnreadableFiles) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     doc.OpenTiffFile(pipe);  // never blocks: a pipe counts as no file
     ::unlink(pipe.c_str());
-    EXPECT_TRUE(doc.FileName.empty());
+    EXPECT_TRUE(doc.FileName().empty());
     EXPECT_TRUE(view.messages.empty());
 
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";

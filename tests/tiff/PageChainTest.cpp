@@ -20,9 +20,9 @@ Bytes EmptyChain(int count, uint32_t lastNext, bool bigEndian = false) {
 
 }  // namespace
 
-using PageChain = DocumentTest;
+using OpeningAFile = DocumentTest;
 
-TEST_F(PageChain, RejectedFilesShowTheMessageAndListNothing) {
+TEST_F(OpeningAFile, RejectedFilesShowTheMessageAndListNothing) {
     Bytes valid = EmptyChain(1, 0);
     Bytes offsetZero = valid;
     build::Store32(offsetZero, 4, 0, false);
@@ -63,33 +63,33 @@ TEST_F(PageChain, RejectedFilesShowTheMessageAndListNothing) {
         ASSERT_EQ(v.messages.size(), 1u);
         EXPECT_EQ(v.messages[0], kNotTiffMessage);
         EXPECT_EQ(v.listings, 0);
-        EXPECT_EQ(d.PageCount, 0);
-        EXPECT_EQ(d.CurrentPage, 0);
-        EXPECT_EQ(d.FileName, "/x.tif");
+        EXPECT_EQ(d.PageCount(), 0);
+        EXPECT_EQ(d.CurrentPage(), 0);
+        EXPECT_EQ(d.FileName(), "/x.tif");
         EXPECT_EQ(v.status[0], "/x.tif");
     }
 }
 
-TEST_F(PageChain, LittleAndBigEndianHeadersAreAccepted) {
+TEST_F(OpeningAFile, LittleAndBigEndianHeadersAreAccepted) {
     Open("/le.tif", EmptyChain(1, 0));
-    EXPECT_FALSE(doc.BigEndian);
-    EXPECT_EQ(doc.ByteOrderText, "Intel / Little-endian (IBM)");
-    EXPECT_EQ(doc.FirstIfdOffset, 8u);
-    EXPECT_EQ(doc.PageCount, 1);
-    EXPECT_EQ(doc.PageOffsets[1], 8u);
-    EXPECT_EQ(doc.CurrentPage, 1);
+    EXPECT_FALSE(doc.BigEndian());
+    EXPECT_EQ(doc.ByteOrderText(), "Intel / Little-endian (IBM)");
+    EXPECT_EQ(doc.FirstIfdOffset(), 8u);
+    EXPECT_EQ(doc.PageCount(), 1);
+    EXPECT_EQ(doc.PageOffsets()[1], 8u);
+    EXPECT_EQ(doc.CurrentPage(), 1);
     EXPECT_EQ(view.rows.size(), 7u);  // an IFD without entries
 
     Open("/be.tif", EmptyChain(1, 0, true));
-    EXPECT_TRUE(doc.BigEndian);
-    EXPECT_EQ(doc.ByteOrderText, "Motorola / Big-endian (Mac)");
-    EXPECT_EQ(doc.FirstIfdOffset, 8u);
-    EXPECT_EQ(doc.PageCount, 1);
+    EXPECT_TRUE(doc.BigEndian());
+    EXPECT_EQ(doc.ByteOrderText(), "Motorola / Big-endian (Mac)");
+    EXPECT_EQ(doc.FirstIfdOffset(), 8u);
+    EXPECT_EQ(doc.PageCount(), 1);
     EXPECT_EQ(Cells(3)[4], "Motorola / Big-endian (Mac)");
     EXPECT_TRUE(view.messages.empty());
 }
 
-TEST_F(PageChain, StopRules) {
+TEST_F(OpeningAFile, StopRules) {
     const uint32_t lastAt = 8 + 6 * 2;  // third IFD of a chain of three
     Bytes threeThenEnd = EmptyChain(3, 0);
     Bytes loopToFirst = EmptyChain(3, 8);
@@ -105,16 +105,19 @@ TEST_F(PageChain, StopRules) {
         const char* name;
         Bytes bytes;
         int pages;
+        ChainEnd end;
     } cases[] = {
-        {"chain of three", threeThenEnd, 3},
-        {"back to the first", loopToFirst, 3},
-        {"back to a middle IFD", loopToMiddle, 255},
-        {"back to itself", loopToSelf, 255},
-        {"next equals its own next-IFD field", nextIsOwnField, 3},
-        {"next past the end", nextPastEnd, 3},
-        {"next at the end: recorded, nothing to read there", nextAtEnd, 4},
-        {"last IFD cut short", truncated, 3},
-        {"chain of 300", EmptyChain(300, 0), 255},
+        {"chain of three", threeThenEnd, 3, ChainEnd::End},
+        {"back to the first", loopToFirst, 3, ChainEnd::Loop},
+        // Any offset already in the chain ends it.
+        {"back to a middle IFD", loopToMiddle, 3, ChainEnd::Loop},
+        {"back to itself", loopToSelf, 3, ChainEnd::Loop},
+        {"next equals its own next-IFD field", nextIsOwnField, 3, ChainEnd::Loop},
+        {"next past the end", nextPastEnd, 3, ChainEnd::Outside},
+        {"next at the end: recorded, nothing to read there", nextAtEnd, 4, ChainEnd::Unreadable},
+        {"last IFD cut short", truncated, 3, ChainEnd::Unreadable},
+        {"chain of 255", EmptyChain(255, 0), 255, ChainEnd::End},
+        {"chain of 300", EmptyChain(300, 0), 255, ChainEnd::Limit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,12 +127,13 @@ TEST_F(PageChain, StopRules) {
         f.Add("/c.tif", c.bytes);
         d.OpenTiffFile("/c.tif");
         EXPECT_TRUE(v.messages.empty());
-        ASSERT_EQ(d.PageCount, c.pages);
-        for (int k = 1; k <= std::min(c.pages, 3); ++k) EXPECT_EQ(d.PageOffsets[k], 8u + 6 * (k - 1)) << k;
+        ASSERT_EQ(d.PageCount(), c.pages);
+        EXPECT_EQ(d.Listed().Chain.end, c.end);
+        for (int k = 1; k <= std::min(c.pages, 3); ++k) EXPECT_EQ(d.PageOffsets()[k], 8u + 6 * (k - 1)) << k;
     }
 }
 
-TEST_F(PageChain, StatusPanelZeroShortensLongPaths) {
+TEST_F(OpeningAFile, StatusPanelZeroShortensLongPaths) {
     const std::string p30 = "/" + std::string(25, 'a') + ".tif";
     const std::string p31 = "/" + std::string(26, 'b') + ".tif";
     const std::string p40 = "/" + std::string(35, 'c') + ".tif";
@@ -153,35 +157,35 @@ TEST_F(PageChain, StatusPanelZeroShortensLongPaths) {
     EXPECT_EQ(view.status[0], "...x" + wide);
 }
 
-TEST_F(PageChain, MissingPathChangesNothing) {
+TEST_F(OpeningAFile, MissingPathChangesNothing) {
     doc.OpenTiffFile("/nothing/here.tif");
     doc.OpenTiffFile("");
     EXPECT_EQ(files.opens, 0);
-    EXPECT_TRUE(doc.FileName.empty());
+    EXPECT_TRUE(doc.FileName().empty());
     EXPECT_EQ(view.status[0], "Filename");
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(view.listings, 0);
 }
 
-TEST_F(PageChain, DirectoryOnDiskCountsAsNoFile) {
+TEST_F(OpeningAFile, DirectoryOnDiskCountsAsNoFile) {
     ListingCapture v;
     TiffDocument d(v);  // the real file system
     d.OpenTiffFile(::testing::TempDir());
-    EXPECT_TRUE(d.FileName.empty());
+    EXPECT_TRUE(d.FileName().empty());
     EXPECT_TRUE(v.messages.empty());
 }
 
-TEST_F(PageChain, UnreadableFileRaisesTheOpenErrorAfterNamingIt) {
+TEST_F(OpeningAFile, UnreadableFileRaisesTheOpenErrorAfterNamingIt) {
     files.AddUnreadable("/locked.tif");
     EXPECT_THROW(doc.OpenTiffFile("/locked.tif"), std::runtime_error);
-    EXPECT_EQ(doc.FileName, "/locked.tif");
+    EXPECT_EQ(doc.FileName(), "/locked.tif");
     EXPECT_EQ(view.status[0], "/locked.tif");
     EXPECT_TRUE(view.messages.empty());
 }
 
-TEST_F(PageChain, RejectedFileKeepsTheListedDocumentAndItsPages) {
+TEST_F(OpeningAFile, RejectedFileKeepsTheListedDocumentAndItsPages) {
     Open("/good.tif", build::SampleTiff(false));
-    ASSERT_EQ(doc.PageCount, 3);
+    ASSERT_EQ(doc.PageCount(), 3);
     doc.ShowPage(2);
     const auto rowsBefore = view.rows;
     const int listings = view.listings;
@@ -192,10 +196,10 @@ TEST_F(PageChain, RejectedFileKeepsTheListedDocumentAndItsPages) {
     EXPECT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.listings, listings);
     EXPECT_EQ(view.rows, rowsBefore);
-    EXPECT_EQ(doc.PageCount, 3);
-    EXPECT_EQ(doc.CurrentPage, 2);
-    EXPECT_EQ(doc.FileName, "/bad.tif");
-    EXPECT_TRUE(doc.BigEndian);
+    EXPECT_EQ(doc.PageCount(), 3);
+    EXPECT_EQ(doc.CurrentPage(), 2);
+    EXPECT_EQ(doc.FileName(), "/bad.tif");
+    EXPECT_TRUE(doc.BigEndian());
     EXPECT_EQ(view.status[0], "/bad.tif");
 
     // Paging still reads the listed document, in its own byte order.
@@ -210,7 +214,7 @@ TEST_F(PageChain, RejectedFileKeepsTheListedDocumentAndItsPages) {
     EXPECT_EQ(doc.Listed().FileName, "/good.tif");
 }
 
-TEST_F(PageChain, FilesOfMoreThanTwoGigabytesOpenAndList) {
+TEST_F(OpeningAFile, FilesOfMoreThanTwoGigabytesOpenAndList) {
     // A sparse 3 GiB file whose only IFD lies 64 bytes before its end.
     const uint64_t size = 3ull << 30;
     const uint32_t ifd = static_cast<uint32_t>(size - 64);
@@ -219,11 +223,11 @@ TEST_F(PageChain, FilesOfMoreThanTwoGigabytesOpenAndList) {
     files.AddSparse("/big.tif", size, {{0, Header(false, ifd)}, {ifd, ifdBytes}});
     doc.OpenTiffFile("/big.tif");
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_EQ(doc.FileSize, size);
-    ASSERT_EQ(doc.PageCount, 1);
-    EXPECT_EQ(doc.PageOffsets[1], ifd);
+    EXPECT_EQ(doc.FileSize(), size);
+    ASSERT_EQ(doc.PageCount(), 1);
+    EXPECT_EQ(doc.PageOffsets()[1], ifd);
     ASSERT_EQ(view.rows.size(), 8u);
-    // Positions above 2^31 keep the signed 32-bit number texts.
-    EXPECT_EQ(Cells(5)[1], std::to_string(static_cast<int32_t>(ifd + 2)));
+    // Positions above 2^31 are true positions.
+    EXPECT_EQ(Cells(5)[1], std::to_string(ifd + 2));
     EXPECT_EQ(Cells(5)[4], "640");
 }

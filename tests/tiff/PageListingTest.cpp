@@ -66,7 +66,7 @@ TEST_F(PageListing, PageButtonsFollowThePageAndCount) {
         EXPECT_EQ(view.previous, c.previous) << c.page;
         EXPECT_EQ(view.next, c.next) << c.page;
         EXPECT_EQ(view.status[1], "Page " + std::to_string(c.page) + " of 3");
-        EXPECT_EQ(doc.CurrentPage, c.page);
+        EXPECT_EQ(doc.CurrentPage(), c.page);
     }
     Open("/w.tif", WorkedExample());
     EXPECT_EQ(view.previous, (ButtonState{false, 13}));
@@ -82,14 +82,14 @@ TEST_F(PageListing, PagesWithoutAnOffsetListOnlyTheSummary) {
         EXPECT_EQ(Cells(2)[4], std::to_string(page));
         EXPECT_EQ(view.status[1], "Page " + std::to_string(page) + " of 1");
         EXPECT_EQ(view.status[2], sizeText);
-        EXPECT_EQ(doc.CurrentPage, page);
+        EXPECT_EQ(doc.CurrentPage(), page);
     }
 }
 
 TEST_F(PageListing, ShowPageWithoutADocumentOnlyMovesTheCurrentPage) {
     view.previous = {true, 11};
     doc.ShowPage(4);
-    EXPECT_EQ(doc.CurrentPage, 4);
+    EXPECT_EQ(doc.CurrentPage(), 4);
     EXPECT_EQ(view.listings, 0);
     EXPECT_EQ(view.previous, (ButtonState{true, 11}));
     EXPECT_EQ(view.status[1], "Pages");
@@ -127,7 +127,7 @@ TEST_F(PageListing, BigEndianTwinListsTheSameValues) {
     bigFiles.Add("/s.tif", build::SampleTiff(true));
     Open("/s.tif", build::SampleTiff(false));
     big.OpenTiffFile("/s.tif");
-    ASSERT_EQ(big.PageCount, 3);
+    ASSERT_EQ(big.PageCount(), 3);
     for (int page = 1; page <= 3; ++page) {
         doc.ShowPage(page);
         big.ShowPage(page);
@@ -150,7 +150,7 @@ TEST_F(PageListing, BigEndianSingleShortWidthIsItsValue) {
     Open("/be.tif", b);
     EXPECT_EQ(Cells(5)[4], "1024");
     EXPECT_EQ(Cells(5)[7], "18");
-    EXPECT_EQ(doc.ImageWidth, 1024);
+    EXPECT_EQ(doc.Measurements().ImageWidth, 1024);
     EXPECT_EQ(view.status[2], "Image width:   102.40 mm;  Image length: ");
 }
 
@@ -160,8 +160,8 @@ TEST_F(PageListing, ValueFieldOfAllOnes) {
     PutIfd(b, 8, {{270, 2, 20, 0xFFFFFFFFu}, {273, 4, 1, 0xFFFFFFFFu}}, 0);
     Open("/ones.tif", b);
     EXPECT_EQ(Cells(5)[4], "");
-    EXPECT_EQ(Cells(5)[7], "-1");
-    EXPECT_EQ(Cells(6)[4], "-1");
+    EXPECT_EQ(Cells(5)[7], "4294967295");  // a position, unsigned
+    EXPECT_EQ(Cells(6)[4], "-1");          // a value, signed
     view.hexMode = true;
     doc.ShowPage(1);
     EXPECT_EQ(Cells(5)[7], "FFFFFFFF");
@@ -185,7 +185,7 @@ TEST_F(PageListing, MeasurementsAndTheirFailures) {
     EXPECT_EQ(Cells(8), (Row{"4", "46", "283", "YResolution        ", ""}));
     EXPECT_EQ(Cells(9), (Row{"5", "58", "282", "XResolution        ", "72", "Long", "1", "66"}));
     EXPECT_EQ(Cells(10)[4], "3");
-    EXPECT_EQ(doc.XResolution, 0);
+    EXPECT_EQ(doc.Measurements().XResolution, 0);
     EXPECT_EQ(view.status[2], "Image width:   Image length: ");
 }
 
@@ -199,7 +199,7 @@ TEST_F(PageListing, CentimetreResolutionAndTheLastEntryWins) {
     build::Store32(b, values + 8, 0, false);
     build::Store32(b, values + 12, 0, false);  // 0/0 reads "0": no length
     Open("/cm.tif", b);
-    EXPECT_EQ(doc.ImageWidth, 300);
+    EXPECT_EQ(doc.Measurements().ImageWidth, 300);
     EXPECT_EQ(view.status[2], "Image width:    25.42 mm;  Image length: ");
 }
 
@@ -229,7 +229,8 @@ TEST_F(PageListing, ReadsPastTheEndEndTheListingWithoutInventingBytes) {
     ASSERT_EQ(view.rows.size(), 7u);  // summary, blank, two rows, no trailer
     EXPECT_EQ(Cells(5)[4], "");
     EXPECT_EQ(Cells(6).size(), 8u);
-    EXPECT_EQ(view.status[2], "Fileinfo ");
+    EXPECT_EQ(view.status[2], "Page cut short: 2 of 3 entries in the file");
+    EXPECT_FALSE(view.facts.complete);
 }
 
 TEST_F(PageListing, AsciiBytesAfterANulStayInTheCell) {

@@ -54,9 +54,9 @@ TEST_F(MainWindow, StateAfterStartUpWithoutAFile) {
     EXPECT_EQ(w.tbNext->ImageIndex(), 14);
     EXPECT_TRUE(w.tbEDitascii->isEnabled());
     EXPECT_EQ(w.tbEDitascii->ImageIndex(), 17);
-    EXPECT_EQ(w.Document.CurrentPage, 0);
-    EXPECT_EQ(w.Document.PageCount, 0);
-    EXPECT_TRUE(w.Document.FileName.empty());
+    EXPECT_EQ(w.Document.CurrentPage(), 0);
+    EXPECT_EQ(w.Document.PageCount(), 0);
+    EXPECT_TRUE(w.Document.FileName().empty());
     EXPECT_TRUE(w.OpenDialog1.FileName.isEmpty());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(w.acceptDrops());
@@ -165,7 +165,7 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
 TEST_F(MainWindow, OpensTheFirstArgumentOnly) {
     files.Add("/second.tif", build::SampleTiff(true));
     ui::TfrmMain& w = Start({"/sample.tif", "/second.tif"});
-    EXPECT_EQ(w.Document.FileName, "/sample.tif");
+    EXPECT_EQ(w.Document.FileName(), "/sample.tif");
     EXPECT_EQ(w.OpenDialog1.FileName, "/sample.tif");
     EXPECT_EQ(w.Rows().size(), 26u);
     EXPECT_EQ(Cells(3)[4], "Intel / Little-endian (IBM)");
@@ -197,7 +197,7 @@ TEST_F(MainWindow, HexDecBeforeAnyFileChangesOnlyTheMode) {
     EXPECT_FALSE(w.menuitem_hexvalues->isChecked());
     EXPECT_TRUE(w.tb10->Down());
     EXPECT_EQ(w.Rows().size(), 0u);
-    EXPECT_EQ(w.Document.CurrentPage, 0);
+    EXPECT_EQ(w.Document.CurrentPage(), 0);
 }
 
 TEST_F(MainWindow, DropOpensTheFirstOfThreeFilesWholeWhateverItsLength) {
@@ -207,7 +207,7 @@ TEST_F(MainWindow, DropOpensTheFirstOfThreeFilesWholeWhateverItsLength) {
     files.Add(longPath.left(255).toStdString(), build::SampleTiff(false));  // what a cut path would name
     Drop(w, {longPath, "/sample.tif", "/bad.tif"});
     EXPECT_EQ(w.OpenDialog1.FileName, longPath);
-    EXPECT_EQ(w.Document.FileName, longPath.toStdString());
+    EXPECT_EQ(w.Document.FileName(), longPath.toStdString());
     EXPECT_EQ(Cells(3)[4], "Motorola / Big-endian (Mac)");
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -225,7 +225,7 @@ TEST_F(MainWindow, RejectedFileKeepsTheRowsAndPagingStaysOnTheListedDocument) {
     EXPECT_EQ(dialogTitles, QStringList{"Select tif file"});
 
     QTest::mouseClick(w.tbNext, Qt::LeftButton);
-    EXPECT_EQ(w.Document.CurrentPage, 2);
+    EXPECT_EQ(w.Document.CurrentPage(), 2);
     EXPECT_EQ(Cells(0)[4], "/sample.tif");
     EXPECT_EQ(Cells(12)[4], "Brellix sample page two");
     QTest::mouseClick(w.tb16, Qt::LeftButton);
@@ -237,7 +237,7 @@ TEST_F(MainWindow, TypedNameOfAMissingFileKeepsThePreviousDocument) {
     dialogAnswer = "/typed-but-missing.tif";
     w.Open1->trigger();
     EXPECT_EQ(w.OpenDialog1.FileName, "/typed-but-missing.tif");
-    EXPECT_EQ(w.Document.FileName, "/sample.tif");
+    EXPECT_EQ(w.Document.FileName(), "/sample.tif");
     EXPECT_EQ(w.Rows().size(), 26u);
     EXPECT_TRUE(messages.isEmpty());
     dialogAnswer = QString();  // cancelled
@@ -249,7 +249,7 @@ TEST_F(MainWindow, PageButtonsThroughAMultiPageFile) {
     ui::TfrmMain& w = Start({"/sample.tif"});
     auto state = [&] {
         return std::make_tuple(w.tbPrevious->isEnabled(), w.tbPrevious->ImageIndex(), w.tbNext->isEnabled(),
-                               w.tbNext->ImageIndex(), w.Document.CurrentPage);
+                               w.tbNext->ImageIndex(), w.Document.CurrentPage());
     };
     EXPECT_EQ(state(), std::make_tuple(false, 13, true, 12, 1));
     QTest::mouseClick(w.tbNext, Qt::LeftButton);
@@ -265,11 +265,11 @@ TEST_F(MainWindow, NextPageOnTheLastPageKeepsThePageAndDisablesTheEditButton) {
     ui::TfrmMain& w = Start({"/sample.tif"});
     w.NextPage1->trigger();
     w.NextPage1->trigger();
-    ASSERT_EQ(w.Document.CurrentPage, 3);
+    ASSERT_EQ(w.Document.CurrentPage(), 3);
     w.tbEDitascii->SetState(true, 16);
     QSignalSpy resets(w.ListView1->model(), &QAbstractItemModel::modelReset);
     w.NextPage1->trigger();  // the menu item stays enabled while the button is not
-    EXPECT_EQ(w.Document.CurrentPage, 3);
+    EXPECT_EQ(w.Document.CurrentPage(), 3);
     EXPECT_EQ(resets.count(), 0);
     EXPECT_FALSE(w.tbEDitascii->isEnabled());
     EXPECT_EQ(w.tbEDitascii->ImageIndex(), 17);
@@ -278,7 +278,7 @@ TEST_F(MainWindow, NextPageOnTheLastPageKeepsThePageAndDisablesTheEditButton) {
     fresh.tbEDitascii->SetState(true, 16);
     fresh.PreviousPage1->trigger();
     EXPECT_FALSE(fresh.tbEDitascii->isEnabled());
-    EXPECT_EQ(fresh.Document.CurrentPage, 0);
+    EXPECT_EQ(fresh.Document.CurrentPage(), 0);
 }
 
 TEST_F(MainWindow, ModeButtonsListAgainEvenWithoutAChange) {
@@ -308,7 +308,7 @@ TEST_F(MainWindow, AnErrorInACommandReachesTheMessageBoxAndTheWindowStaysUsable)
     EXPECT_EQ(messages[0], "Cannot open file \"/locked.tif\". Permission denied");
     EXPECT_EQ(w.StatusPanelText(0), "/locked.tif");
     QTest::mouseClick(w.tbNext, Qt::LeftButton);
-    EXPECT_EQ(w.Document.CurrentPage, 2);
+    EXPECT_EQ(w.Document.CurrentPage(), 2);
 }
 
 TEST_F(MainWindow, AnUnreadableDroppedFileIsShown) {

@@ -175,7 +175,7 @@ TEST_F(OutsidePrograms, LaunchErrorsAreShownAndSuccessesAreNot) {
         QTest::mouseClick(w.tbCalc, Qt::LeftButton);
         EXPECT_TRUE(messages.isEmpty()) << ok;
     }
-    EXPECT_EQ(w.Document.CurrentPage, 1);  // the window goes on as it was
+    EXPECT_EQ(w.Document.CurrentPage(), 1);  // the window goes on as it was
 }
 
 TEST_F(OutsidePrograms, CalculatorMailAndHomepage) {

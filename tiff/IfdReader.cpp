@@ -1,0 +1,25 @@
+#include "tiff/IfdReader.h"
+
+#include <algorithm>
+
+namespace brellix {
+
+IfdReader::IfdReader(ByteSource& file, const TiffLayout& layout, uint64_t offset)
+    : file_(file), layout_(layout), offset_(offset) {
+    uint8_t field[8];
+    if (file_.ReadAt(offset_, field, layout_.CountSize()) != layout_.CountSize()) return;
+    countRead_ = true;
+    declared_ = layout_.ReadCount(field);
+    const uint64_t firstEntry = layout_.EntryPosition(offset_, 0);
+    const uint64_t size = file_.Size();
+    const uint64_t inFile = firstEntry <= size ? (size - firstEntry) / layout_.EntrySize() : 0;
+    available_ = std::min({declared_, inFile, kMaxListedEntries});
+}
+
+bool IfdReader::ReadChunk(uint64_t first, uint64_t n) {
+    const std::size_t bytes = static_cast<std::size_t>(n * layout_.EntrySize());
+    buffer_.resize(bytes);
+    return file_.ReadAt(layout_.EntryPosition(offset_, first), buffer_.data(), bytes) == bytes;
+}
+
+}  // namespace brellix

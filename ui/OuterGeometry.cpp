@@ -1,0 +1,34 @@
+#include "ui/OuterGeometry.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace brellix::ui {
+
+OuterGeometry::OuterGeometry(QWidget* window, const QRect& outer) : QObject(window), window_(window), outer_(outer) {
+    window_->installEventFilter(this);
+    Apply();
+}
+
+void OuterGeometry::Apply() {
+    const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+    applied_ = frame;
+    window_->resize(outer_.width() - frame.left() - frame.right(), outer_.height() - frame.top() - frame.bottom());
+    window_->move(outer_.topLeft());  // a window's position is its frame's
+}
+
+bool OuterGeometry::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        Apply();
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        // Once the window manager has framed the window its frame is known.
+        const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+        if (applied_.isNull() && !frame.isNull()) Apply();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace brellix::ui
