@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Times brellix-dump --json against tiffdump on the same generated files, in one run.
+"""Times brellix-dump against tiffdump on the same generated files, in one run.
 
 usage: compare_with_tiffdump.py BUILD_DIR [RUNS]
-Prints, per file, the best wall time of each tool over RUNS runs, their ratio,
+Prints, per file and per output form of brellix-dump (the table, --json and
+--json --values), the best wall time of each tool over RUNS runs, their ratio,
 and the lister's peak resident memory.
 """
 import os
-import resource
 import subprocess
 import sys
 import tempfile
 import time
+
+FORMS = (("table", []), ("json", ["--json"]), ("json+values", ["--json", "--values"]))
 
 
 def best_time(command, runs):
@@ -38,17 +40,18 @@ def main():
     maker = os.path.join(build, "tools", "make-sample-tiff")
     dump = os.path.join(build, "cli", "brellix-dump")
     with tempfile.TemporaryDirectory() as tmp:
-        print(f"{'file':<24}{'brellix-dump':>14}{'tiffdump':>12}{'ratio':>8}{'peak MiB':>10}")
+        print(f"{'file':<16}{'form':<13}{'brellix-dump':>14}{'tiffdump':>12}{'ratio':>8}{'peak MiB':>10}")
         for entries in (1000, 65535):
             for order in ("le", "be"):
                 path = os.path.join(tmp, f"{entries}-{order}.tif")
                 subprocess.run([maker, path, "--entries", str(entries)] + (["--big-endian"] if order == "be" else []),
                                check=True)
-                ours = best_time([dump, "--json", path], runs)
                 theirs = best_time(["tiffdump", path], runs)
-                peak = peak_kib([dump, "--json", path]) / 1024
-                print(f"{os.path.basename(path):<24}{ours * 1000:>12.1f}ms{theirs * 1000:>10.1f}ms"
-                      f"{ours / theirs:>8.2f}{peak:>10.1f}")
+                for name, options in FORMS:
+                    ours = best_time([dump] + options + [path], runs)
+                    peak = peak_kib([dump] + options + [path]) / 1024
+                    print(f"{os.path.basename(path):<16}{name:<13}{ours * 1000:>12.1f}ms{theirs * 1000:>10.1f}ms"
+                          f"{ours / theirs:>8.2f}{peak:>10.1f}")
 
 
 if __name__ == "__main__":

@@ -7,8 +7,7 @@
 #include "config/BuildConfig.h"
 #include "cli/DumpOptions.h"
 #include "tiff/ListingCapture.h"
-#include "cli/ListingWriters.h"
-#include "cli/PageSnapshot.h"
+#include "cli/DumpListing.h"
 #ifdef BRELLIX_PDF_WRITER
 #include "cli/PdfReport.h"
 #else
@@ -18,36 +17,11 @@
 
 namespace {
 
-constexpr int kExitListed = 0;
-constexpr int kExitRejected = 1;
-constexpr int kExitUsage = 2;
-
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "brellix-dump: %s\n", message.c_str());
-    return kExitUsage;
-}
+using brellix::cli::Fail;
+using brellix::cli::kExitListed;
+using brellix::cli::kExitUsage;
 
 void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-// Lists the asked pages one after the other into out.
-int ListPages(brellix::TiffDocument& document, brellix::ListingCapture& capture, const brellix::cli::DumpOptions& options) {
-    using namespace brellix::cli;
-    const int first = options.all ? 1 : options.page;
-    const int last = options.all ? document.PageCount() : options.page;
-    ChunkedOutput out(stdout);
-    JsonListingWriter json;
-    if (options.json) json.Begin(out.Text(), document);
-    for (int page = first; page <= last; ++page) {
-        if (page != 1) document.ShowPage(page);  // opening listed page 1 already
-        const PageSnapshot snapshot = TakeSnapshot(page, capture);
-        bool written = true;
-        if (options.json) written = json.Page(out, snapshot);
-        else WritePageTable(out.Text(), snapshot, page == first);
-        if (!written || !out.Checkpoint()) return Fail("cannot write the listing");
-    }
-    if (options.json) json.End(out.Text());
-    return out.Flush() ? kExitListed : Fail("cannot write the listing");
-}
 
 }  // namespace
 
@@ -68,23 +42,13 @@ int main(int argc, char** argv) {
         return kExitListed;
     }
     if (!DiskFiles().FileExists(options->file)) return Fail(options->file + ": no such file (or not a regular file)");
+    if (options->pdfPath.empty()) return cli::ListDocument(*options);
 
+    // The printed report is made from the rows of the page, kept whole.
     ListingCapture capture;
     capture.hexMode = options->hex;
     TiffDocument document(capture);
-    try {
-        document.OpenTiffFile(options->file);
-    } catch (const std::exception& e) {
-        return Fail(e.what());
-    }
-    if (!capture.messages.empty()) {
-        std::fprintf(stderr, "brellix-dump: %s: %s\n", options->file.c_str(), capture.messages.front().c_str());
-        return kExitRejected;
-    }
-
-    if (!options->all && options->page > document.PageCount())
-        return Fail("page " + std::to_string(options->page) + " does not exist: " + options->file + " has " +
-                    std::to_string(document.PageCount()) + (document.PageCount() == 1 ? " page" : " pages"));
+    if (const auto status = cli::OpenForListing(document, capture.messages, *options)) return *status;
     if (!options->pdfPath.empty()) {
 #ifdef BRELLIX_PDF_WRITER
         if (options->page != 1) document.ShowPage(options->page);
@@ -101,5 +65,5 @@ int main(int argc, char** argv) {
         return Fail("this installation has no PDF writer (" + std::string(cli::kPdfWriterName) + ")");
 #endif
     }
-    return ListPages(document, capture, *options);
+    return kExitListed;
 }

@@ -1,5 +1,6 @@
 #include "cli/CellText.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -11,53 +12,57 @@ namespace brellix::cli {
 
 namespace {
 
-bool IsPlainJson(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+// Bytes that stand in a JSON string as they are: ASCII from the space on, but the quote and the backslash.
+constexpr std::array<bool, 256> kPlainJson = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7F; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+std::size_t PlainRun(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n && kPlainJson[static_cast<unsigned char>(p[i])]) ++i;
+    return i;
+}
+
+void AppendEscapedByte(std::string& out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+                out.append(escaped, 6);
+            } else {  // Latin-1 as UTF-8
+                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+    }
+}
 
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view cell) {
-    std::size_t plain = 0;
-    while (plain < cell.size() && IsPlainJson(static_cast<unsigned char>(cell[plain]))) ++plain;
-    if (plain == cell.size()) {  // the common case: nothing to escape
-        const std::size_t start = out.size();
-        out.resize(start + cell.size() + 2);
-        char* p = out.data() + start;
-        *p = '"';
-        std::memcpy(p + 1, cell.data(), cell.size());
-        p[cell.size() + 1] = '"';
-        return;
+    out.push_back('"');
+    const char* p = cell.data();
+    std::size_t left = cell.size();
+    while (left > 0) {
+        const std::size_t plain = PlainRun(p, left);
+        out.append(p, plain);
+        p += plain;
+        left -= plain;
+        if (left == 0) break;
+        AppendEscapedByte(out, static_cast<unsigned char>(*p));
+        ++p;
+        --left;
     }
-    // Room for the worst case (six characters a byte), written through a pointer
-    // and then cut to what was used: far cheaper than growing the text a byte at a time.
-    const std::size_t start = out.size();
-    out.resize(start + 6 * cell.size() + 2);
-    char* p = out.data() + start;
-    *p++ = '"';
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : cell) {
-        if (IsPlainJson(c)) {
-            *p++ = static_cast<char>(c);
-            continue;
-        }
-        switch (c) {
-            case '"': *p++ = '\\'; *p++ = '"'; break;
-            case '\\': *p++ = '\\'; *p++ = '\\'; break;
-            case '\b': *p++ = '\\'; *p++ = 'b'; break;
-            case '\f': *p++ = '\\'; *p++ = 'f'; break;
-            case '\n': *p++ = '\\'; *p++ = 'n'; break;
-            case '\r': *p++ = '\\'; *p++ = 'r'; break;
-            case '\t': *p++ = '\\'; *p++ = 't'; break;
-            default:
-                if (c < 0x20) {
-                    for (char h : {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]}) *p++ = h;
-                } else {  // Latin-1 as UTF-8
-                    *p++ = static_cast<char>(0xC0 | (c >> 6));
-                    *p++ = static_cast<char>(0x80 | (c & 0x3F));
-                }
-        }
-    }
-    *p++ = '"';
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    out.push_back('"');
 }
 
 void AppendJsonPath(std::string& out, std::string_view path) {

@@ -16,19 +16,23 @@ bool ParsePage(const std::string& text, int& page) {
 }  // namespace
 
 std::string DumpUsage() {
-    return "Usage: brellix-dump [--hex] [--page N | --all] [--json] FILE\n"
+    return "Usage: brellix-dump [--hex] [--page N | --all] [--values] [--subifds] [--json] FILE\n"
            "       brellix-dump [--hex] [--page N] --pdf OUT.pdf FILE\n"
-           "Lists the tag structure of a TIFF file, one page (IFD) at a time.\n"
+           "Lists the tag structure of a TIFF or BigTIFF file, one page (IFD) at a time.\n"
            "\n"
            "  --hex          show tag positions, tag numbers and value positions in hexadecimal\n"
            "  --page N       list page N (default 1)\n"
            "  --all          list every page in turn\n"
+           "  --values       list every value of every entry as well\n"
+           "  --subifds      list the directories the entries point to (SubIFDs, Exif, GPS,\n"
+           "                 Interoperability, IFD types) after their page\n"
            "  --json         write one JSON object instead of a table\n"
            "  --pdf OUT.pdf  write the printed report of the page to a PDF file\n"
            "  --help         show this help and exit\n"
            "  --version      show the version and exit\n"
            "\n"
-           "Exit status: 0 listed, 1 not a valid TIFF file, 2 usage error or unreadable file.\n";
+           "Exit status: 0 listed, 1 not a valid TIFF file, 2 usage error, unreadable file\n"
+           "or failed write.\n";
 }
 
 std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args, std::string& error) {
@@ -48,6 +52,10 @@ std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args
             o.all = true;
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--values") {
+            o.values = true;
+        } else if (a == "--subifds") {
+            o.subIfds = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -76,7 +84,8 @@ std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args
     }
     if (o.help || o.version) return o;
     if (pageGiven && o.all) return error = "--page and --all exclude each other", std::nullopt;
-    if (!o.pdfPath.empty() && (o.all || o.json)) return error = "--pdf lists one page and writes no JSON", std::nullopt;
+    if (!o.pdfPath.empty() && (o.all || o.json || o.values || o.subIfds))
+        return error = "--pdf prints the listing of one page, without values, directories or JSON", std::nullopt;
     if (files.empty()) return error = "no FILE given", std::nullopt;
     if (files.size() > 1) return error = "only one FILE can be listed", std::nullopt;
     o.file = files[0];

@@ -11,6 +11,8 @@ struct DumpOptions {
     bool hex = false;
     bool all = false;
     bool json = false;
+    bool values = false;   // every value of every entry
+    bool subIfds = false;  // the directories the entries point to
     int page = 1;
     bool help = false;
     bool version = false;

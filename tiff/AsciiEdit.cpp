@@ -28,10 +28,14 @@ struct Span {
     bool Overlaps(const Span& other) const { return begin < other.end && other.begin < end; }
 };
 
-// The header and every IFD of the chain (entry count, entries, next offset).
-std::vector<Span> StructureSpans(ByteSource& file, const TiffLayout& layout, const PageChain& chain) {
+// The header, every IFD of the chain and of the path to a directory (entry
+// count, entries, next offset).
+std::vector<Span> StructureSpans(ByteSource& file, const TiffLayout& layout, const PageChain& chain,
+                                 const DirectoryPath& path) {
     std::vector<Span> spans{{0, layout.HeaderSize()}};
-    for (uint64_t ifd : chain.offsets) {
+    std::vector<uint64_t> ifds = chain.offsets;
+    for (const DirectoryStep& step : path) ifds.push_back(step.offset);
+    for (uint64_t ifd : ifds) {
         uint8_t field[8];
         uint64_t end = ifd + layout.CountSize();
         if (file.ReadAt(ifd, field, layout.CountSize()) == layout.CountSize())
@@ -98,12 +102,15 @@ Expected<std::string> ReadListedValue(ByteSource& file, const ListedPlace& place
     if (place.page < 1 || chain.offsets.size() < static_cast<std::size_t>(place.page) ||
         chain.offsets[static_cast<std::size_t>(place.page - 1)] != place.ifdOffset)
         return Changed();
+    // A listed directory is still reached from the page the same way.
+    if (!FollowDirectoryPath(file, layout, place.ifdOffset, place.path)) return Changed();
+    const uint64_t ifd = place.path.empty() ? place.ifdOffset : place.path.back().offset;
 
     // The entry is one of that IFD's and is still the listed ASCII entry.
     uint8_t field[8];
-    if (file.ReadAt(place.ifdOffset, field, layout.CountSize()) != layout.CountSize()) return Changed();
+    if (file.ReadAt(ifd, field, layout.CountSize()) != layout.CountSize()) return Changed();
     const uint64_t entries = layout.ReadCount(field);
-    const uint64_t firstEntry = layout.EntryPosition(place.ifdOffset, 0);
+    const uint64_t firstEntry = layout.EntryPosition(ifd, 0);
     if (plan.entryPosition < firstEntry || (plan.entryPosition - firstEntry) % layout.EntrySize() != 0 ||
         (plan.entryPosition - firstEntry) / layout.EntrySize() >= entries)
         return Changed();
@@ -120,7 +127,7 @@ Expected<std::string> ReadListedValue(ByteSource& file, const ListedPlace& place
     if (plan.valuePosition > size || plan.length > size - plan.valuePosition) return Refusal{kOutsideFileMessage};
     const Span value{plan.valuePosition, plan.valuePosition + plan.length};
     if (!inside)
-        for (const Span& structure : StructureSpans(file, layout, chain))
+        for (const Span& structure : StructureSpans(file, layout, chain, place.path))
             if (value.Overlaps(structure)) return Refusal{kOverStructureMessage};
 
     std::string bytes(static_cast<std::size_t>(plan.length), '\0');

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tiff/ByteSource.h"
+#include "tiff/Directories.h"
 #include "tiff/Expected.h"
 #include "tiff/ListingRow.h"
 #include "tiff/TiffLayout.h"
@@ -57,6 +58,7 @@ struct ListedPlace {
     TiffLayout layout;
     int32_t page = 0;        // from 1
     uint64_t ifdOffset = 0;  // the page's IFD
+    DirectoryPath path;      // from the page's IFD to the listed directory; empty for the page
 };
 
 // Reads the plan back from the row's cells, written in the display mode

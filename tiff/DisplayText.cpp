@@ -1,6 +1,8 @@
 #include "tiff/DisplayText.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "tiff/ListingView.h"
 
@@ -9,7 +11,14 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+constexpr bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+// The characters a cell byte takes beyond its own one: 3 for a control byte, shown as \xNN.
+constexpr std::array<uint8_t, 256> kExtraWidth = [] {
+    std::array<uint8_t, 256> extra{};
+    for (uint32_t c = 0; c < 256; ++c) extra[c] = IsControl(c) ? 3 : 0;
+    return extra;
+}();
 
 void AppendEscaped(std::string& out, unsigned char byte) {
     const char escaped[4] = {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
@@ -86,16 +95,37 @@ std::string PathUtf8(std::string_view path) {
     return out;
 }
 
-std::size_t AppendCellDisplay(std::string& out, std::string_view cell) {
-    std::size_t width = cell.size();
+char* WriteCellDisplay(char* out, std::string_view cell, std::size_t& width) {
+    width = cell.size();
+    // Printable ASCII, the common case, stands as it is.
+    std::size_t plain = 0;
+    while (plain < cell.size() && static_cast<unsigned char>(cell[plain]) - 0x20u < 0x5Fu) ++plain;
+    std::memcpy(out, cell.data(), plain);
+    out += plain;
+    cell.remove_prefix(plain);
     for (unsigned char c : cell) {
-        if (IsControl(c)) {
-            AppendEscaped(out, c);
+        if (c - 0x20u < 0x5Fu) {  // printable ASCII, the common case, stands as it is
+            *out++ = static_cast<char>(c);
+        } else if (IsControl(c)) {
+            *out++ = '\\';
+            *out++ = 'x';
+            *out++ = kHexDigits[c >> 4];
+            *out++ = kHexDigits[c & 0xF];
             width += 3;
-        } else {
-            AppendCodePoint(out, c);
+        } else {  // a Latin-1 letter or sign in UTF-8
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    return out;
+}
+
+std::size_t AppendCellDisplay(std::string& out, std::string_view cell) {
+    const std::size_t start = out.size();
+    out.resize(start + CellDisplayBound(cell.size()));
+    std::size_t width;
+    const char* end = WriteCellDisplay(out.data() + start, cell, width);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return width;
 }
 
@@ -125,6 +155,22 @@ std::size_t AppendRowCellDisplay(std::string& out, const ListingRow& row, int co
         ++width;
     }
     return width;
+}
+
+std::size_t CellDisplayWidth(std::string_view cell) {
+    std::size_t width = cell.size();
+    for (unsigned char c : cell) width += kExtraWidth[c];
+    return width;
+}
+
+std::size_t RowCellWidth(const ListingRow& row, int column) {
+    const std::string_view cell = column == 0 ? row.Caption() : row.SubItemOrEmpty(column - 1);
+    const bool value = column - 1 == kValue;
+    if (value && row.ValueIsPath()) {
+        std::string ignored;
+        return AppendPathDisplay(ignored, cell) + (row.ValueCut() ? 1 : 0);
+    }
+    return CellDisplayWidth(cell) + (value && row.ValueCut() ? 1 : 0);
 }
 
 std::string RowCellDisplay(const ListingRow& row, int column) {

@@ -24,6 +24,15 @@ std::string PathUtf8(std::string_view path);
 // "\xNN". Returns the number of characters appended.
 std::size_t AppendCellDisplay(std::string& out, std::string_view cell);
 
+// The most bytes the display form of a cell of `bytes` bytes takes: four a
+// byte (a control byte as \xNN), and the cut mark.
+inline std::size_t CellDisplayBound(std::size_t bytes) { return 4 * bytes + kCutMark.size(); }
+
+// Writes what AppendCellDisplay appends at `out`, which has room for
+// CellDisplayBound(cell.size()) bytes; returns the end of what was written and
+// its number of characters through `width`.
+char* WriteCellDisplay(char* out, std::string_view cell, std::size_t& width);
+
 // Appends a path decoded as PathUtf8 does, with control characters as "\xNN".
 // Returns the number of characters appended.
 std::size_t AppendPathDisplay(std::string& out, std::string_view path);
@@ -35,5 +44,11 @@ std::size_t AppendRowCellDisplay(std::string& out, const ListingRow& row, int co
 
 // The same as a new text.
 std::string RowCellDisplay(const ListingRow& row, int column);
+
+// The number of characters AppendCellDisplay would append, without making the text.
+std::size_t CellDisplayWidth(std::string_view cell);
+
+// The number of characters AppendRowCellDisplay would append, without making the text.
+std::size_t RowCellWidth(const ListingRow& row, int column);
 
 }  // namespace brellix

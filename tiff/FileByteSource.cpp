@@ -31,10 +31,15 @@ std::size_t FileByteSource::ReadDirect(uint64_t pos, char* out, std::size_t n) {
 
 const FileByteSource::Block& FileByteSource::Fetch(uint64_t blockIndex) {
     ++clock_;
+    if (recent_ && recent_->index == blockIndex) {  // most reads follow the one before
+        recent_->lastUse = clock_;
+        return *recent_;
+    }
     Block* victim = &blocks_[0];
     for (Block& b : blocks_) {
         if (b.index == blockIndex) {
             b.lastUse = clock_;
+            recent_ = &b;
             return b;
         }
         if (b.lastUse < victim->lastUse) victim = &b;
@@ -43,6 +48,7 @@ const FileByteSource::Block& FileByteSource::Fetch(uint64_t blockIndex) {
     victim->index = blockIndex;
     victim->lastUse = clock_;
     victim->filled = ReadDirect(blockIndex * kBlockSize, victim->data.data(), kBlockSize);
+    recent_ = victim;
     return *victim;
 }
 

@@ -38,6 +38,7 @@ private:
     uint64_t size_ = 0;
     uint64_t clock_ = 0;
     std::array<Block, kBlockCount> blocks_;
+    Block* recent_ = nullptr;  // the block read last
 };
 
 }  // namespace brellix

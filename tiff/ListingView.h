@@ -3,10 +3,13 @@
 // the two page buttons and message boxes. The window, the command-line lister
 // and the tests each implement it.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "tiff/ListingRow.h"
+#include "tiff/TiffEntry.h"
 
 namespace brellix {
 
@@ -55,6 +58,18 @@ public:
     virtual void BeginRows(const ListingFacts& facts) = 0;
     virtual void AddRow(const ListingRow& row) = 0;
     virtual void EndRows() = 0;
+    // A view that only measures its rows (how many characters each cell takes)
+    // is handed a tag row's cell widths instead of the row.
+    virtual bool MeasuresOnly() const { return false; }
+    virtual void AddRowWidths(const std::array<std::size_t, kColumnCount>& widths) { (void)widths; }
+
+    // A tag row, with the entry it lists and the entry's file position; a
+    // view that shows more of an entry than its row overrides it.
+    virtual void AddEntryRow(const ListingRow& row, const TiffEntry& entry, uint64_t position) {
+        (void)entry;
+        (void)position;
+        AddRow(row);
+    }
 
     // Sets the text of status panel 0, 1 or 2.
     virtual void SetStatusText(int panel, const std::string& text) = 0;

@@ -8,15 +8,27 @@ namespace brellix {
 
 NumberChars UnsignedChars(uint64_t value) {
     NumberChars n;
-    char reversed[20];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = 0; i < count; ++i) n.chars[i] = reversed[count - 1 - i];
-    n.length = static_cast<uint8_t>(count);
+    n.length = static_cast<uint8_t>(std::to_chars(n.chars, n.chars + sizeof n.chars, value).ptr - n.chars);
     return n;
+}
+
+std::size_t DecimalWidth(uint64_t value) {
+    std::size_t digits = 1;
+    // Four digits a step: positions and counts are seldom longer than eight.
+    while (value >= 10000) {
+        value /= 10000;
+        digits += 4;
+    }
+    return digits + (value >= 10) + (value >= 100) + (value >= 1000);
+}
+
+std::size_t HexWidth(uint64_t value) {
+    std::size_t digits = 1;
+    while (value >= 16) {
+        value >>= 4;
+        ++digits;
+    }
+    return digits;
 }
 
 NumberChars HexChars64(uint64_t value) {
@@ -49,26 +61,6 @@ NumberChars HexChars(uint32_t bits) { return HexChars64(bits); }
 std::string DecimalText(uint32_t bits) { return std::string(DecimalChars(bits).View()); }
 
 std::string HexText(uint32_t bits) { return std::string(HexChars(bits).View()); }
-
-std::string RoundedQuotientText(int32_t numerator, int32_t denominator) {
-    if (denominator == 0) return "0";
-    const int64_t n = numerator;
-    const int64_t d = denominator;
-    int64_t q = n / d;  // truncated toward zero
-    const int64_t r = n % d;
-    const int64_t twice = 2 * std::llabs(r);
-    const int64_t absd = std::llabs(d);
-    if (twice > absd || (twice == absd && (q % 2 != 0))) q += ((n < 0) != (d < 0)) ? -1 : 1;
-    return std::to_string(q);
-}
-
-std::string RoundedQuotientText(uint32_t numerator, uint32_t denominator) {
-    if (denominator == 0) return "0";
-    uint64_t q = numerator / denominator;
-    const uint64_t r = numerator % denominator;
-    if (2 * r > denominator || (2 * r == denominator && q % 2 != 0)) ++q;
-    return std::to_string(q);
-}
 
 std::optional<uint64_t> ParsePosition(std::string_view text, bool hex) {
     if (text.empty() || text.size() > (hex ? 16u : 20u)) return std::nullopt;

@@ -27,17 +27,20 @@ inline NumberChars PositionChars(uint64_t position, bool hex) {
     return hex ? HexChars64(position) : UnsignedChars(position);
 }
 
+// The lengths of those texts, without making them.
+std::size_t DecimalWidth(uint64_t value);
+std::size_t HexWidth(uint64_t value);
+inline std::size_t PositionWidth(uint64_t position, bool hex) { return hex ? HexWidth(position) : DecimalWidth(position); }
+inline std::size_t Signed32Width(uint32_t bits) {
+    return static_cast<int32_t>(bits) < 0 ? 1 + DecimalWidth(0u - bits) : DecimalWidth(bits);
+}
+
 // The 32 bits as a signed decimal integer ("-1" for all one bits).
 std::string DecimalText(uint32_t bits);
 
 // The 32 bits in upper-case hexadecimal, no prefix, no leading zeros.
 std::string HexText(uint32_t bits);
 
-// numerator / denominator, rounded to the nearest integer with ties to even,
-// in decimal; "0" when the denominator is 0. Signed for SRATIONAL-like pairs,
-// unsigned for RATIONAL (whose quotient reaches 2^32 - 1).
-std::string RoundedQuotientText(int32_t numerator, int32_t denominator);
-std::string RoundedQuotientText(uint32_t numerator, uint32_t denominator);
 
 // Reads a text as a decimal signed 32-bit integer: an optional "-", digits,
 // nothing else. Empty when the text is not such a number or out of range.

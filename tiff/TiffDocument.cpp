@@ -11,15 +11,15 @@
 #include "tiff/FieldType.h"
 #include "tiff/IfdReader.h"
 #include "tiff/NumberText.h"
+#include "tiff/DisplayText.h"
 #include "tiff/TagLabels.h"
+#include "tiff/TagRow.h"
 
 namespace brellix {
 namespace {
 
 constexpr uint16_t kTagImageWidth = 256;
 constexpr uint16_t kTagImageLength = 257;
-constexpr uint16_t kTagXResolution = 282;
-constexpr uint16_t kTagYResolution = 283;
 constexpr uint16_t kTagResolutionUnit = 296;
 constexpr int32_t kCentimetreUnit = 3;
 
@@ -118,12 +118,22 @@ void TiffDocument::SetPageButtons(int32_t page) {
     view_.SetPageButton(PageButton::Previous, states->previous, states->previous ? kPreviousImage : kPreviousGreyImage);
 }
 
-void TiffDocument::AddSummaryRows(int32_t page) {
+std::string DirectoryPathText(const DirectoryPath& path) {
+    std::string text;
+    for (const DirectoryStep& step : path) {
+        if (!text.empty()) text += ", ";
+        text += DirectoryName(step.tag, step.index, step.offsets) + " at " + std::to_string(step.offset);
+    }
+    return text;
+}
+
+void TiffDocument::AddSummaryRows(int32_t page, const DirectoryPath& path) {
     row_ = ListingRow("", {"", "", "Filename", listed_.FileName});
     row_.MarkValueAsPath();
     view_.AddRow(row_);
     view_.AddRow(ListingRow("", {"", "", "Total Pages", std::to_string(pageCount_)}));
-    view_.AddRow(ListingRow("", {"", "", "Current Page", std::to_string(page)}));
+    const std::string current = path.empty() ? std::to_string(page) : std::to_string(page) + ", " + DirectoryPathText(path);
+    view_.AddRow(ListingRow("", {"", "", "Current Page", current}));
     // A BigTIFF file says so beside its byte order.
     const std::string order = listed_.Layout.IsBig() ? listed_.ByteOrderText + ", BigTIFF" : listed_.ByteOrderText;
     view_.AddRow(ListingRow("", {"", "", "Byte order Header", order}));
@@ -148,6 +158,7 @@ std::string TiffDocument::SizeStatusText() const {
 
 void TiffDocument::CaptureMeasurements(IfdReader& ifd) {
     const TiffLayout& layout = listed_.Layout;
+    const TagRowSource source{*docStream_, layout, listed_.FileSize, scratch_};
     // When a page holds a tag more than once, the last entry wins.
     ifd.ForEach([&](const TiffEntry& entry, uint64_t, uint64_t) {
         switch (entry.Tag) {
@@ -164,8 +175,10 @@ void TiffDocument::CaptureMeasurements(IfdReader& ifd) {
             case kTagYResolution: {
                 // Only a RATIONAL sets a resolution, and only one that reads as a 32-bit integer.
                 if (entry.FieldType != kTypeRational) break;
-                const auto resolution = ParseDecimal32(ReadRationalValue(entry));
-                if (resolution) (entry.Tag == kTagXResolution ? measurements_.XResolution : measurements_.YResolution) = *resolution;
+                const auto resolution = RationalQuotient(source, entry);
+                if (resolution && *resolution <= INT32_MAX)
+                    (entry.Tag == kTagXResolution ? measurements_.XResolution : measurements_.YResolution) =
+                        static_cast<int32_t>(*resolution);
                 break;
             }
             default:
@@ -174,7 +187,11 @@ void TiffDocument::CaptureMeasurements(IfdReader& ifd) {
     });
 }
 
-void TiffDocument::ShowPage(int32_t page) {
+void TiffDocument::ShowPage(int32_t page) { ListIfd(page, {}); }
+
+void TiffDocument::ShowDirectory(int32_t page, const DirectoryPath& path) { ListIfd(page, path); }
+
+void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
     measurements_ = PageMeasurements{};
     SetPageButtons(page);
     currentPage_ = page;
@@ -184,18 +201,22 @@ void TiffDocument::ShowPage(int32_t page) {
         return;  // the file cannot be read now: rows and status panels stay as they were
     }
 
-    view_.SetStatusText(1, "Page " + std::to_string(page) + " of " + std::to_string(pageCount_));
+    std::string pageText = "Page " + std::to_string(page) + " of " + std::to_string(pageCount_);
+    if (!path.empty()) pageText += ", " + DirectoryName(path.back().tag, path.back().index, path.back().offsets);
+    view_.SetStatusText(1, pageText);
     // Pages without an offset in the table (0, or above PageCount) list the summary only.
+    const bool hasPage = page >= 1 && page <= pageCount_;
+    const uint64_t offset = path.empty() ? (hasPage ? pageOffsets_[page] : 0) : path.back().offset;
     std::optional<IfdReader> ifd;
-    if (page >= 1 && page <= pageCount_ && pageOffsets_[page] <= listed_.FileSize) {
-        ifd.emplace(*docStream_, listed_.Layout, pageOffsets_[page]);
+    if (hasPage && offset <= listed_.FileSize) {
+        ifd.emplace(*docStream_, listed_.Layout, offset);
         CaptureMeasurements(*ifd);
         // A page whose entries are not all in the file says so, never showing figures of another.
         view_.SetStatusText(2, ifd->Complete() ? SizeStatusText() : CutShortText(*ifd));
     }
 
     view_.BeginRows(ListingFacts{!ifd || ifd->Complete()});
-    AddSummaryRows(page);
+    AddSummaryRows(page, path);
     if (ifd) {
         ifd->ForEach([this](const TiffEntry& entry, uint64_t position, uint64_t number) {
             AddTagRow(entry, position, number);
@@ -203,7 +224,7 @@ void TiffDocument::ShowPage(int32_t page) {
         if (ifd->Complete()) AddTrailerRows();
     }
     view_.EndRows();
-    origin_ = RowsOrigin{page, ifd ? ifd->Offset() : 0, view_.HexMode()};
+    origin_ = RowsOrigin{page, hasPage ? pageOffsets_[page] : 0, ifd ? ifd->Offset() : 0, view_.HexMode(), path};
     docStream_.reset();
 }
 
@@ -228,91 +249,60 @@ void TiffDocument::RefreshAndShowPage(int32_t page) {
 }
 
 ListedPlace TiffDocument::PlaceOfRows() const {
-    return ListedPlace{listed_.FileName, listed_.Layout, origin_.page, origin_.ifdOffset};
+    return ListedPlace{listed_.FileName, listed_.Layout, origin_.page, origin_.pageIfd, origin_.path};
 }
+
+namespace {
+
+// Cells into the row the list shows.
+struct RowCells {
+    ListingRow& row;
+    bool hex;
+    void Caption(uint64_t number) { row.Reset(UnsignedChars(number).View()); }
+    void Position(uint64_t position) { row.AddSubItem(PositionChars(position, hex).View()); }
+    void Tag(uint16_t tag) { row.AddSubItem(ModeChars(tag, hex).View()); }
+    void Text(std::string_view text) { row.AddSubItem(text); }
+    void Value(std::string_view text, bool cut) {
+        row.AddSubItem(text);
+        if (cut) row.MarkValueCut();
+    }
+    void Signed32(uint32_t bits) { row.AddSubItem(DecimalChars(bits).View()); }
+    void Unsigned(uint64_t value) { row.AddSubItem(UnsignedChars(value).View()); }
+};
+
+// Only the number of characters each cell of the row takes on screen.
+struct WidthCells {
+    std::array<std::size_t, kColumnCount>& widths;
+    bool hex;
+    int column = 0;
+    void Put(std::size_t width) { widths[static_cast<std::size_t>(column++)] = width; }
+    void Caption(uint64_t number) {
+        widths.fill(0);
+        column = 0;
+        Put(DecimalWidth(number));
+    }
+    void Position(uint64_t position) { Put(PositionWidth(position, hex)); }
+    void Tag(uint16_t tag) { Put(PositionWidth(tag, hex)); }
+    void Text(std::string_view text) { Put(CellDisplayWidth(text)); }
+    void Value(std::string_view text, bool cut) { Put(CellDisplayWidth(text) + (cut ? 1 : 0)); }
+    void Signed32(uint32_t bits) { Put(Signed32Width(bits)); }
+    void Unsigned(uint64_t value) { Put(DecimalWidth(value)); }
+};
+
+}  // namespace
 
 void TiffDocument::AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t number) {
-    const bool hex = view_.HexMode();
-    const bool big = listed_.Layout.IsBig();
-    row_.Reset(UnsignedChars(number).View());
-    row_.AddSubItem(PositionChars(position, hex).View());
-    row_.AddSubItem(ModeChars(entry.Tag, hex).View());
-    row_.AddSubItem(TagLabel(entry.Tag));
-
-    bool rowEnds = false;
-    const uint64_t valuePosition = [&] {
-        const bool fits = ValueFitsInEntry(entry, listed_.Layout);
-        const uint64_t inside = position + 4 + entry.FieldSize;  // where the value field begins
-        if (entry.FieldType == kTypeRational) return fits && entry.Count > 0 ? inside : entry.ValueOffset;
-        return fits ? inside : entry.ValueOffset;
-    }();
-    AddValueCell(entry, valuePosition, rowEnds);
-    if (rowEnds) {
-        view_.AddRow(row_);
+    const TagRowSource source{*docStream_, listed_.Layout, listed_.FileSize, scratch_};
+    if (view_.MeasuresOnly()) {
+        std::array<std::size_t, kColumnCount> widths{};
+        WidthCells cells{widths, view_.HexMode()};
+        MakeTagRow(source, entry, position, number, cells, kMaxCellBytes);
+        view_.AddRowWidths(widths);
         return;
     }
-    row_.AddSubItem(big ? BigTiffFieldTypeLabel(entry.FieldType) : FieldTypeLabel(entry.FieldType));
-    row_.AddSubItem(big ? UnsignedChars(entry.Count).View() : DecimalChars(static_cast<uint32_t>(entry.Count)).View());
-    row_.AddSubItem(PositionChars(valuePosition, hex).View());
-    view_.AddRow(row_);
-}
-
-void TiffDocument::AddValueCell(const TiffEntry& entry, uint64_t valuePosition, bool& rowEnds) {
-    const TiffLayout& layout = listed_.Layout;
-    const bool fits = ValueFitsInEntry(entry, layout);
-    if (entry.FieldType == kTypeAscii) {
-        const uint64_t length = entry.Count > 0 ? entry.Count - 1 : 0;  // the terminating NUL is not shown
-        if (fits) {
-            // Short values live in the value field itself.
-            row_.AddSubItem(std::string_view(reinterpret_cast<const char*>(entry.ValueField.data()), length));
-            return;
-        }
-        const std::string value = ReadAsciiValue(valuePosition, length);
-        row_.AddSubItem(value);
-        // A longer value is listed by its first kMaxCellBytes and a mark that it goes on.
-        if (!value.empty() && value.size() < length) row_.MarkValueCut();
-        return;
-    }
-    if (entry.FieldType == kTypeRational) {
-        const std::string value = ReadRationalValue(entry);
-        row_.AddSubItem(value);
-        // A resolution that is no 32-bit integer ends its row after the value.
-        if ((entry.Tag == kTagXResolution || entry.Tag == kTagYResolution) && !ParseDecimal32(value)) rowEnds = true;
-        return;
-    }
-    const uint64_t number = FieldNumber(entry, layout);
-    // Classic TIFF shows the field as a signed 32-bit number; BigTIFF the same for
-    // values of up to four bytes, and the whole 64-bit number otherwise.
-    const bool narrow = !layout.IsBig() ||
-                        (fits && entry.Count * ListedValueSize(entry.FieldType, layout) <= 4 && entry.Count > 0);
-    row_.AddSubItem(narrow ? DecimalChars(static_cast<uint32_t>(number)).View() : UnsignedChars(number).View());
-}
-
-std::string TiffDocument::ReadAsciiValue(uint64_t offset, uint64_t length) {
-    if (length == 0 || offset > listed_.FileSize || length > listed_.FileSize - offset) return {};
-    try {
-        std::string text(static_cast<std::size_t>(std::min(length, kMaxCellBytes)), '\0');
-        docStream_->ReadExact(offset, text.data(), text.size());
-        return text;
-    } catch (const StreamReadError&) {
-        return {};
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-}
-
-std::string TiffDocument::ReadRationalValue(const TiffEntry& entry) {
-    const TiffLayout& layout = listed_.Layout;
-    uint8_t raw[8];
-    if (ValueFitsInEntry(entry, layout) && entry.Count > 0) {
-        std::memcpy(raw, entry.ValueField.data(), sizeof raw);  // a BigTIFF field holds one rational
-    } else {
-        const uint64_t offset = entry.ValueOffset;
-        if (offset > listed_.FileSize || listed_.FileSize - offset < 8) return {};
-        if (docStream_->ReadAt(offset, raw, sizeof raw) != sizeof raw) return {};
-    }
-    // RATIONAL is two unsigned 32-bit numbers.
-    return RoundedQuotientText(Read32(raw, layout.bigEndian), Read32(raw + 4, layout.bigEndian));
+    RowCells cells{row_, view_.HexMode()};
+    MakeTagRow(source, entry, position, number, cells, kMaxCellBytes);
+    view_.AddEntryRow(row_, entry, position);
 }
 
 }  // namespace brellix

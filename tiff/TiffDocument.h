@@ -8,6 +8,7 @@
 
 #include "tiff/AsciiEdit.h"
 #include "tiff/ByteSource.h"
+#include "tiff/Directories.h"
 #include "tiff/FileAccess.h"
 #include "tiff/ListingView.h"
 #include "tiff/PageChain.h"
@@ -60,6 +61,11 @@ public:
     // Lists page `page` of the listed document. Never throws.
     void ShowPage(int32_t page);
 
+    // Lists the directory that `path` leads to from page `page`, in the row
+    // form of a page; its summary rows say which directory of which page it is.
+    // Never throws.
+    void ShowDirectory(int32_t page, const DirectoryPath& path);
+
     // Reads the listed document's header and page chain again, as another
     // program may have changed them, then lists the page (the last one when
     // the chain has become shorter). When the file can no longer be read or
@@ -85,8 +91,10 @@ public:
     // were written in (page 0: nothing has been listed).
     struct RowsOrigin {
         int32_t page = 0;
-        uint64_t ifdOffset = 0;
+        uint64_t pageIfd = 0;    // the page's IFD
+        uint64_t ifdOffset = 0;  // the IFD listed: the page's, or the directory's
         bool hex = false;
+        DirectoryPath path;      // empty for the page itself
     };
     const RowsOrigin& Origin() const { return origin_; }
     // The same as the place an edit of those rows checks the file against.
@@ -96,23 +104,16 @@ private:
     // Validates the header of the open stream and walks its IFD chain.
     bool ReadPageChain();
 
+    void ListIfd(int32_t page, const DirectoryPath& path);
     void SetPageButtons(int32_t page);
-    void AddSummaryRows(int32_t page);
+    void AddSummaryRows(int32_t page, const DirectoryPath& path);
     void AddTrailerRows();
     void CaptureMeasurements(IfdReader& ifd);
     std::string SizeStatusText() const;
 
     // Appends the row of `entry`, found at file position `position` as entry
-    // `number` of its IFD.
+    // `number` of its IFD (or only its cells' widths, to a view that measures).
     void AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t number);
-    void AddValueCell(const TiffEntry& entry, uint64_t position, bool& rowEnds);
-
-    // Fetches `length` bytes at offset, at most the first kMaxCellBytes of
-    // them; empty when the file cannot supply them all.
-    std::string ReadAsciiValue(uint64_t offset, uint64_t length);
-    // The first rational at offset (or inside the entry, for a BigTIFF
-    // RATIONAL), rounded to an integer; empty when the file cannot supply it.
-    std::string ReadRationalValue(const TiffEntry& entry);
 
     ListingView& view_;
     const FileAccess& files_;
@@ -132,7 +133,8 @@ private:
 
     ListedDocument listed_;
     RowsOrigin origin_;
-    ListingRow row_;  // the row being built, reused
+    ListingRow row_;       // the row being built, reused
+    std::string scratch_;  // a value read for a row, reused
 };
 
 // Status panel 0's text for a path: whole up to 30 characters, otherwise
@@ -144,5 +146,9 @@ std::string CreditText();
 
 // Status panel 2's text for a page whose entries could not all be read.
 std::string CutShortText(const IfdReader& ifd);
+
+// Which directory a path leads to, for the summary rows and the status bar:
+// "Exif IFD at 1234", steps joined by ", ".
+std::string DirectoryPathText(const DirectoryPath& path);
 
 }  // namespace brellix

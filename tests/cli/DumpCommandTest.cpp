@@ -62,8 +62,9 @@ TEST(DumpCommand, JsonHoldsTheDocumentAndEveryPage) {
     const std::string path = WriteFile("sample.tif", brellix::build::SampleTiff(false));
     const DumpRun r = Dump("--all --json " + Quote(path));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find("{\"file\": \"" + path + "\", \"byteOrder\": \"Intel / Little-endian (IBM)\", \"pageCount\": 3, "
-                         "\"pageOffsets\": [18440, 18776, 19112], \"pages\": [{\"page\": 1, \"status\": [\""),
+    EXPECT_EQ(r.out.find("{\"file\": \"" + path + "\", \"format\": \"TIFF\", \"byteOrder\": \"Intel / Little-endian (IBM)\", "
+                         "\"pageCount\": 3, \"pageOffsets\": [18440, 18776, 19112], \"chainEnd\": \"end\", "
+                         "\"pages\": [{\"page\": 1, \"status\": [\""),
               0u)
         << r.out.substr(0, 300);
     EXPECT_NE(r.out.find("\"Page 2 of 3\", \"Image width:    25.40 mm;  Image length:    16.93 mm\"], "
@@ -105,7 +106,7 @@ TEST(DumpCommand, PathsAreNamedAsTheSystemNamesThemEverywhere) {
     const std::string latin1 = WriteFile("caf\xE9.tif", brellix::build::SampleTiff(false));
     const DumpRun l = Dump("--json " + Quote(latin1));
     ASSERT_EQ(l.status, 0) << l.err;
-    EXPECT_NE(l.out.find("caf\xC3\xA9.tif\", \"byteOrder\""), std::string::npos);
+    EXPECT_NE(l.out.find("caf\xC3\xA9.tif\", \"format\""), std::string::npos);
 }
 
 TEST(DumpCommand, TableIsAlignedUnderTheCaptions) {

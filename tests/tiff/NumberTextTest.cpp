@@ -14,17 +14,21 @@ TEST(NumberText, DecimalIsSignedAndHexIsTheBitPattern) {
     EXPECT_EQ(HexText(0xFFFFFFFFu), "FFFFFFFF");
 }
 
-TEST(NumberText, RationalRoundsHalfToEven) {
-    const struct {
-        int32_t n, d;
-        const char* text;
-    } cases[] = {
-        {72, 1, "72"},   {1, 3, "0"},    {2, 3, "1"},     {5, 2, "2"},   {7, 2, "4"},
-        {-5, 2, "-2"},   {-7, 2, "-4"},  {5, -2, "-2"},   {-5, -2, "2"}, {123, 0, "0"},
-        {0, 0, "0"},     {INT32_MIN, -1, "2147483648"},   {INT32_MAX, 1, "2147483647"},
-        {INT32_MIN, 2, "-1073741824"},   {-1, 3, "0"},    {-2, 3, "-1"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(RoundedQuotientText(c.n, c.d), c.text) << c.n << "/" << c.d;
+TEST(NumberText, PositionsAreUnsignedAndTheirWidthsKnownWithoutTheText) {
+    const uint64_t cases[] = {0, 9, 10, 255, 256, 2147483648u, 4294967295u, 4294967306u, UINT64_MAX};
+    for (uint64_t v : cases) {
+        EXPECT_EQ(std::string(UnsignedChars(v).View()), std::to_string(v));
+        EXPECT_EQ(DecimalWidth(v), std::to_string(v).size()) << v;
+        EXPECT_EQ(HexWidth(v), HexChars64(v).View().size()) << v;
+    }
+    EXPECT_EQ(std::string(HexChars64(0x100000068u).View()), "100000068");
+    EXPECT_EQ(std::string(HexChars64(UINT64_MAX).View()), "FFFFFFFFFFFFFFFF");
+    for (uint32_t bits : {0u, 7u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
+        EXPECT_EQ(Signed32Width(bits), DecimalText(bits).size()) << bits;
+    EXPECT_EQ(ParsePosition("4294967306", false), 4294967306u);
+    EXPECT_EQ(ParsePosition("10000000a", true), 0x10000000Au);
+    EXPECT_EQ(ParsePosition("-1", false), std::nullopt);
+    EXPECT_EQ(ParsePosition("18446744073709551616", false), std::nullopt);  // 2^64
 }
 
 TEST(NumberText, ParsingDecimalAndHex) {

@@ -1,0 +1,180 @@
+#include "cli/JsonListingView.h"
+
+#include <charconv>
+
+#include "cli/CellText.h"
+#include "cli/ValueText.h"
+#include "tiff/IfdReader.h"
+
+namespace brellix::cli {
+namespace {
+
+void AppendNumber(std::string& out, uint64_t n) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+
+void AppendButton(std::string& out, const char* name, const ButtonState& b) {
+    out += '"';
+    out += name;
+    out += "\": {\"enabled\": ";
+    out += b.enabled ? "true" : "false";
+    out += ", \"image\": ";
+    AppendNumber(out, static_cast<uint64_t>(b.imageIndex));
+    out += '}';
+}
+
+void AppendStep(std::string& out, const DirectoryStep& step) {
+    out += "{\"tag\": ";
+    AppendNumber(out, step.tag);
+    out += ", \"index\": ";
+    AppendNumber(out, step.index);
+    out += ", \"offset\": ";
+    AppendNumber(out, step.offset);
+}
+
+}  // namespace
+
+void JsonListingView::ExpectPage(int page) {
+    expecting_ = Expecting::Page;
+    page_ = page;
+    listed_ = false;
+}
+
+void JsonListingView::ExpectDirectory(const DirectoryStep& step) {
+    expecting_ = Expecting::Directory;
+    step_ = step;
+    listed_ = false;
+}
+
+void JsonListingView::WriteDocumentStart() {
+    if (started_) return;
+    started_ = true;
+    std::string& out = out_.Text();
+    const ListedDocument& listed = document_->Listed();
+    out += "{\"file\": ";
+    AppendJsonPath(out, document_->FileName());
+    out += ", \"format\": \"";
+    out += FormatName(listed.Layout.format);
+    out += "\", \"byteOrder\": ";
+    AppendJsonString(out, document_->ByteOrderText());
+    out += ", \"pageCount\": ";
+    AppendNumber(out, static_cast<uint64_t>(document_->PageCount()));
+    out += ", \"pageOffsets\": [";
+    for (int k = 1; k <= document_->PageCount(); ++k) {
+        if (k > 1) out += ", ";
+        AppendNumber(out, document_->PageOffsets()[static_cast<std::size_t>(k)]);
+    }
+    out += "], \"chainEnd\": \"";
+    out += ChainEndName(listed.Chain.end);
+    out += "\", \"pages\": [";
+    firstInArray_.assign(1, true);
+}
+
+void JsonListingView::Separate() {
+    if (!firstInArray_.back()) out_.Text() += ", ";
+    firstInArray_.back() = false;
+}
+
+void JsonListingView::BeginRows(const ListingFacts& facts) {
+    if (expecting_ == Expecting::Nothing) return;
+    WriteDocumentStart();
+    Separate();
+    std::string& out = out_.Text();
+    if (expecting_ == Expecting::Page) {
+        out += "{\"page\": ";
+        AppendNumber(out, static_cast<uint64_t>(page_));
+        out += ", \"status\": [";
+        for (std::size_t k = 0; k < status_.size(); ++k) {
+            if (k > 0) out += ", ";
+            if (k == 0) AppendJsonPath(out, status_[k]);  // panel 0 names the file
+            else AppendJsonString(out, status_[k]);
+        }
+        out += "], ";
+        AppendButton(out, "previous", previous_);
+        out += ", ";
+        AppendButton(out, "next", next_);
+    } else {
+        AppendStep(out, step_);
+    }
+    out += facts.complete ? ", \"complete\": true" : ", \"complete\": false";
+    out += ", \"rows\": [";
+    firstRow_ = true;
+}
+
+void JsonListingView::AddRow(const ListingRow& row) {
+    if (expecting_ == Expecting::Nothing) return;
+    std::string& out = out_.Text();
+    if (!firstRow_) out += ", ";
+    firstRow_ = false;
+    out += '[';
+    AppendJsonCell(out, row, 0);
+    for (int k = 0; k < row.SubItemCount(); ++k) {
+        out += ", ";
+        AppendJsonCell(out, row, k + 1);
+    }
+    out += ']';
+    out_.Checkpoint();
+}
+
+void JsonListingView::EndRows() {
+    if (expecting_ == Expecting::Nothing) return;
+    out_.Text() += ']';
+    listed_ = true;
+    expecting_ = Expecting::Nothing;
+}
+
+void JsonListingView::WriteEntries(ByteSource& file, const TiffLayout& layout, uint64_t ifd) {
+    std::string& out = out_.Text();
+    out += ", \"entries\": [";
+    IfdReader reader(file, layout, ifd);
+    reader.ForEach([&](const TiffEntry& entry, uint64_t position, uint64_t number) {
+        if (number > 1) out += ", ";
+        ReadEntryValues(file, layout, entry, position, values_);
+        out += "{\"number\": ";
+        AppendNumber(out, number);
+        out += ", \"position\": ";
+        AppendNumber(out, position);
+        out += ", \"tag\": ";
+        AppendNumber(out, entry.Tag);
+        out += ", \"type\": ";
+        AppendNumber(out, entry.FieldType);
+        out += ", \"count\": ";
+        AppendNumber(out, entry.Count);
+        out += ", \"valuePosition\": ";
+        AppendNumber(out, values_.valuePosition);
+        out += ", ";
+        AppendJsonValues(out, values_);
+        out += '}';
+        out_.Checkpoint();
+    });
+    out += ']';
+}
+
+void JsonListingView::BeginSubIfds() {
+    out_.Text() += ", \"subIfds\": [";
+    firstInArray_.push_back(true);
+}
+
+void JsonListingView::WriteUnlistedDirectory(const DirectoryNode& node) {
+    Separate();
+    std::string& out = out_.Text();
+    AppendStep(out, node.step);
+    out += ", \"error\": \"";
+    out += DirectoryStateName(node.state);
+    out += "\"}";
+}
+
+void JsonListingView::EndSubIfds() {
+    out_.Text() += ']';
+    firstInArray_.pop_back();
+}
+
+void JsonListingView::EndObject() { out_.Text() += '}'; }
+
+void JsonListingView::EndDocument() {
+    WriteDocumentStart();
+    out_.Text() += "]}\n";
+}
+
+}  // namespace brellix::cli

@@ -1,0 +1,81 @@
+#pragma once
+// The lister's JSON form, written as the document lists: one object for the
+// document, one for each page in "pages", one for each directory in its
+// page's "subIfds". Rows go out as they are made, so that no page is held.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cli/OutputBuffer.h"
+#include "tiff/DirectoryTree.h"
+#include "tiff/EntryValues.h"
+#include "tiff/ListingCapture.h"
+#include "tiff/ListingView.h"
+#include "tiff/TiffDocument.h"
+
+namespace brellix::cli {
+
+class JsonListingView final : public ListingView {
+public:
+    JsonListingView(OutputBuffer& out, bool hex) : out_(out), hex_(hex) {}
+
+    // The document whose listings this view writes; set before it lists.
+    void Attach(const TiffDocument& document) { document_ = &document; }
+
+    // What the next listing makes: the object of a page, or of a directory.
+    // Listings that were not expected (the first page listed by the opening,
+    // when another page is asked for) write nothing.
+    void ExpectPage(int page);
+    void ExpectDirectory(const DirectoryStep& step);
+    // True when the listing expected last was made: the file could be read.
+    bool Listed() const { return listed_; }
+
+    // After a listing: `, "entries": [...]` with every entry's values.
+    void WriteEntries(ByteSource& file, const TiffLayout& layout, uint64_t ifd);
+    // After a listing: `, "subIfds": [` ... `]`, holding directory objects and
+    // the directories that are not listed.
+    void BeginSubIfds();
+    void WriteUnlistedDirectory(const DirectoryNode& node);
+    void EndSubIfds();
+    // Closes the page or directory object.
+    void EndObject();
+    // Closes the document (writing its start if no page was listed).
+    void EndDocument();
+
+    // ListingView.
+    bool HexMode() const override { return hex_; }
+    void BeginRows(const ListingFacts& facts) override;
+    void AddRow(const ListingRow& row) override;
+    void EndRows() override;
+    void SetStatusText(int panel, const std::string& text) override { status_.at(static_cast<std::size_t>(panel)) = text; }
+    void SetPageButton(PageButton button, bool enabled, int imageIndex) override {
+        (button == PageButton::Next ? next_ : previous_) = ButtonState{enabled, imageIndex};
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+
+    std::vector<std::string> messages;
+
+private:
+    enum class Expecting { Nothing, Page, Directory };
+
+    void WriteDocumentStart();
+    void Separate();  // ", " before every member of an array but its first
+
+    const TiffDocument* document_ = nullptr;
+    OutputBuffer& out_;
+    bool hex_;
+    Expecting expecting_ = Expecting::Nothing;
+    int page_ = 0;
+    DirectoryStep step_;
+    bool listed_ = false;
+    bool started_ = false;
+    bool firstRow_ = true;
+    std::vector<bool> firstInArray_;  // the arrays open: pages, then subIfds within
+    std::array<std::string, 3> status_{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]};
+    ButtonState previous_{false, kPreviousGreyImage};
+    ButtonState next_{false, kNextGreyImage};
+    EntryValueList values_;
+};
+
+}  // namespace brellix::cli

@@ -1,0 +1,56 @@
+#include "tiff/Directories.h"
+
+#include "tiff/EntryValues.h"
+#include "tiff/FieldType.h"
+
+namespace brellix {
+
+bool PointsToDirectories(const TiffEntry& entry, const TiffLayout& layout) {
+    const bool offsetType = entry.FieldType == kTypeLong || entry.FieldType == kTypeIfd ||
+                            (layout.IsBig() && (entry.FieldType == kTypeLong8 || entry.FieldType == kTypeIfd8));
+    if (!offsetType || entry.Count == 0) return false;
+    if (entry.FieldType == kTypeIfd || entry.FieldType == kTypeIfd8) return true;
+    return entry.Tag == kTagSubIfds || entry.Tag == kTagExifIfd || entry.Tag == kTagGpsIfd ||
+           entry.Tag == kTagInteroperabilityIfd;
+}
+
+std::vector<uint64_t> DirectoryOffsets(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry,
+                                       uint64_t entryPosition) {
+    if (!PointsToDirectories(entry, layout)) return {};
+    EntryValueList values;
+    ReadEntryValues(file, layout, entry, entryPosition, values);
+    if (values.kind != ValueKind::Unsigned) return {};
+    return values.numbers;
+}
+
+std::string DirectoryName(uint16_t tag, uint64_t index, uint64_t offsets) {
+    switch (tag) {
+        case kTagExifIfd: return "Exif IFD";
+        case kTagGpsIfd: return "GPS IFD";
+        case kTagInteroperabilityIfd: return "Interoperability IFD";
+        case kTagSubIfds: return offsets > 1 ? "SubIFD " + std::to_string(index + 1) : "SubIFD";
+        default: return "IFD of tag " + std::to_string(tag);
+    }
+}
+
+bool FollowDirectoryPath(ByteSource& file, const TiffLayout& layout, uint64_t ifd, const DirectoryPath& path) {
+    for (const DirectoryStep& step : path) {
+        uint8_t field[8];
+        if (file.ReadAt(ifd, field, layout.CountSize()) != layout.CountSize()) return false;
+        const uint64_t entries = layout.ReadCount(field);
+        const uint64_t first = layout.EntryPosition(ifd, 0);
+        if (step.entryPosition < first || (step.entryPosition - first) % layout.EntrySize() != 0 ||
+            (step.entryPosition - first) / layout.EntrySize() >= entries)
+            return false;
+        uint8_t raw[20];
+        if (file.ReadAt(step.entryPosition, raw, layout.EntrySize()) != layout.EntrySize()) return false;
+        const TiffEntry entry = DecodeEntry(raw, layout);
+        if (entry.Tag != step.tag) return false;
+        const auto offsets = DirectoryOffsets(file, layout, entry, step.entryPosition);
+        if (step.index >= offsets.size() || offsets[step.index] != step.offset) return false;
+        ifd = step.offset;
+    }
+    return true;
+}
+
+}  // namespace brellix
