@@ -2,12 +2,14 @@
 # Checks the Debian packages that package_build.sh made: their files, control
 # fields and dependencies, the binaries' hardening, and that the programs run
 # from the unpacked packages, the lister alone and with the window's package.
-# usage: package_test.sh PACKAGE_DIR BUILD_DIR VERSION MAINTAINER
+# usage: package_test.sh PACKAGE_DIR BUILD_DIR VERSION MAINTAINER hardened|plain
+#   (plain: the build was configured with BRELLIX_HARDENING=OFF)
 set -euo pipefail
 packages=$1
 build=$2
 version=$3
 maintainer=$4
+hardening=$5
 source "$(dirname "$0")/checks.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -64,6 +66,10 @@ check "no platform plugin package: xcb comes with libqt6gui6" sh -c "! echo '$wi
 for binary in usr/bin/brellix-dump usr/bin/brellix usr/libexec/brellix/brellix-dump-pdf; do
   f=$tmp/root/$binary
   check "$binary: stripped, also of .comment" sh -c "! readelf -S '$f' | grep -Eq '\.(debug_info|symtab|comment) '"
+  if [ "$hardening" != hardened ]; then
+    echo "     $binary: not checked for hardening (BRELLIX_HARDENING=OFF)"
+    continue
+  fi
   check "$binary: position-independent" sh -c "readelf -h '$f' | grep -q 'DYN ' && readelf -d '$f' | grep -q 'FLAGS_1.*PIE'"
   check "$binary: full RELRO" sh -c "readelf -l '$f' | grep -q GNU_RELRO && readelf -d '$f' | grep -Eq 'BIND_NOW|FLAGS.*NOW'"
   check "$binary: fortified calls" sh -c "readelf --dyn-syms -W '$f' | grep -v __stack_chk_fail | grep -Eq '__[a-z0-9_]+_chk(@|$)'"
