@@ -38,9 +38,10 @@ This package holds the lister alone and needs no graphical libraries. The
 brellix package adds the window and the PDF writer behind brellix-dump --pdf.")
 
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME "brellix")
-# The report and the list are drawn in Arial, Courier New and MS Sans Serif,
-# which fontconfig maps to the Liberation fonts. The PDF writer is started by
-# brellix-dump with the lister's own arguments, so the two come in one version.
+# The window and the report ask for Windows fonts (Arial, Courier New, Times
+# New Roman), which fontconfig maps to the metric-compatible Liberation fonts.
+# The PDF writer is started by brellix-dump with the lister's own arguments, so
+# the two come in one version.
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_COMPONENT_WINDOW_DEPENDS cli)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "xdg-utils")
