@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         // The PDF writer lives in a program of its own, so that listing never
         // pays for loading the printing libraries.
         cli::RunPdfWriter(argv);
-        return Fail("this installation has no PDF writer (" + std::string(cli::kPdfWriterName) + ")");
+        return Fail("--pdf needs the PDF writer " + std::string(cli::kPdfWriterName) + ": install the brellix package");
 #endif
     }
     return kExitListed;

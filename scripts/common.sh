@@ -3,13 +3,21 @@
 
 BRELLIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages the build, the window and the tests need.
-BRELLIX_PACKAGES=(
-  cmake ninja-build g++ pkg-config python3
-  libgtest-dev libgmock-dev libbenchmark-dev
+# Debian packages that building and running the window need (scripts/run).
+BRELLIX_RUN_PACKAGES=(
+  cmake ninja-build g++
   qt6-base-dev fonts-liberation
+)
+
+# Debian packages that the tests need besides (scripts/test): the test
+# libraries, the other TIFF tools the listings are compared with, the desktop
+# entry, JSON schema and package checks, and clang for the sanitizers and fuzzing.
+BRELLIX_TEST_PACKAGES=(
+  python3 python3-jsonschema python3-tifffile
+  libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-tools poppler-utils imagemagick gdal-bin libimage-exiftool-perl
-  desktop-file-utils
+  desktop-file-utils dpkg-dev file lintian
+  clang libclang-rt-dev
 )
 
 # Installs the packages that are missing (as root), or says what to install.

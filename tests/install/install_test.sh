@@ -1,49 +1,38 @@
 #!/usr/bin/env bash
-# Installs into a temporary prefix and checks what a desktop needs; builds the
-# Debian package and lists its contents.  usage: install_test.sh BUILD_DIR
+# Installs into temporary prefixes, whole and by component, and checks what a
+# desktop and a shell need.  usage: install_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
+version=$2
+source "$(dirname "$0")/checks.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-passes=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    echo "ok   $what"
-    passes=$((passes + 1))
-  else
-    echo "FAIL $what"
-    failures=$((failures + 1))
-  fi
-}
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 p=$tmp/prefix
 check "brellix in bin/" test -x "$p/bin/brellix"
 check "brellix-dump in bin/" test -x "$p/bin/brellix-dump"
+check "PDF writer in libexec/brellix/" test -x "$p/libexec/brellix/brellix-dump-pdf"
 check "desktop entry" test -f "$p/share/applications/brellix.desktop"
 check "desktop entry is valid" desktop-file-validate "$p/share/applications/brellix.desktop"
 check "desktop entry runs brellix with the file" grep -qx 'Exec=brellix %f' "$p/share/applications/brellix.desktop"
 check "desktop entry takes TIFF files" grep -qx 'MimeType=image/tiff;' "$p/share/applications/brellix.desktop"
 check "icon in the hicolor theme" test -f "$p/share/icons/hicolor/scalable/apps/brellix.svg"
-check "manual page of brellix" grep -q '^\.TH BRELLIX 1' "$p/share/man/man1/brellix.1"
-check "manual page of brellix-dump" grep -q '^\.TH BRELLIX-DUMP 1' "$p/share/man/man1/brellix-dump.1"
-check "brellix --version" test "$("$p/bin/brellix" --version)" = "brellix 2.3.2"
-check "brellix-dump --version" test "$("$p/bin/brellix-dump" --version)" = "brellix-dump 2.3.2"
+check "manual page of brellix" sh -c "gzip -dc '$p/share/man/man1/brellix.1.gz' | grep -q '^\.TH BRELLIX 1'"
+check "manual page of brellix-dump" sh -c "gzip -dc '$p/share/man/man1/brellix-dump.1.gz' | grep -q '^\.TH BRELLIX-DUMP 1'"
+check "JSON schema with the lister's documentation" python3 -m json.tool "$p/share/doc/brellix-cli/brellix-dump.schema.json"
+check "brellix --version" test "$("$p/bin/brellix" --version)" = "brellix $version"
+check "brellix-dump --version" test "$("$p/bin/brellix-dump" --version)" = "brellix-dump $version"
 check "brellix --help names its options" sh -c "'$p/bin/brellix' --help | grep -q -- --version"
-check "the installed lister writes PDF reports" sh -c "'$build/tools/make-sample-tiff' '$tmp/s.tif' && '$p/bin/brellix-dump' --pdf '$tmp/s.pdf' '$tmp/s.tif' && test -s '$tmp/s.pdf'"
+"$build/tools/make-sample-tiff" "$tmp/s.tif"
+check "the installed lister writes PDF reports" sh -c "'$p/bin/brellix-dump' --pdf '$tmp/s.pdf' '$tmp/s.tif' && head -c 5 '$tmp/s.pdf' | grep -qx '%PDF-'"
 
-(cd "$build" && cpack -G DEB -B "$tmp/package" >/dev/null)
-deb=$(ls "$tmp"/package/brellix_2.3.2_*.deb)
-contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/brellix ./usr/bin/brellix-dump ./usr/libexec/brellix/brellix-dump-pdf ./usr/share/applications/brellix.desktop \
-  ./usr/share/icons/hicolor/scalable/apps/brellix.svg ./usr/share/man/man1/brellix.1; do
-  check "package holds $f" grep -q " $f\$" <<<"$contents"
-done
-check "package declares its dependencies" sh -c "dpkg-deb -f '$deb' Depends | grep -q libqt6widgets6"
-echo "$contents" | awk '{print $6}'
-
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+# The lister's component alone: no window, no PDF writer, nothing that needs Qt.
+cmake --install "$build" --prefix "$tmp/cli" --component cli >/dev/null
+check_equal "the cli component holds the lister, its manual page and documentation" \
+  "$(printf '%s\n' bin/brellix-dump share/doc/brellix-cli/brellix-dump.schema.json share/doc/brellix-cli/changelog.gz \
+    share/doc/brellix-cli/copyright share/man/man1/brellix-dump.1.gz)" \
+  "$(cd "$tmp/cli" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
+check "the lone lister lists the sample" sh -c "'$tmp/cli/bin/brellix-dump' --all '$tmp/s.tif' | grep -q ImageWidth"
+check_pdf_refused "$tmp/none.pdf" "$tmp/cli/bin/brellix-dump" --pdf "$tmp/none.pdf" "$tmp/s.tif"
+finish

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Validates brellix-dump --json against the published schema.
+
+usage: json_schema_test.py SCHEMA BRELLIX_DUMP MAKE_SAMPLE_TIFF
+
+The sample file's real output (both byte orders, decimal and hexadecimal, every
+page, and --values/--subifds once the lister has them) must validate. A table of
+hand-made documents checks that the schema takes every documented form and
+refuses what the output must never hold, so that a schema that accepts
+anything fails here.
+"""
+import copy
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+try:
+    import jsonschema
+except ImportError:
+    sys.exit("json_schema_test: Python's jsonschema is missing (Debian package python3-jsonschema)")
+
+schema_path, dump, make_sample = sys.argv[1:4]
+with open(schema_path, encoding="utf-8") as f:
+    schema = json.load(f)
+jsonschema.Draft202012Validator.check_schema(schema)
+validator = jsonschema.Draft202012Validator(schema)
+
+passed = 0
+failed = 0
+
+
+def check(what, ok, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+        print(f"ok   {what}")
+    else:
+        failed += 1
+        print(f"FAIL {what}{': ' + detail if detail else ''}")
+
+
+def problems(document):
+    return [f"{'/'.join(str(p) for p in e.absolute_path)}: {e.message}" for e in validator.iter_errors(document)]
+
+
+def dump_json(*args):
+    run = subprocess.run([dump, *args], capture_output=True)
+    if run.returncode != 0:
+        raise RuntimeError(f"brellix-dump {' '.join(args)} exited {run.returncode}: {run.stderr.decode(errors='replace')}")
+    return json.loads(run.stdout.decode("utf-8"))
+
+
+# The real output of the sample.
+tmp = tempfile.mkdtemp()
+little = os.path.join(tmp, "sample.tif")
+big = os.path.join(tmp, "sample-be.tif")
+large = os.path.join(tmp, "large.tif")
+subprocess.run([make_sample, little], check=True)
+subprocess.run([make_sample, big, "--big-endian"], check=True)
+subprocess.run([make_sample, large, "--entries", "300"], check=True)
+
+help_text = subprocess.run([dump, "--help"], capture_output=True, text=True).stdout
+new_options = [o for o in ("--values", "--subifds") if o in help_text]
+runs = [["--all", "--json", little], ["--all", "--json", "--hex", big], ["--page", "2", "--json", little],
+        ["--json", large]]
+if new_options:
+    runs += [["--all", "--json", *new_options, little], ["--all", "--json", "--hex", *new_options, big]]
+else:
+    print("note: this brellix-dump has no --values or --subifds; their forms are checked on the documents below")
+
+sample = None
+for args in runs:
+    document = dump_json(*args)
+    found = problems(document)
+    check(f"brellix-dump {' '.join(os.path.basename(a) for a in args)} matches the schema", not found, "; ".join(found[:5]))
+    if sample is None:
+        sample = document
+check("the sample lists every page", len(sample["pages"]) == sample["pageCount"] == len(sample["pageOffsets"]) >= 2)
+if "--values" in new_options:
+    document = dump_json("--all", "--json", "--values", little)
+    check("--values gives every page its entries", all("entries" in p for p in document["pages"]))
+
+
+# Documents in the forms the schema describes, built on the sample's own output.
+def entry(**fields):
+    e = {"number": 1, "position": 10, "tag": 256, "type": 3, "count": 1, "valuePosition": 18, "values": [96]}
+    e.update(fields)
+    return {k: v for k, v in e.items() if v is not ...}
+
+
+def directory(**fields):
+    d = {"tag": 330, "index": 0, "offset": 18440, "complete": True, "rows": sample["pages"][0]["rows"]}
+    d.update(fields)
+    return {k: v for k, v in d.items() if v is not ...}
+
+
+def with_page(**fields):
+    def change(doc):
+        doc["pages"][0].update(fields)
+    return change
+
+
+def with_doc(**fields):
+    def change(doc):
+        doc.update(fields)
+    return change
+
+
+def removing(*path):
+    def change(doc):
+        target = doc
+        for key in path[:-1]:
+            target = target[key]
+        del target[path[-1]]
+    return change
+
+
+accepted = [
+    ("format and chainEnd of a classic file", with_doc(format="TIFF", chainEnd="end")),
+    ("a BigTIFF whose chain loops", with_doc(format="BigTIFF", chainEnd="loop")),
+    ("a page cut short", with_page(complete=False)),
+    ("a file with no pages", with_doc(pageCount=0, pageOffsets=[], pages=[], chainEnd="outside")),
+    ("entries of every value form", with_page(complete=True, entries=[
+        entry(),
+        entry(type=1, count=3, values=[8, 8, 8]),
+        entry(type=7, count=2, values=[0, 255]),
+        entry(type=6, values=[-5]),
+        entry(type=9, values=[-2147483648]),
+        entry(type=17, values=[-9007199254740993]),
+        entry(type=16, values=[18446744073709551615]),
+        entry(type=2, count=12, values=["Brellix", "two"]),
+        entry(type=5, values=[[4294967295, 59644865]]),
+        entry(type=10, values=[[-1, 3]]),
+        entry(type=11, count=3, values=[1.5, None, -0.25]),
+        entry(type=12, values=[1e300]),
+        entry(type=13, values=[8]),
+        entry(type=18, values=[4294967306]),
+        entry(count=40000, values=[1] * 4, truncated=True),
+        entry(type=4, count=100, valuePosition=1 << 40, values=None, error="outside the file"),
+        entry(type=99, values=None, error="unknown type"),
+    ])),
+    ("directories: listed, nested and refused", with_page(subIfds=[
+        directory(entries=[entry()], subIfds=[directory(tag=34665, index=0, offset=600, complete=False)]),
+        directory(index=1, offset=4294967296, complete=..., error="outside the file", rows=...),
+        directory(tag=34853, error="loop", complete=..., rows=...),
+        directory(tag=40965, error="limit", complete=..., rows=...),
+    ])),
+]
+
+refused = [
+    ("a key the output never has", with_doc(pagecount=3)),
+    ("no pages list", removing("pages")),
+    ("a negative page offset", with_doc(pageOffsets=[-8])),
+    ("a page count that is not an integer", with_doc(pageCount=2.5)),
+    ("an unknown format", with_doc(format="TIF")),
+    ("an unknown chain end", with_doc(chainEnd="stopped")),
+    ("two status texts", with_page(status=["a", "b"])),
+    ("a status text that is a number", with_page(status=["a", "b", 3])),
+    ("a button without its image", with_page(previous={"enabled": False})),
+    ("a button with a text for enabled", with_page(next={"enabled": "yes", "image": 12})),
+    ("an empty row", with_page(rows=[[]])),
+    ("a row of nine cells", with_page(rows=[["x"] * 9])),
+    ("a cell that is a number", with_page(rows=[["1", 18442]])),
+    ("page 0", with_page(page=0)),
+    ("complete as a text", with_page(complete="true")),
+    ("a key a page never has", with_page(entry=[])),
+    ("unreadable values without the reason", with_page(entries=[entry(values=None)])),
+    ("a reason beside values", with_page(entries=[entry(error="outside the file")])),
+    ("an entry without its value position", with_page(entries=[entry(valuePosition=...)])),
+    ("a negative position", with_page(entries=[entry(position=-1)])),
+    ("a tag above 65535", with_page(entries=[entry(tag=65536)])),
+    ("truncated false", with_page(entries=[entry(truncated=False)])),
+    ("ASCII values as numbers", with_page(entries=[entry(type=2, values=[66])])),
+    ("a SHORT value as a text", with_page(entries=[entry(values=["96"])])),
+    ("a negative SHORT", with_page(entries=[entry(values=[-1])])),
+    ("a SHORT as a fraction", with_page(entries=[entry(values=[1.5])])),
+    ("a RATIONAL as one number", with_page(entries=[entry(type=5, values=[72])])),
+    ("a RATIONAL of three numbers", with_page(entries=[entry(type=5, values=[[72, 1, 0]])])),
+    ("a negative RATIONAL", with_page(entries=[entry(type=5, values=[[-72, 1]])])),
+    ("an SRATIONAL of one number", with_page(entries=[entry(type=10, values=[[3]])])),
+    ("a FLOAT as a text", with_page(entries=[entry(type=11, values=["NaN"])])),
+    ("values of an unknown type", with_page(entries=[entry(type=99, values=[1])])),
+    ("a directory with neither rows nor error", with_page(subIfds=[directory(rows=..., complete=...)])),
+    ("a directory with rows and an error", with_page(subIfds=[directory(error="loop")])),
+    ("a refused directory with entries", with_page(subIfds=[directory(rows=..., complete=..., error="loop", entries=[])])),
+    ("a directory error the lister never gives", with_page(subIfds=[directory(rows=..., complete=..., error="bad")])),
+    ("a directory without its offset", with_page(subIfds=[directory(offset=...)])),
+    ("a bad entry deep in a directory", with_page(subIfds=[directory(subIfds=[directory(entries=[entry(values=None)])])])),
+]
+
+for what, change in accepted:
+    document = copy.deepcopy(sample)
+    change(document)
+    found = problems(document)
+    check(f"takes {what}", not found, "; ".join(found[:5]))
+for what, change in refused:
+    document = copy.deepcopy(sample)
+    change(document)
+    check(f"refuses {what}", bool(problems(document)))
+
+print(f"{passed} passed, {failed} failed")
+sys.exit(1 if failed else 0)
