@@ -59,7 +59,7 @@ AsciiEditPlan Software() { return {22, 305, 10, 60, 9}; }
 AsciiEditPlan Artist() { return {34, 315, 3, 42, 2}; }
 AsciiEditPlan Description() { return {82, 270, 9, 100, 8}; }
 ListedPlace Page(int page, bool big = false) {
-    return ListedPlace{"/edit.tif", TiffLayout{TiffFormat::Classic, big}, page, page == 1 ? 8u : TwoPages::kPage2};
+    return ListedPlace{"/edit.tif", TiffLayout{TiffFormat::Classic, big}, page, page == 1 ? 8u : TwoPages::kPage2, {}};
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ protected:
     std::string path;
 };
 
-const ListedPlace kPlace{"", TiffLayout{}, 1, 8};
+const ListedPlace kPlace{"", TiffLayout{}, 1, 8, {}};
 const AsciiEditPlan kSoftware{22, 305, 10, 58, 9};
 
 }  // namespace
@@ -129,7 +129,9 @@ TEST_F(EditedFile, OpeningRefusesWhatMustNotBeWritten) {
         EXPECT_EQ(refusal(), "The file is read-only") << mode;  // also for root
     }
     ::chmod(path.c_str(), 0200);  // writable by its owner alone is writable
-    if (::geteuid() == 0) EXPECT_EQ(refusal(), "");
+    if (::geteuid() == 0) {
+        EXPECT_EQ(refusal(), "");
+    }
     ::chmod(path.c_str(), 0644);
     {
         ui::ExclusiveFile holder(path);  // a second edit while one holds the file
