@@ -292,3 +292,25 @@ TEST_F(AsciiEditorSafety, AGoneLockedOrReadOnlyFileIsNotWritten) {
     EXPECT_EQ(messages, QStringList{"The file is read-only. Nothing was written."});
     EXPECT_EQ(ReadFile(path), EditableFile());
 }
+
+TEST_F(AsciiEditorSafety, BigTiffValuesAreWrittenWhereTheyAre) {
+    // A BigTIFF page: Software "SEVEN!" inside its 8-byte field, ImageDescription of 11 bytes at 120.
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        Bytes b = BigHeader(big, 16);
+        b.resize(140);
+        PutBigIfd(b, 16, {{305, 2, 7, 0}, {270, 2, 12, 120}}, 0, big);
+        PutText(b, 16 + 8 + 12, std::string("SEVEN!") + '\0');
+        PutText(b, 120, std::string("ELEVEN CHRS") + '\0');
+        ui::TfrmMain& w = StartOnDisk(b);
+        EXPECT_EQ(Cells(5)[7], "36");
+        messages.clear();
+        EditRow(w, 5, "in");
+        EditRow(w, 6, "out of the entry");
+        EXPECT_EQ(messages, (QStringList{kWritten, kWritten}));
+        Bytes expected = b;
+        PutText(expected, 36, "IN    ");
+        PutText(expected, 120, "OUT OF THE ");
+        EXPECT_EQ(ReadFile(path), expected);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Runs the lister as a script would, with its standard output and error
+// captured, and how much memory it took at most.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace brellix::testing {
+
+struct DumpRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    long peakKiB = 0;  // the lister's largest resident set
+};
+
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A word for the shell that stands for the text itself.
+inline std::string ShellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// A name of this process's own, so that tests running side by side never share files.
+inline std::string ScratchPath(const std::string& name) {
+    return ::testing::TempDir() + "/brellix-dump-run-" + std::to_string(getpid()) + "-" + name;
+}
+
+inline std::string WriteScratchFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = ScratchPath(name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// Runs `brellix-dump ARGS`; `stdoutTo` replaces the captured standard output (e.g. /dev/full).
+inline DumpRun RunDump(const std::string& args, const std::string& stdoutTo = "") {
+    const std::string out = stdoutTo.empty() ? ScratchPath("out") : stdoutTo, err = ScratchPath("err");
+    const std::string command =
+        "exec " + std::string(BRELLIX_DUMP_PATH) + " " + args + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
+    DumpRun r;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int raw = 0;
+    struct rusage usage {};
+    ::wait4(child, &raw, 0, &usage);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.peakKiB = usage.ru_maxrss;
+    if (stdoutTo.empty()) r.out = ReadWholeFile(out);
+    r.err = ReadWholeFile(err);
+    return r;
+}
+
+}  // namespace brellix::testing

@@ -1,0 +1,149 @@
+// Directories beyond the page chain: SubIFDs, Exif, GPS and Interoperability
+// IFDs, found with the chain's loop and limit rules, listed like pages, and
+// edited like pages.
+#include "tests/support/DocumentFixture.h"
+#include "tests/support/TreeTiff.h"
+#include "tiff/DirectoryTree.h"
+
+using namespace brellix;
+using namespace brellix::testing;
+
+namespace {
+
+std::vector<std::pair<uint64_t, DirectoryState>> Children(const Bytes& bytes, std::vector<uint64_t> of) {
+    MemoryByteSource file(bytes);
+    const TiffLayout layout;
+    DirectoryTree tree(file, layout, PageChain{{8}, ChainEnd::End});
+    std::vector<std::pair<uint64_t, DirectoryState>> found;
+    for (uint64_t ifd : of)
+        for (const DirectoryNode& node : tree.Children(ifd)) found.emplace_back(node.step.offset, node.state);
+    return found;
+}
+
+using Listed = std::pair<uint64_t, DirectoryState>;
+constexpr DirectoryState kListed = DirectoryState::Listed;
+
+}  // namespace
+
+TEST(DirectoryTree, FindsEveryPointerEntryInOrder) {
+    const Tree t;
+    MemoryByteSource file(t.bytes);
+    DirectoryTree tree(file, TiffLayout{}, PageChain{{8}, ChainEnd::End});
+    const auto children = tree.Children(8);
+    ASSERT_EQ(children.size(), 4u);
+    const std::pair<uint16_t, uint64_t> expected[] = {{330, Tree::kSub1}, {330, Tree::kSub2}, {34665, Tree::kExif}, {34853, Tree::kGps}};
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(children[i].step.tag, expected[i].first);
+        EXPECT_EQ(children[i].step.offset, expected[i].second);
+        EXPECT_EQ(children[i].state, kListed);
+        EXPECT_EQ(children[i].step.entryPosition, 10u + 12 * (i == 0 ? 1 : i));
+    }
+    EXPECT_EQ(children[1].step.index, 1u);
+    EXPECT_EQ(DirectoryName(330, 1, 2), "SubIFD 2");
+    EXPECT_EQ(DirectoryName(330, 0, 1), "SubIFD");
+    EXPECT_EQ(DirectoryName(34665, 0, 1), "Exif IFD");
+    EXPECT_EQ(DirectoryName(700, 0, 1), "IFD of tag 700");
+    EXPECT_EQ(tree.Children(Tree::kExif).at(0).step.offset, Tree::kInterop);
+}
+
+TEST(DirectoryTree, TheChainsRulesHold) {
+    const struct {
+        const char* name;
+        std::function<void(Bytes&)> change;
+        std::vector<uint64_t> walked;
+        std::vector<Listed> found;
+    } cases[] = {
+        {"a SubIFD that is the page itself", [](Bytes& b) { build::Store32(b, Tree::kSubIfds + 4, 8, false); }, {8},
+         {{Tree::kSub1, kListed}, {8, DirectoryState::Loop}, {Tree::kExif, kListed}, {Tree::kGps, kListed}}},
+        {"the same directory twice", [](Bytes& b) { build::Store32(b, Tree::kSubIfds + 4, Tree::kSub1, false); }, {8},
+         {{Tree::kSub1, kListed}, {Tree::kSub1, DirectoryState::Loop}, {Tree::kExif, kListed}, {Tree::kGps, kListed}}},
+        {"a directory pointing to itself",
+         [](Bytes& b) { build::Store32(b, Tree::kExif + 2 + 12 + 8, Tree::kExif, false); }, {8, Tree::kExif},
+         {{Tree::kSub1, kListed}, {Tree::kSub2, kListed}, {Tree::kExif, kListed}, {Tree::kGps, kListed},
+          {Tree::kExif, DirectoryState::Loop}}},
+        {"an offset beyond the end", [](Bytes& b) { build::Store32(b, Tree::kSubIfds, 100000, false); }, {8},
+         {{100000, DirectoryState::Outside}, {Tree::kSub2, kListed}, {Tree::kExif, kListed}, {Tree::kGps, kListed}}},
+        {"an offset of 0 is no directory", [](Bytes& b) { build::Store32(b, 8 + 2 + 24 + 8, 0, false); }, {8},
+         {{Tree::kSub1, kListed}, {Tree::kSub2, kListed}, {Tree::kGps, kListed}}},
+        {"an Exif pointer of another type is no pointer", [](Bytes& b) { build::Store16(b, 8 + 2 + 24 + 2, 7, false); },
+         {8}, {{Tree::kSub1, kListed}, {Tree::kSub2, kListed}, {Tree::kGps, kListed}}},
+        {"any tag of type IFD points", [](Bytes& b) {
+             build::Store16(b, 8 + 2, 700, false);
+             build::Store16(b, 8 + 2 + 2, 13, false);
+             build::Store32(b, 8 + 2 + 8, Tree::kGps, false);
+         },
+         {8}, {{Tree::kGps, kListed}, {Tree::kSub1, kListed}, {Tree::kSub2, kListed}, {Tree::kExif, kListed},
+               {Tree::kGps, DirectoryState::Loop}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b = Tree().bytes;
+        c.change(b);
+        EXPECT_EQ(Children(b, c.walked), c.found);
+    }
+    // No more than 255 directories from one page, then one note that the limit is reached.
+    Bytes many = Header(false, 8);
+    many.resize(3000);
+    PutIfd(many, 8, {{330, 4, 300, 40}}, 0);
+    for (uint32_t i = 0; i < 300; ++i) build::Store32(many, 40 + 4 * i, 1600 + 4 * i, false);
+    const auto found = Children(many, {8});
+    ASSERT_EQ(found.size(), 256u);
+    EXPECT_EQ(std::count_if(found.begin(), found.end(), [](const Listed& l) { return l.second == kListed; }), 255);
+    EXPECT_EQ(found.back(), (Listed{1600 + 4 * 255, DirectoryState::Limit}));
+}
+
+using DirectoryListing = DocumentTest;
+
+TEST_F(DirectoryListing, ADirectoryIsListedLikeAPageAndSaysWhichItIs) {
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        Open("/tree.tif", Tree(big).bytes);
+        const DirectoryStep exif{8 + 2 + 24, 34665, 0, 1, Tree::kExif};
+        const DirectoryStep interop{Tree::kExif + 2 + 12, 40965, 0, 1, Tree::kInterop};
+        doc.ShowDirectory(1, {exif});
+        EXPECT_EQ(view.status[1], "Page 1 of 1, Exif IFD");
+        EXPECT_EQ(Cells(2), (std::vector<std::string>{"", "", "", "Current Page", "1, Exif IFD at 106"}));
+        EXPECT_EQ(Cells(5), (std::vector<std::string>{"1", "108", "36867", "DateTimeOriginal   ", "2026:01:02 03:04:05",
+                                                      "Ascii", "20", "184"}));
+        EXPECT_EQ(Cells(6)[3], "InteroperabilityIFD");
+        EXPECT_EQ(view.rows.size(), 9u);
+        EXPECT_EQ(doc.Origin().path, DirectoryPath{exif});
+
+        doc.ShowDirectory(1, {exif, interop});
+        EXPECT_EQ(Cells(2)[4], "1, Exif IFD at 106, Interoperability IFD at 136");
+        EXPECT_EQ(Cells(5)[4], "R98");
+        EXPECT_EQ(Cells(5)[7], "146");
+
+        doc.ShowPage(1);  // back to the page
+        EXPECT_EQ(Cells(2)[4], "1");
+        EXPECT_TRUE(doc.Origin().path.empty());
+    }
+}
+
+TEST_F(DirectoryListing, AnEditInADirectoryChecksThePathToIt) {
+    Open("/tree.tif", Tree().bytes);
+    const DirectoryStep sub2{8 + 2 + 12, 330, 1, 2, Tree::kSub2};
+    doc.ShowDirectory(1, {sub2});
+    const ListedPlace place = doc.PlaceOfRows();
+    EXPECT_EQ(place.ifdOffset, 8u);
+    const auto plan = PlanAsciiEdit(view.rows[5], false, TiffLayout{});
+    ASSERT_TRUE(plan) << plan.Message();
+    MemoryByteSource file(files.Bytes("/tree.tif"));
+    const auto value = ReadListedValue(file, place, *plan);
+    ASSERT_TRUE(value) << value.Message();
+    EXPECT_EQ(*value, "SECOND IFD");
+
+    // The page no longer leads there: the SubIFD pointer moved, or its entry became another tag.
+    for (auto change : std::initializer_list<std::function<void(Bytes&)>>{
+             [](Bytes& b) { build::Store32(b, Tree::kSubIfds + 4, Tree::kSub1, false); },
+             [](Bytes& b) { build::Store16(b, 8 + 2 + 12, 331, false); },
+             [](Bytes& b) { build::Store32(b, 8 + 2 + 12 + 4, 1, false); },  // now one SubIFD only
+         }) {
+        Bytes changed = files.Bytes("/tree.tif");
+        change(changed);
+        MemoryByteSource now(changed);
+        const auto refused = ReadListedValue(now, place, *plan);
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.Failure().listAgain);
+    }
+}
