@@ -16,18 +16,13 @@ namespace {
 using namespace brellix;
 
 report::ReportContent Content(int rows) {
-    report::ReportContent c;
-    for (int k = 0; k < kColumnCount; ++k) {
-        c.columnCaptions.emplace_back(kColumnCaptions[k]);
-        c.columnWidths.push_back(kColumnWidths[k]);
-    }
-    c.rows.reserve(static_cast<std::size_t>(rows));
+    std::vector<ListingRow> listed;
+    listed.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r)
-        c.rows.emplace_back(std::to_string(r + 1), std::initializer_list<std::string_view>{
+        listed.emplace_back(std::to_string(r + 1), std::initializer_list<std::string_view>{
                                                        "123456", "305", "Software           ", "entry text value",
                                                        "Ascii", "17", "654321"});
-    c.fileName = "/data/scans/large.tif";
-    return c;
+    return report::MakeReportContent(report::ListColumns(), std::move(listed), "/data/scans/large.tif");
 }
 
 std::string Date() { return "22/12/2026"; }

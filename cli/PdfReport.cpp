@@ -5,7 +5,6 @@
 #include <QPrinter>
 #include <memory>
 
-#include "tiff/ListingView.h"
 #include "report/QtPrinterDevice.h"
 #include "report/ReportDate.h"
 #include "report/TagReport.h"
@@ -28,15 +27,9 @@ void WritePdfReport(const std::string& path, const std::string& fileName, const 
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
 
-    report::ReportContent content;
-    for (int c = 0; c < kColumnCount; ++c) {
-        content.columnCaptions.emplace_back(kColumnCaptions[c]);
-        content.columnWidths.push_back(kColumnWidths[c]);
-    }
-    content.rows = rows;
-    content.fileName = QString::fromLocal8Bit(fileName).toLatin1().toStdString();
     report::QtPrinterDevice device(printer);
-    report::PrintTagReport(device, content, report::ShortDateText);
+    report::PrintTagReport(device, report::MakeReportContent(report::ListColumns(), rows, fileName),
+                           report::ShortDateText);
 }
 
 }  // namespace brellix::cli

@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
+#include <QRawFont>
 #include <stdexcept>
 
 namespace brellix::report {
 namespace {
 
-QString Text(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+constexpr char16_t kEllipsis = u'\u2026';
+
+QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -62,16 +65,33 @@ void QtPrinterDevice::SetFont(const std::string& name, int pointSize, bool bold)
 }
 
 const QFontMetrics& QtPrinterDevice::Metrics() {
-    if (!metrics_) metrics_.emplace(font_, &printer_);
+    if (!metrics_) {
+        metrics_.emplace(font_, &printer_);
+        // Asked of the font itself: the metrics would also count the fonts
+        // the system falls back on, which the report must not pull in.
+        hasEllipsis_ = QRawFont::fromFont(font_).supportsCharacter(kEllipsis);
+    }
     return *metrics_;
 }
 
-int QtPrinterDevice::TextWidth(const std::string& text) { return Metrics().horizontalAdvance(Text(text)); }
+QString QtPrinterDevice::Shown(const std::string& text) {
+    QString shown = Text(text);
+    Metrics();
+    if (!hasEllipsis_) shown.replace(QChar(kEllipsis), QStringLiteral("..."));
+    return shown;
+}
+
+int QtPrinterDevice::TextWidth(const std::string& text) { return Metrics().horizontalAdvance(Shown(text)); }
+
+int QtPrinterDevice::InkWidth(const std::string& text) {
+    const QRect ink = Metrics().boundingRect(Shown(text));
+    return ink.isEmpty() ? 0 : ink.x() + ink.width();
+}
 
 int QtPrinterDevice::TextHeight(const std::string&) { return Metrics().height(); }
 
 void QtPrinterDevice::TextOut(int x, int y, const std::string& text) {
-    painter_.drawText(x, y + Metrics().ascent(), Text(text));
+    painter_.drawText(x, y + Metrics().ascent(), Shown(text));
 }
 
 void QtPrinterDevice::TextRect(const Rect& rect, int x, int y, const std::string& text) {

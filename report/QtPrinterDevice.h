@@ -31,6 +31,7 @@ public:
     void SetFont(const std::string& name, int pointSize, bool bold) override;
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
+    int InkWidth(const std::string& text) override;
     void TextOut(int x, int y, const std::string& text) override;
     void TextRect(const Rect& rect, int x, int y, const std::string& text) override;
     void MoveTo(int x, int y) override { pen_ = QPoint(x, y); }
@@ -40,11 +41,14 @@ private:
     QRect PrintableArea() const;
     // The current font's metrics on the printer, made once per font.
     const QFontMetrics& Metrics();
+    // The text as drawn in the current font.
+    QString Shown(const std::string& text);
 
     QPrinter& printer_;
     QPainter painter_;
     QFont font_;
     std::optional<QFontMetrics> metrics_;
+    bool hasEllipsis_ = true;
     QPoint pen_;
     int page_ = 0;
 };

@@ -421,15 +421,11 @@ void TfrmMain::PrintReport(QTreeView* view) {
     if (!PrintDialog1.Execute(Printer())) return;
     // The report prints a copy of the list taken now, so that commands run
     // while a page spools cannot change what is printed.
-    report::ReportContent content;
+    std::vector<report::ReportColumn> columns;
     const QAbstractItemModel* model = view->model();
-    for (int c = 0; c < model->columnCount(); ++c) {
-        content.columnCaptions.push_back(model->headerData(c, Qt::Horizontal).toString().toLatin1().toStdString());
-        content.columnWidths.push_back(view->header()->sectionSize(c));
-    }
-    content.rows = Rows();
-    // The header names the document the rows came from, in single-byte text.
-    content.fileName = QString::fromLocal8Bit(Document.Listed().FileName).toLatin1().toStdString();
+    for (int c = 0; c < model->columnCount(); ++c)
+        columns.push_back({model->headerData(c, Qt::Horizontal).toString().toStdString(), view->header()->sectionSize(c)});
+    const report::ReportContent content = report::MakeReportContent(columns, Rows(), Document.Listed().FileName);
     report::QtPrinterDevice device(Printer());
     try {
         report::PrintTagReport(device, content, report::ShortDateText);

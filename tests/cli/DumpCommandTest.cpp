@@ -169,6 +169,21 @@ TEST(DumpCommand, ExitCodes) {
 }
 
 #ifdef BRELLIX_HAVE_PDF
+namespace {
+
+// What a command prints on its standard output.
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    pclose(pipe);
+    return out;
+}
+
+}  // namespace
+
 TEST(DumpCommand, PdfReportOfAPage) {
     const std::string path = WriteFile("report.tif", brellix::build::LargePageTiff(200));
     const std::string pdf = Scratch("report.pdf");
@@ -176,16 +191,7 @@ TEST(DumpCommand, PdfReportOfAPage) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
 
-    auto capture = [](const std::string& command) {
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-        pclose(pipe);
-        return out;
-    };
-    const std::string info = capture("pdfinfo " + Quote(pdf));
+    const std::string info = Output("pdfinfo " + Quote(pdf));
     EXPECT_NE(info.find("Title:           Brellix Print"), std::string::npos) << info;
     EXPECT_NE(info.find("A4"), std::string::npos) << info;
     const std::size_t pagesAt = info.find("Pages:");
@@ -193,7 +199,7 @@ TEST(DumpCommand, PdfReportOfAPage) {
     const int pages = std::stoi(info.substr(pagesAt + 6));
     EXPECT_GE(pages, 2);  // 207 rows do not fit on one page
 
-    const std::string text = capture("pdftotext -layout " + Quote(pdf) + " -");
+    const std::string text = Output("pdftotext -layout " + Quote(pdf) + " -");
     for (int p = 1; p <= pages; ++p)
         EXPECT_NE(text.find("Page: " + std::to_string(p) + " / " + std::to_string(pages)), std::string::npos) << p;
     EXPECT_NE(text.find("File: " + path), std::string::npos);
@@ -201,9 +207,37 @@ TEST(DumpCommand, PdfReportOfAPage) {
     EXPECT_NE(text.find("Report made with Brellix reader 2.3.2"), std::string::npos);
     EXPECT_NE(text.find("entry text 198"), std::string::npos);
     // Times New Roman comes through its metric twin.
-    EXPECT_NE(capture("pdffonts " + Quote(pdf)).find("LiberationSerif"), std::string::npos);
+    EXPECT_NE(Output("pdffonts " + Quote(pdf)).find("LiberationSerif"), std::string::npos);
 
     const DumpRun refused = Dump("--all --pdf " + Quote(pdf) + " " + Quote(path));
     EXPECT_EQ(refused.status, 2);
+}
+
+TEST(DumpCommand, PdfCellTooLongForItsColumnEndsInAMark) {
+    // An IFD far into a sparse file: its entry's position has nine digits, and
+    // seven fit in the column.
+    using namespace brellix::testing;
+    const uint32_t ifd = 123456812;
+    const std::string path = Scratch("far.tif");
+    {
+        Bytes b = Header(false, ifd);
+        Bytes entry(18);
+        PutIfd(entry, 0, {{256, 3, 1, 850}}, 0);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(b.data()), 8);
+        out.seekp(ifd);
+        out.write(reinterpret_cast<const char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
+    }
+    const std::string pdf = Scratch("far.pdf");
+    ASSERT_EQ(Dump("--pdf " + Quote(pdf) + " " + Quote(path)).status, 0);
+    std::remove(path.c_str());
+    const std::string text = Output("pdftotext -layout " + Quote(pdf) + " -");
+    const std::size_t at = text.find("ImageWidth");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at) - 1);
+    // Tag Pos 123456814 and Value Pos 123456822, each as far as it fits and then the mark.
+    EXPECT_NE(line.find(" 12345\u2026 "), std::string::npos) << line;
+    EXPECT_NE(line.find(" 12345\u2026", line.find(" 12345\u2026 ") + 1), std::string::npos) << line;
+    EXPECT_EQ(line.find("123456"), std::string::npos) << line;
 }
 #endif
