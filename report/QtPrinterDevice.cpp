@@ -35,13 +35,22 @@ int QtPrinterDevice::PhysicalOffsetY() { return PrintableArea().top(); }
 void QtPrinterDevice::BeginDoc() {
     if (!painter_.begin(&printer_)) throw std::runtime_error("The printer could not start the report.");
     page_ = 1;
-    painter_.setPen(QPen(Qt::black, 1));
     painter_.setFont(font_);
+    UseRulePen();
 }
 
 void QtPrinterDevice::NewPage() {
     if (!printer_.newPage()) throw std::runtime_error("The printer could not start a new page.");
     ++page_;
+    UseRulePen();
+}
+
+void QtPrinterDevice::UseRulePen() {
+    // The painter passes a pen on to the device only when it differs from the
+    // one it holds, and a fresh painter holds one equal to this pen: the PDF
+    // writer would then draw the first page's rules with a pen of its own.
+    painter_.setPen(Qt::NoPen);
+    painter_.setPen(QPen(Qt::black, 1));
 }
 
 void QtPrinterDevice::EndDoc() {
@@ -105,9 +114,13 @@ void QtPrinterDevice::TextRect(const Rect& rect, int x, int y, const std::string
 
 void QtPrinterDevice::LineTo(int x, int y) {
     // The end point is not drawn: stop one pixel short of it along the line.
-    QPoint end(x, y);
+    const QPoint end(x, y);
     const QPoint step((x > pen_.x()) - (x < pen_.x()), (y > pen_.y()) - (y < pen_.y()));
-    if (step != QPoint(0, 0)) painter_.drawLine(pen_, end - step);
+    // Pixel (x, y) is the square from (x, y) to (x + 1, y + 1); a line through
+    // the centres of its first and last pixels, with the pen's square ends,
+    // covers those pixels and no part of their neighbours.
+    const QPointF centre(0.5, 0.5);
+    if (step != QPoint(0, 0)) painter_.drawLine(QPointF(pen_) + centre, QPointF(end - step) + centre);
     pen_ = end;
 }
 

@@ -43,6 +43,7 @@ private:
     const QFontMetrics& Metrics();
     // The text as drawn in the current font.
     QString Shown(const std::string& text);
+    void UseRulePen();
 
     QPrinter& printer_;
     QPainter painter_;

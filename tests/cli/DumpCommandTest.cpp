@@ -11,6 +11,10 @@
 
 #include "tools/TiffBuilder.h"
 #include "tests/support/TiffBytes.h"
+#ifdef BRELLIX_HAVE_PDF
+#include "report/ReportLayout.h"
+#include "tiff/ListingView.h"
+#endif
 
 namespace {
 
@@ -182,6 +186,36 @@ std::string Output(const std::string& command) {
     return out;
 }
 
+
+// One row of pixels of a PDF page rendered at 1200 pixels an inch (the
+// report's own resolution: one pixel of the report is one pixel here), grey
+// levels from 0 (black) to 255.
+std::vector<uint8_t> PixelRow(const std::string& pdf, int page, int x, int y, int width) {
+    const std::string pgm = Output("pdftoppm -r 1200 -gray -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                   " -x " + std::to_string(x) + " -y " + std::to_string(y) + " -W " +
+                                   std::to_string(width) + " -H 1 " + Quote(pdf));
+    std::istringstream in(pgm);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    in >> magic >> w >> h >> maxValue;
+    in.get();
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w));
+    in.read(reinterpret_cast<char*>(pixels.data()), w);
+    if (magic != "P5" || w != width || h != 1 || !in) return {};
+    return pixels;
+}
+
+// The report's page on A4: the printable area lies 167 pixels in from the
+// paper's edges; the body text is 185 pixels high.
+constexpr int kA4Offset = 167;
+constexpr int kA4RowHeight = 185;
+
+brellix::report::ReportLayout A4Layout() {
+    return brellix::report::ComputeReportLayout(9583, 13699, kA4Offset, kA4Offset,
+                                                std::vector<int32_t>(brellix::kColumnWidths, brellix::kColumnWidths + 8),
+                                                1, kA4RowHeight);
+}
+
 }  // namespace
 
 TEST(DumpCommand, PdfReportOfAPage) {
@@ -211,6 +245,28 @@ TEST(DumpCommand, PdfReportOfAPage) {
 
     const DumpRun refused = Dump("--all --pdf " + Quote(pdf) + " " + Quote(path));
     EXPECT_EQ(refused.status, 2);
+}
+
+TEST(DumpCommand, PdfRulesAreOnePixelWideOnEveryPage) {
+    const std::string path = WriteFile("rules.tif", brellix::build::LargePageTiff(100));
+    const std::string pdf = Scratch("rules.pdf");
+    ASSERT_EQ(Dump("--pdf " + Quote(pdf) + " " + Quote(path)).status, 0);
+    const brellix::report::ReportLayout l = A4Layout();
+    const int left = kA4Offset + l.Bounds.front(), width = l.Bounds.back() - l.Bounds.front();
+    const int y = kA4Offset + l.TableTop + 3 * l.RowHeight;  // in the third row, on both pages
+    for (int page : {1, 2}) {
+        const std::vector<uint8_t> row = PixelRow(pdf, page, left, y, width);
+        ASSERT_EQ(row.size(), static_cast<std::size_t>(width)) << page;
+        for (std::size_t c = 1; c + 1 < l.Bounds.size(); ++c) {
+            // Black in the boundary's own pixel, white in the margins on either side of it.
+            const int at = l.Bounds[c] - l.Bounds.front();
+            EXPECT_LT(row[at], 64) << "page " << page << ", rule " << c;
+            for (int d = 1; d < l.MarginX; ++d) {
+                EXPECT_GT(row[at - d], 192) << "page " << page << ", rule " << c << ", " << -d;
+                EXPECT_GT(row[at + d], 192) << "page " << page << ", rule " << c << ", +" << d;
+            }
+        }
+    }
 }
 
 TEST(DumpCommand, PdfCellTooLongForItsColumnEndsInAMark) {
