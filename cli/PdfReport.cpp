@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPrinter>
+#include <cstdio>
 #include <memory>
 
 #include "report/QtPrinterDevice.h"
@@ -10,8 +11,31 @@
 #include "report/TagReport.h"
 
 namespace brellix::cli {
+namespace {
+
+// Qt's own notes on its set-up (a missing runtime folder, a painter that could
+// not begin) are no concern of a user of the lister, whose errors name their
+// cause: only a fatal message, the last word before Qt ends the process, is shown.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "brellix-dump: %s\n", message.toLocal8Bit().constData());
+}
+
+// Qt's messages are kept quiet for as long as the PDF writer runs.
+class QuietQt {
+public:
+    QuietQt() : previous_(qInstallMessageHandler(KeepQtQuiet)) {}
+    ~QuietQt() { qInstallMessageHandler(previous_); }
+    QuietQt(const QuietQt&) = delete;
+    QuietQt& operator=(const QuietQt&) = delete;
+
+private:
+    QtMessageHandler previous_;
+};
+
+}  // namespace
 
 void WritePdfReport(const std::string& path, const std::string& fileName, const std::vector<ListingRow>& rows) {
+    const QuietQt quiet;
     // Fonts need a GUI application; no display is needed for a PDF.
     std::unique_ptr<QGuiApplication> app;
     if (!QGuiApplication::instance()) {

@@ -12,6 +12,8 @@
 #include "tools/TiffBuilder.h"
 #include "tests/support/TiffBytes.h"
 #ifdef BRELLIX_HAVE_PDF
+#include <set>
+
 #include "report/ReportLayout.h"
 #include "tiff/ListingView.h"
 #endif
@@ -295,5 +297,34 @@ TEST(DumpCommand, PdfCellTooLongForItsColumnEndsInAMark) {
     EXPECT_NE(line.find(" 12345\u2026 "), std::string::npos) << line;
     EXPECT_NE(line.find(" 12345\u2026", line.find(" 12345\u2026 ") + 1), std::string::npos) << line;
     EXPECT_EQ(line.find("123456"), std::string::npos) << line;
+}
+
+TEST(DumpCommand, PdfReportIsQuietAndUsesOnlyItsOwnFonts) {
+    // Control bytes, Latin-1 letters and a value too long for its column.
+    using namespace brellix::testing;
+    Bytes b = Header(false, 8);
+    b.resize(38);
+    PutIfd(b, 8, {{270, 2, 10, 38}, {305, 2, 101, 48}}, 0);
+    PutText(b, 38, std::string("a\tb\x01\x9B\xE9\xFF", 7) + "z" + '\0');
+    PutText(b, 48, std::string(100, 'x') + '\0');
+    const std::string path = WriteFile("bytes.tif", b);
+    const std::string pdf = Scratch("bytes.pdf");
+    // Without a runtime folder named, as under a plain login or a service.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeFolder = runtime ? runtime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    const DumpRun r = Dump("--pdf " + Quote(pdf) + " " + Quote(path));
+    if (runtime) setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string text = Output("pdftotext -layout " + Quote(pdf) + " -");
+    EXPECT_NE(text.find("a\\x09b\\x01\\x9B\u00e9\u00ffz"), std::string::npos) << text;
+    EXPECT_NE(text.find("xxxx\u2026"), std::string::npos) << text;
+    std::istringstream fonts(Output("pdffonts " + Quote(pdf)));
+    std::string line;
+    std::set<std::string> names;
+    for (int n = 0; std::getline(fonts, line); ++n)
+        if (n >= 2) names.insert(line.substr(0, line.find(' ')));
+    EXPECT_EQ(names, (std::set<std::string>{"LiberationSerif", "LiberationSerif-Bold"}));
 }
 #endif
