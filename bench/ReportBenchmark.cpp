@@ -2,14 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
 #include <cstdio>
 
 #include "tiff/ListingView.h"
-#include "report/QtPrinterDevice.h"
-#include "tests/support/RecordingDevice.h"
+#include "report/PdfFileDevice.h"
 #include "report/TagReport.h"
+#include "tests/support/RecordingDevice.h"
 
 namespace {
 
@@ -52,14 +52,11 @@ BENCHMARK(BM_ReportOnRecordingDevice)->Arg(32768)->Arg(65535)->Unit(benchmark::k
 
 void BM_ReportToPdf(benchmark::State& state) {
     const report::ReportContent content = Content(static_cast<int>(state.range(0)));
-    const QString path = QStringLiteral("/tmp/brellix-bench-report.pdf");
+    const std::string path = "/tmp/brellix-bench-report.pdf";
     int pages = 0;
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        report::QtPrinterDevice device(printer);
+        report::PdfFileDevice device(path, "", a4, 1200);
         report::PrintTagReport(device, content, Date);
         pages = device.PageNumber();
     }

@@ -1,17 +1,23 @@
 #include "cli/PdfReport.h"
 
 #include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
 #include <cstdio>
 #include <memory>
 
-#include "report/QtPrinterDevice.h"
+#include "report/PdfFileDevice.h"
 #include "report/ReportDate.h"
 #include "report/TagReport.h"
 
 namespace brellix::cli {
 namespace {
+
+// The page of a high-resolution Qt printer printing to PDF: A4 portrait,
+// 10-point margins, 1200 pixels per inch.
+constexpr int kPdfResolution = 1200;
+constexpr qreal kPdfMarginPoints = 10;
 
 // Qt's own notes on its set-up (a missing runtime folder, a painter that could
 // not begin) are no concern of a user of the lister, whose errors name their
@@ -45,13 +51,10 @@ void WritePdfReport(const std::string& path, const std::string& fileName, const 
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromLocal8Bit(path));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-
-    report::QtPrinterDevice device(printer);
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                         QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints),
+                         QPageLayout::Point);
+    report::PdfFileDevice device(path, fileName, a4, kPdfResolution);
     report::PrintTagReport(device, report::MakeReportContent(report::ListColumns(), rows, fileName),
                            report::ShortDateText);
 }

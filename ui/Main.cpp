@@ -25,7 +25,8 @@
 #include "ui/ImageToolButton.h"
 #include "ui/LaunchErrors.h"
 #include "ui/ListingModel.h"
-#include "report/QtPrinterDevice.h"
+#include "report/AtomicFile.h"
+#include "report/PrintDestination.h"
 #include "report/ReportDate.h"
 #include "report/TagReport.h"
 #include "ui/editdlg.h"
@@ -425,12 +426,15 @@ void TfrmMain::PrintReport(QTreeView* view) {
     const QAbstractItemModel* model = view->model();
     for (int c = 0; c < model->columnCount(); ++c)
         columns.push_back({model->headerData(c, Qt::Horizontal).toString().toStdString(), view->header()->sectionSize(c)});
-    const report::ReportContent content = report::MakeReportContent(columns, Rows(), Document.Listed().FileName);
-    report::QtPrinterDevice device(Printer());
+    const std::string& listed = Document.Listed().FileName;
+    const report::ReportContent content = report::MakeReportContent(columns, Rows(), listed);
+    const std::unique_ptr<report::ReportDevice> device = report::MakePrintDevice(Printer(), listed);
     try {
-        report::PrintTagReport(device, content, report::ShortDateText);
+        report::PrintTagReport(*device, content, report::ShortDateText);
     } catch (const report::ReportLayoutError& refusal) {
         ShowMessage(refusal.what());  // refused before any job began
+    } catch (const report::ReportWriteError& failure) {
+        ShowMessageBox(QString::fromUtf8(failure.what()), this);  // the file was left as it was
     }
 }
 void TfrmMain::LoadViewerLocation() {

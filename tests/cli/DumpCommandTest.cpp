@@ -12,9 +12,11 @@
 #include "tools/TiffBuilder.h"
 #include "tests/support/TiffBytes.h"
 #ifdef BRELLIX_HAVE_PDF
+#include <filesystem>
 #include <set>
 
 #include "report/ReportLayout.h"
+#include "tests/support/ScratchFolder.h"
 #include "tiff/ListingView.h"
 #endif
 
@@ -188,7 +190,6 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-
 // One row of pixels of a PDF page rendered at 1200 pixels an inch (the
 // report's own resolution: one pixel of the report is one pixel here), grey
 // levels from 0 (black) to 255.
@@ -247,6 +248,77 @@ TEST(DumpCommand, PdfReportOfAPage) {
 
     const DumpRun refused = Dump("--all --pdf " + Quote(pdf) + " " + Quote(path));
     EXPECT_EQ(refused.status, 2);
+}
+
+TEST(DumpCommand, PdfReportIsWrittenWholeOrNotAtAll) {
+    using brellix::testing::ReadWhole;
+    brellix::testing::ScratchFolder folder;
+    const std::vector<uint8_t> tiff = brellix::build::SampleTiff(false);
+    const std::string input = folder / "in.tif", previous = "the previous report";
+    brellix::testing::WriteWhole(input, std::string(tiff.begin(), tiff.end()));
+    brellix::testing::WriteWhole(folder / "old.pdf", previous);
+    ASSERT_EQ(symlink("in.tif", (folder / "in-link.tif").c_str()), 0);
+    ASSERT_EQ(link(input.c_str(), (folder / "in-hard.tif").c_str()), 0);
+    ASSERT_EQ(symlink("old.pdf", (folder / "to-old.pdf").c_str()), 0);
+    ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
+    const std::set<std::string> before = folder.Names();
+
+    enum Left { kNothing, kTheInput, kThePrevious, kAPdf, kAFolder, kTheDevice };
+    const struct {
+        std::string target;
+        std::string reason;  // "" when the report is written
+        Left left;
+        std::string written;  // the file the report went to, when not the target
+    } cases[] = {
+        {"/dev/full", "No space left on device", kTheDevice, ""},
+        {input, "it is the listed file itself", kTheInput, ""},
+        {folder / "in-link.tif", "it is the listed file itself", kTheInput, ""},
+        {folder / "in-hard.tif", "it is the listed file itself", kTheInput, ""},
+        {folder / "sub", "Is a directory", kAFolder, ""},
+        {folder / "missing/report.pdf", "No such file or directory", kNothing, ""},
+        {folder / "new.pdf", "", kAPdf, ""},
+        {folder / "to-old.pdf", "", kAPdf, "old.pdf"},  // written through the link, which stays
+    };
+    for (const auto& c : cases) {
+        const DumpRun r = Dump("--pdf " + Quote(c.target) + " " + Quote(input));
+        EXPECT_EQ(r.status, c.reason.empty() ? 0 : 2) << c.target;
+        EXPECT_EQ(r.err, c.reason.empty() ? "" : "brellix-dump: The report could not be written to " + c.target + ": " + c.reason + ".\n");
+        EXPECT_TRUE(r.out.empty()) << c.target;
+        const std::string written = c.written.empty() ? c.target : folder / c.written;
+        switch (c.left) {
+            case kNothing: EXPECT_FALSE(std::filesystem::exists(c.target)) << c.target; break;
+            case kTheInput: EXPECT_EQ(ReadWhole(c.target), std::string(tiff.begin(), tiff.end())) << c.target; break;
+            case kThePrevious: EXPECT_EQ(ReadWhole(written), previous) << c.target; break;
+            case kAFolder: EXPECT_TRUE(std::filesystem::is_empty(c.target)) << c.target; break;
+            case kTheDevice: EXPECT_TRUE(std::filesystem::is_character_file(c.target)) << c.target; break;
+            case kAPdf:
+                EXPECT_EQ(ReadWhole(written).rfind("%PDF-1.4", 0), 0u) << c.target;
+                EXPECT_NE(Output("pdfinfo " + Quote(written) + " 2>&1").find("Pages:           1"), std::string::npos);
+                break;
+        }
+    }
+    // Nothing else was made: no temporary file beside any target.
+    std::set<std::string> expected = before;
+    expected.insert("new.pdf");
+    EXPECT_EQ(folder.Names(), expected);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "to-old.pdf"));
+}
+
+TEST(DumpCommand, PdfReportOnAFullDiskLeavesThePreviousFile) {
+    // A 16 KiB file system of its own, in a private mount namespace that ends with the shell.
+    brellix::testing::ScratchFolder folder;
+    const std::string small = folder / "small";
+    ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
+    const std::string input = WriteFile("full.tif", brellix::build::SampleTiff(false));
+    const std::string script =
+        "mount -t tmpfs -o size=16k tmpfs \"$1\" 2>/dev/null || exit 77; printf previous >\"$1/out.pdf\"; "
+        "\"$2\" --pdf \"$1/out.pdf\" \"$3\" 2>\"$4\"; echo \"status $?\"; ls -A \"$1\"; cat \"$1/out.pdf\"";
+    const std::string run = Output("unshare -rm sh -c " + Quote(script) + " sh " + Quote(small) + " " +
+                                   Quote(BRELLIX_DUMP_PATH) + " " + Quote(input) + " " + Quote(folder / "err") + " 2>/dev/null");
+    if (run.rfind("status ", 0) != 0) GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(run, "status 2\nout.pdf\nprevious");
+    EXPECT_EQ(brellix::testing::ReadWhole(folder / "err"), "brellix-dump: The report could not be written to " +
+                                                              small + "/out.pdf: No space left on device.\n");
 }
 
 TEST(DumpCommand, PdfRulesAreOnePixelWideOnEveryPage) {
