@@ -18,6 +18,13 @@ constexpr int kMaxNameAttempts = 100;  // temporary names tried before giving up
 
 std::string Reason(int error) { return std::generic_category().message(error); }
 
+// A path in a message, as the window shows paths.
+std::string Shown(const std::string& path) {
+    std::string out;
+    AppendPathDisplay(out, path);
+    return out;
+}
+
 [[noreturn]] void Fail(const std::string& path, int error) { throw ReportWriteError(path, Reason(error)); }
 
 std::string FolderOf(const std::string& path) {
@@ -98,16 +105,6 @@ FileCalls& SystemFileCalls() {
     static FileCalls calls;
     return calls;
 }
-
-namespace {
-
-std::string Shown(const std::string& path) {
-    std::string out;
-    AppendPathDisplay(out, path);
-    return out;
-}
-
-}  // namespace
 
 ReportWriteError::ReportWriteError(const std::string& path, const std::string& reason)
     : std::runtime_error("The report could not be written to " + Shown(path) + ": " + reason + ".") {}

@@ -37,8 +37,9 @@ public:
 };
 
 // Refuses, before anything is written, a target that is a folder, lies in a
-// folder that does not exist, or is the file `keep` names (the same file
-// through any symbolic or hard link). An empty `keep` protects nothing.
+// folder that does not exist, is the file `keep` names (the same file through
+// any symbolic or hard link), or is neither a regular file, a device nor a
+// pipe. An empty `keep` protects nothing.
 void CheckReportTarget(const std::string& path, const std::string& keep);
 
 // Makes `bytes` the whole content of the file at path, after the checks of

@@ -23,7 +23,8 @@ void PdfFileDevice::SetJob(const std::string& title, int copies, bool portrait) 
 void PdfFileDevice::BeginDoc() {
     CheckReportTarget(path_, keep_);
     // The writer draws nothing into a device that is not open.
-    if (!buffer_.open(QIODevice::WriteOnly | QIODevice::Truncate) || !BeginPainting()) throw std::runtime_error("The PDF writer could not start the report.");
+    if (!buffer_.open(QIODevice::WriteOnly | QIODevice::Truncate) || !BeginPainting())
+        throw std::runtime_error("The PDF writer could not start the report.");
 }
 
 void PdfFileDevice::NewPage() {

@@ -254,16 +254,16 @@ TEST(DumpCommand, PdfReportIsWrittenWholeOrNotAtAll) {
     using brellix::testing::ReadWhole;
     brellix::testing::ScratchFolder folder;
     const std::vector<uint8_t> tiff = brellix::build::SampleTiff(false);
-    const std::string input = folder / "in.tif", previous = "the previous report";
+    const std::string input = folder / "in.tif";
     brellix::testing::WriteWhole(input, std::string(tiff.begin(), tiff.end()));
-    brellix::testing::WriteWhole(folder / "old.pdf", previous);
+    brellix::testing::WriteWhole(folder / "old.pdf", "the previous report");
     ASSERT_EQ(symlink("in.tif", (folder / "in-link.tif").c_str()), 0);
     ASSERT_EQ(link(input.c_str(), (folder / "in-hard.tif").c_str()), 0);
     ASSERT_EQ(symlink("old.pdf", (folder / "to-old.pdf").c_str()), 0);
     ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
     const std::set<std::string> before = folder.Names();
 
-    enum Left { kNothing, kTheInput, kThePrevious, kAPdf, kAFolder, kTheDevice };
+    enum Left { kNothing, kTheInput, kAPdf, kAFolder, kTheDevice };
     const struct {
         std::string target;
         std::string reason;  // "" when the report is written
@@ -282,13 +282,14 @@ TEST(DumpCommand, PdfReportIsWrittenWholeOrNotAtAll) {
     for (const auto& c : cases) {
         const DumpRun r = Dump("--pdf " + Quote(c.target) + " " + Quote(input));
         EXPECT_EQ(r.status, c.reason.empty() ? 0 : 2) << c.target;
-        EXPECT_EQ(r.err, c.reason.empty() ? "" : "brellix-dump: The report could not be written to " + c.target + ": " + c.reason + ".\n");
+        const std::string message =
+            "brellix-dump: The report could not be written to " + c.target + ": " + c.reason + ".\n";
+        EXPECT_EQ(r.err, c.reason.empty() ? "" : message);
         EXPECT_TRUE(r.out.empty()) << c.target;
         const std::string written = c.written.empty() ? c.target : folder / c.written;
         switch (c.left) {
             case kNothing: EXPECT_FALSE(std::filesystem::exists(c.target)) << c.target; break;
             case kTheInput: EXPECT_EQ(ReadWhole(c.target), std::string(tiff.begin(), tiff.end())) << c.target; break;
-            case kThePrevious: EXPECT_EQ(ReadWhole(written), previous) << c.target; break;
             case kAFolder: EXPECT_TRUE(std::filesystem::is_empty(c.target)) << c.target; break;
             case kTheDevice: EXPECT_TRUE(std::filesystem::is_character_file(c.target)) << c.target; break;
             case kAPdf:
@@ -314,7 +315,8 @@ TEST(DumpCommand, PdfReportOnAFullDiskLeavesThePreviousFile) {
         "mount -t tmpfs -o size=16k tmpfs \"$1\" 2>/dev/null || exit 77; printf previous >\"$1/out.pdf\"; "
         "\"$2\" --pdf \"$1/out.pdf\" \"$3\" 2>\"$4\"; echo \"status $?\"; ls -A \"$1\"; cat \"$1/out.pdf\"";
     const std::string run = Output("unshare -rm sh -c " + Quote(script) + " sh " + Quote(small) + " " +
-                                   Quote(BRELLIX_DUMP_PATH) + " " + Quote(input) + " " + Quote(folder / "err") + " 2>/dev/null");
+                                   Quote(BRELLIX_DUMP_PATH) + " " + Quote(input) + " " + Quote(folder / "err") +
+                                   " 2>/dev/null");
     if (run.rfind("status ", 0) != 0) GTEST_SKIP() << "no small file system can be mounted here";
     EXPECT_EQ(run, "status 2\nout.pdf\nprevious");
     EXPECT_EQ(brellix::testing::ReadWhole(folder / "err"), "brellix-dump: The report could not be written to " +
