@@ -2,32 +2,27 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
 #include <cstdio>
 
 #include "tiff/ListingView.h"
-#include "report/QtPrinterDevice.h"
-#include "tests/support/RecordingDevice.h"
+#include "report/PdfFileDevice.h"
 #include "report/TagReport.h"
+#include "tests/support/RecordingDevice.h"
 
 namespace {
 
 using namespace brellix;
 
 report::ReportContent Content(int rows) {
-    report::ReportContent c;
-    for (int k = 0; k < kColumnCount; ++k) {
-        c.columnCaptions.emplace_back(kColumnCaptions[k]);
-        c.columnWidths.push_back(kColumnWidths[k]);
-    }
-    c.rows.reserve(static_cast<std::size_t>(rows));
+    std::vector<ListingRow> listed;
+    listed.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r)
-        c.rows.emplace_back(std::to_string(r + 1), std::initializer_list<std::string_view>{
+        listed.emplace_back(std::to_string(r + 1), std::initializer_list<std::string_view>{
                                                        "123456", "305", "Software           ", "entry text value",
                                                        "Ascii", "17", "654321"});
-    c.fileName = "/data/scans/large.tif";
-    return c;
+    return report::MakeReportContent(report::ListColumns(), std::move(listed), "/data/scans/large.tif");
 }
 
 std::string Date() { return "22/12/2026"; }
@@ -57,14 +52,11 @@ BENCHMARK(BM_ReportOnRecordingDevice)->Arg(32768)->Arg(65535)->Unit(benchmark::k
 
 void BM_ReportToPdf(benchmark::State& state) {
     const report::ReportContent content = Content(static_cast<int>(state.range(0)));
-    const QString path = QStringLiteral("/tmp/brellix-bench-report.pdf");
+    const std::string path = "/tmp/brellix-bench-report.pdf";
     int pages = 0;
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        report::QtPrinterDevice device(printer);
+        report::PdfFileDevice device(path, "", a4, 1200);
         report::PrintTagReport(device, content, Date);
         pages = device.PageNumber();
     }

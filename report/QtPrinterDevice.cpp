@@ -1,94 +1,35 @@
 #include "report/QtPrinterDevice.h"
 
-#include <QFile>
-#include <QFontMetrics>
 #include <QPageLayout>
 #include <stdexcept>
 
 namespace brellix::report {
-namespace {
 
-QString Text(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
-
-QtPrinterDevice::~QtPrinterDevice() {
-    if (painter_.isActive()) painter_.end();
+void SetPrinterJob(QPrinter& printer, const std::string& title, int copies, bool portrait) {
+    printer.setDocName(QString::fromUtf8(title));
+    printer.setCopyCount(copies);
+    printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
 }
 
 void QtPrinterDevice::SetJob(const std::string& title, int copies, bool portrait) {
-    printer_.setDocName(Text(title));
-    printer_.setCopyCount(copies);
-    printer_.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    SetPrinterJob(printer_, title, copies, portrait);
 }
 
-QRect QtPrinterDevice::PrintableArea() const { return printer_.pageLayout().paintRectPixels(printer_.resolution()); }
-
-int QtPrinterDevice::PageWidth() { return PrintableArea().width(); }
-int QtPrinterDevice::PageHeight() { return PrintableArea().height(); }
-int QtPrinterDevice::PhysicalOffsetX() { return PrintableArea().left(); }
-int QtPrinterDevice::PhysicalOffsetY() { return PrintableArea().top(); }
-
 void QtPrinterDevice::BeginDoc() {
-    if (!painter_.begin(&printer_)) throw std::runtime_error("The printer could not start the report.");
-    page_ = 1;
-    painter_.setPen(QPen(Qt::black, 1));
-    painter_.setFont(font_);
+    if (!BeginPainting()) throw std::runtime_error("The printer could not start the report.");
 }
 
 void QtPrinterDevice::NewPage() {
-    if (!printer_.newPage()) throw std::runtime_error("The printer could not start a new page.");
-    ++page_;
+    if (!NextPage()) throw std::runtime_error("The printer could not start a new page.");
 }
 
 void QtPrinterDevice::EndDoc() {
-    if (!painter_.end()) throw std::runtime_error("The printer could not finish the report.");
+    if (!EndPainting()) throw std::runtime_error("The printer could not finish the report.");
 }
 
 void QtPrinterDevice::Abort() {
     printer_.abort();
-    if (painter_.isActive()) painter_.end();
-    // A PDF that was begun is removed rather than left half written.
-    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
-        QFile::remove(printer_.outputFileName());
-}
-
-void QtPrinterDevice::SetFont(const std::string& name, int pointSize, bool bold) {
-    font_ = QFont(Text(name));
-    font_.setPointSize(pointSize);
-    font_.setBold(bold);
-    metrics_.reset();
-    if (painter_.isActive()) painter_.setFont(font_);
-}
-
-const QFontMetrics& QtPrinterDevice::Metrics() {
-    if (!metrics_) metrics_.emplace(font_, &printer_);
-    return *metrics_;
-}
-
-int QtPrinterDevice::TextWidth(const std::string& text) { return Metrics().horizontalAdvance(Text(text)); }
-
-int QtPrinterDevice::TextHeight(const std::string&) { return Metrics().height(); }
-
-void QtPrinterDevice::TextOut(int x, int y, const std::string& text) {
-    painter_.drawText(x, y + Metrics().ascent(), Text(text));
-}
-
-void QtPrinterDevice::TextRect(const Rect& rect, int x, int y, const std::string& text) {
-    const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    painter_.fillRect(area, Qt::white);
-    painter_.save();
-    painter_.setClipRect(area);
-    TextOut(x, y, text);
-    painter_.restore();
-}
-
-void QtPrinterDevice::LineTo(int x, int y) {
-    // The end point is not drawn: stop one pixel short of it along the line.
-    QPoint end(x, y);
-    const QPoint step((x > pen_.x()) - (x < pen_.x()), (y > pen_.y()) - (y < pen_.y()));
-    if (step != QPoint(0, 0)) painter_.drawLine(pen_, end - step);
-    pen_ = end;
+    StopPainting();
 }
 
 }  // namespace brellix::report

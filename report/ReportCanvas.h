@@ -21,6 +21,10 @@ public:
     // Width of a text in the current font; height is the font's full cell height.
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;
+    // How far right of its start a text's marks reach when drawn: its width
+    // less the blank its last character leaves. The width, where the device
+    // cannot tell.
+    virtual int InkWidth(const std::string& text) { return TextWidth(text); }
     // Draws a text with the top-left corner of its cell at (x, y).
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     // Fills rect with white, then draws the text as TextOut does, clipped to rect.

@@ -1,5 +1,5 @@
 #pragma once
-// Today's date in the user's short date format, as single-byte text.
+// Today's date in the user's short date format, as UTF-8 text.
 
 #include <QDate>
 #include <QLocale>
@@ -7,9 +7,6 @@
 
 namespace brellix::report {
 
-inline std::string ShortDateText() {
-    const QByteArray text = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toLatin1();
-    return std::string(text.constData(), static_cast<std::size_t>(text.size()));
-}
+inline std::string ShortDateText() { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(); }
 
 }  // namespace brellix::report

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "config/BuildConfig.h"
+#include "report/CellFit.h"
+#include "tiff/DisplayText.h"
 
 namespace brellix::report {
 namespace {
@@ -94,8 +96,7 @@ void PageDrawer::Row(std::size_t r, int k) {
     const int bottom = static_cast<int>(int64_t{top} + l_.RowHeight);
     for (int c = 0; c < columns(); ++c) {
         const Rect rect{l_.Bounds[c] + l_.MarginX, top, l_.Bounds[c + 1] - l_.MarginX, bottom};
-        const std::string_view text = c == 0 ? row.Caption() : row.SubItemOrEmpty(c - 1);
-        d_.TextRect(rect, rect.left, top, std::string(text));
+        d_.TextRect(rect, rect.left, top, FitCellText(d_, RowCellDisplay(row, c), rect.right - rect.left));
     }
 }
 

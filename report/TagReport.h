@@ -4,10 +4,9 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "tiff/ListingRow.h"
 #include "report/ReportCanvas.h"
+#include "report/ReportContent.h"
 #include "report/ReportLayout.h"
 
 namespace brellix::report {
@@ -15,14 +14,6 @@ namespace brellix::report {
 inline constexpr const char* kReportFont = "Times New Roman";
 inline constexpr const char* kReportTitle = "Tiff Header Report";
 inline constexpr const char* kReportDocumentName = "Brellix Print";
-
-// What the report prints: a copy of the list taken when the job starts.
-struct ReportContent {
-    std::vector<std::string> columnCaptions;
-    std::vector<int32_t> columnWidths;
-    std::vector<ListingRow> rows;
-    std::string fileName;  // shown in the header line
-};
 
 // The credit line on every page.
 std::string ReportCreditText();
@@ -32,6 +23,7 @@ std::string HeaderLine(const std::string& fileName, const std::string& date, int
 
 // Runs the whole job on the device: job settings, metrics and layout (a
 // ReportLayoutError is raised before the document begins), then the pages.
+// Cells show their rows as the window does, shortened to fit their columns.
 // An error after the document has begun abandons it and is raised again.
 // `dateText` gives the current date in the user's short format.
 void PrintTagReport(ReportDevice& device, const ReportContent& content, const std::function<std::string()>& dateText);

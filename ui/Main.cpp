@@ -25,7 +25,8 @@
 #include "ui/ImageToolButton.h"
 #include "ui/LaunchErrors.h"
 #include "ui/ListingModel.h"
-#include "report/QtPrinterDevice.h"
+#include "report/AtomicFile.h"
+#include "report/PrintDestination.h"
 #include "report/ReportDate.h"
 #include "report/TagReport.h"
 #include "ui/editdlg.h"
@@ -399,20 +400,19 @@ void TfrmMain::PrintReport(QTreeView* view) {
     if (!PrintDialog1.Execute(Printer())) return;
     // The report prints a copy of the list taken now, so that commands run
     // while a page spools cannot change what is printed.
-    report::ReportContent content;
+    std::vector<report::ReportColumn> columns;
     const QAbstractItemModel* model = view->model();
-    for (int c = 0; c < model->columnCount(); ++c) {
-        content.columnCaptions.push_back(model->headerData(c, Qt::Horizontal).toString().toLatin1().toStdString());
-        content.columnWidths.push_back(view->header()->sectionSize(c));
-    }
-    content.rows = Rows();
-    // The header names the document the rows came from, in single-byte text.
-    content.fileName = QString::fromLocal8Bit(Document.Listed().FileName).toLatin1().toStdString();
-    report::QtPrinterDevice device(Printer());
+    for (int c = 0; c < model->columnCount(); ++c)
+        columns.push_back({model->headerData(c, Qt::Horizontal).toString().toStdString(), view->header()->sectionSize(c)});
+    const std::string& listed = Document.Listed().FileName;
+    const report::ReportContent content = report::MakeReportContent(columns, Rows(), listed);
+    const std::unique_ptr<report::ReportDevice> device = report::MakePrintDevice(Printer(), listed);
     try {
-        report::PrintTagReport(device, content, report::ShortDateText);
+        report::PrintTagReport(*device, content, report::ShortDateText);
     } catch (const report::ReportLayoutError& refusal) {
         ShowMessage(refusal.what());  // refused before any job began
+    } catch (const report::ReportWriteError& failure) {
+        ShowMessageBox(QString::fromUtf8(failure.what()), this);  // the file was left as it was
     }
 }
 void TfrmMain::LoadViewerLocation() {

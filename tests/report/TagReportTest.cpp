@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
-#include "tiff/ListingView.h"
-#include "tests/support/RecordingDevice.h"
+#include "report/CellFit.h"
 #include "report/TagReport.h"
+#include "tests/support/RecordingDevice.h"
+#include "tiff/ListingView.h"
 
 using namespace brellix;
 using namespace brellix::report;
@@ -14,15 +15,10 @@ using namespace brellix::testing;
 namespace {
 
 ReportContent Content(int rows) {
-    ReportContent c;
-    for (int k = 0; k < kColumnCount; ++k) {
-        c.columnCaptions.emplace_back(kColumnCaptions[k]);
-        c.columnWidths.push_back(kColumnWidths[k]);
-    }
+    std::vector<ListingRow> listed;
     for (int r = 0; r < rows; ++r)
-        c.rows.emplace_back(std::to_string(r + 1), std::initializer_list<std::string_view>{"10", "256", "ImageWidth", "850", "Short", "1", "18"});
-    c.fileName = "/x.tif";
-    return c;
+        listed.emplace_back(std::to_string(r + 1), std::initializer_list<std::string_view>{"10", "256", "ImageWidth", "850", "Short", "1", "18"});
+    return MakeReportContent(ListColumns(), std::move(listed), "/x.tif");
 }
 
 std::string Today() { return "22/12/2026"; }
@@ -207,4 +203,38 @@ TEST(TagReport, ExtremeMetricsAndWidthsDrawWithoutOverflow) {
     const auto texts = device.Calls("text");
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].rfind("text " + std::to_string(1000000000 - 71428571 - 2 * (INT32_MAX / 2)) + ",", 0), 0u);
+}
+
+TEST(TagReport, ACellTooLongForItsColumnIsShortenedWithAMark) {
+    RecordingDevice device;
+    device.SetFont(kReportFont, 10, false);  // five pixels a character
+    const struct {
+        std::string text;
+        int width;
+        std::string shown;
+    } cases[] = {
+        {"123456", 30, "123456"},                 // just fits
+        {"1234567", 30, "12345\u2026"},           // one over: as many digits as fit with the mark
+        {"123456815", 44, "1234568\u2026"},  // not "1234568" as if it were the value
+        {"1000", 13, "1\u2026"},
+        {"\u00e9\u00e9\u00e9\u00e9", 15, "\u00e9\u00e9\u2026"},  // cut between characters, never inside one
+        {"abc", 4, "\u2026"},                     // not one character fits
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitCellText(device, c.text, c.width), c.shown) << c.text << " in " << c.width;
+}
+
+TEST(TagReport, CellsAndTheFileNameShowAsInTheWindow) {
+    RecordingDevice device;
+    std::vector<ListingRow> rows;
+    rows.emplace_back("", std::initializer_list<std::string_view>{"", "", "Filename", "caf\xC3\xA9.tif"});
+    rows.back().MarkValueAsPath();
+    rows.emplace_back("7", std::initializer_list<std::string_view>{"123456815", "305", "Software", "a\tb\xE9", "Ascii"});
+    Print(device, MakeReportContent(ListColumns(), std::move(rows), "/in\nbox/caf\xC3\xA9.tif"));
+    const auto rects = device.Calls("rect");
+    ASSERT_EQ(rects.size(), 8u * 3);
+    EXPECT_EQ(rects[8 + 4], "rect 207,71,319,80 at 207,71 caf\u00e9.tif");       // a path, as the system names it
+    EXPECT_EQ(rects[16 + 1], "rect 54,80,84,89 at 54,80 12345\u2026");            // a number never looks whole when cut
+    EXPECT_EQ(rects[16 + 4], "rect 207,80,319,89 at 207,80 a\\x09b\u00e9");     // control bytes as \xNN, bytes as Latin-1
+    EXPECT_NE(device.Calls("text")[0].find(" File: /in\\x0Abox/caf\u00e9.tif      Date: "), std::string::npos);
 }

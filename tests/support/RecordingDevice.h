@@ -1,6 +1,8 @@
 #pragma once
-// A report device that records every call, with text widths the test chooses.
+// A report device that records every call, with text widths the test chooses
+// (by default half the font size for each UTF-8 character).
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -66,11 +68,15 @@ public:
     int textHeight = 9;
     bool failOnNewPage = false;
     std::function<int(const Font&, const std::string&)> widthOf = [](const Font& f, const std::string& text) {
-        return static_cast<int>(text.size()) * f.size / 2;
+        return Characters(text) * f.size / 2;
     };
     std::vector<std::string> calls;
     int page = 0;
     Font font;
+
+    static int Characters(const std::string& text) {
+        return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    }
 
 private:
     void Log(std::string call) { calls.push_back(std::move(call)); }

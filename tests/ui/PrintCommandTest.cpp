@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "tests/support/ScratchFolder.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/platform/PrintDialog.h"
 
@@ -66,4 +67,43 @@ TEST_F(PrintCommand, ColumnsWithoutWidthAreRefusedBeforeAnyJob) {
     QTest::mouseClick(w.tbtnPrint, Qt::LeftButton);
     EXPECT_EQ(messages, QStringList{"The report cannot be laid out: the columns of the list have no width."});
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintCommand, APdfFileIsWrittenWholeOrNotAtAll) {
+    ScratchFolder folder;
+    // The listed file lies on the disk as well, so that the report can be aimed at it.
+    const std::vector<uint8_t> tiff = build::SampleTiff(false);
+    const std::string listed = folder / "listed.tif", previous = "the previous report";
+    files.Add(listed, tiff);
+    WriteWhole(listed, std::string(tiff.begin(), tiff.end()));
+    WriteWhole(folder / "old.pdf", previous);
+    ui::TfrmMain& w = Start({QString::fromStdString(listed)});
+
+    const struct {
+        std::string target;
+        std::string reason;  // "" when the report is written
+        std::string left;    // what the target holds afterwards ("%PDF": a report)
+    } cases[] = {
+        {folder / "old.pdf", "", "%PDF"},
+        {listed, "it is the listed file itself", std::string(tiff.begin(), tiff.end())},
+        {folder / "missing/report.pdf", "No such file or directory", ""},
+        {"/dev/full", "No space left on device", ""},
+        {folder.path, "Is a directory", ""},
+    };
+    for (const auto& c : cases) {
+        pdf = QString::fromStdString(c.target);
+        messages.clear();
+        QTest::mouseClick(w.tbtnPrint, Qt::LeftButton);
+        EXPECT_EQ(messages, c.reason.empty() ? QStringList()
+                                             : QStringList{QString::fromStdString("The report could not be written to " +
+                                                                                  c.target + ": " + c.reason + ".")});
+        if (c.left == "%PDF") {
+            EXPECT_EQ(ReadWhole(c.target).rfind("%PDF-1.4", 0), 0u) << c.target;
+        } else if (!c.left.empty()) {
+            EXPECT_EQ(ReadWhole(c.target), c.left) << c.target;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"listed.tif", "old.pdf"}));  // nothing half written beside them
+    pdf = QString::fromStdString(folder / "none.pdf");
 }

@@ -1,0 +1,28 @@
+#include "report/CellFit.h"
+
+#include <vector>
+
+#include "tiff/DisplayText.h"
+
+namespace brellix::report {
+
+std::string FitCellText(ReportCanvas& canvas, std::string text, int width) {
+    if (text.empty() || canvas.InkWidth(text) <= width) return text;
+    // Where each character begins: a byte that does not continue a UTF-8 sequence.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    const auto shortened = [&](std::size_t characters) {
+        return text.substr(0, characters < starts.size() ? starts[characters] : text.size()).append(kCutMark);
+    };
+    // The most characters that fit with the mark; none at all when even one does not.
+    std::size_t fit = 0, over = starts.size();
+    while (over - fit > 1) {
+        const std::size_t mid = fit + (over - fit) / 2;
+        if (canvas.InkWidth(shortened(mid)) <= width) fit = mid;
+        else over = mid;
+    }
+    return shortened(fit);
+}
+
+}  // namespace brellix::report
