@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "config/BuildConfig.h"
 #include "tools/TiffBuilder.h"
 #include "tests/support/TiffBytes.h"
 #ifdef BRELLIX_HAVE_PDF
@@ -81,7 +82,7 @@ TEST(DumpCommand, JsonHoldsTheDocumentAndEveryPage) {
     EXPECT_NE(r.out.find("[\"8\", \"18862\", \"270\", \"ImageDescript.     \", \"Brellix sample page two\", \"Ascii\", "
                          "\"24\", \"19022\"]"),
               std::string::npos);
-    EXPECT_NE(r.out.find("[\"\"], [\"\", \"\", \"\", \"Brellix Ver 2.3.2\""), std::string::npos);
+    EXPECT_NE(r.out.find("[\"\"], [\"\", \"\", \"\", \"Brellix Ver " BRELLIX_VERSION "\""), std::string::npos);
     EXPECT_EQ(r.out.back(), '\n');
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
 }
@@ -173,7 +174,7 @@ TEST(DumpCommand, ExitCodes) {
             EXPECT_TRUE(r.out.empty()) << c.args;
         }
     }
-    EXPECT_EQ(Dump("--version").out, "brellix-dump 2.3.2\n");
+    EXPECT_EQ(Dump("--version").out, "brellix-dump " BRELLIX_VERSION "\n");
     EXPECT_NE(Dump("--help").out.find("--page N"), std::string::npos);
 }
 
@@ -242,7 +243,7 @@ TEST(DumpCommand, PdfReportOfAPage) {
         EXPECT_NE(text.find("Page: " + std::to_string(p) + " / " + std::to_string(pages)), std::string::npos) << p;
     EXPECT_NE(text.find("File: " + path), std::string::npos);
     EXPECT_NE(text.find("Tiff Header Report"), std::string::npos);
-    EXPECT_NE(text.find("Report made with Brellix reader 2.3.2"), std::string::npos);
+    EXPECT_NE(text.find("Report made with Brellix reader " BRELLIX_VERSION), std::string::npos);
     EXPECT_NE(text.find("entry text 198"), std::string::npos);
     // Times New Roman comes through its metric twin.
     EXPECT_NE(Output("pdffonts " + Quote(pdf)).find("LiberationSerif"), std::string::npos);

@@ -3,10 +3,13 @@
 
 usage: other_writers_test.py BRELLIX_DUMP
 
-Files are made at test time with ImageMagick, libtiff's tools, GDAL and
-ExifTool. For every file the page offsets and count, each page's entry count,
-and every entry's tag, type, count, ASCII text and single SHORT or LONG value
-must agree with tiffdump; byte-swapped twins must list the same values.
+Files are made at test time with ImageMagick, libtiff's tools (BigTIFF too),
+GDAL (BigTIFF too), ExifTool (Exif and GPS directories) and tifffile (SubIFDs).
+For every file the page offsets and count, each page's entry count, and every
+entry's tag, type, count, ASCII text and single SHORT or LONG value must agree
+with tiffdump; so must every decoded value of --values, and the entries and
+values of every directory --subifds lists (read by tiffdump -o at the
+directory's offset). Byte-swapped twins must list the same values.
 """
 import json
 import os
@@ -16,7 +19,8 @@ import sys
 import tempfile
 
 TYPE_CODES = {"Byte": 1, "Ascii": 2, "Short": 3, "Long": 4, "Rational": 5, "SByte": 6, "Undefined": 7,
-              "SShort": 8, "SLong": 9, "SRational": 10, "Float": 11, "Double": 12}
+              "SShort": 8, "SLong": 9, "SRational": 10, "Float": 11, "Double": 12, "Long8": 16, "SLong8": 17,
+              "Ifd8": 18}
 ENTRY = re.compile(r"^(\S+)(?: \S+)* \((\d+|0x[0-9a-f]+)\) (\S+) \((\d+)\) (\d+)<(.*)>$", re.S)
 DIRECTORY = re.compile(r"^Directory (\d+): offset (\d+) ")
 ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "v": "\v", "a": "\a", "\\": "\\", "'": "'",
@@ -48,9 +52,11 @@ def unescape(text):
     return bytes(out)
 
 
-def tiffdump(path):
-    """Pages of tiffdump's listing: (offset, [(tag, type, count, values text)])."""
-    text = run("tiffdump", path).stdout.decode("latin-1")
+def tiffdump(path, offset=None):
+    """Pages of tiffdump's listing: (offset, [(tag, type, count, values text)]); with an
+    offset, the directory there (and those its next offsets lead to)."""
+    text = run("tiffdump", "-m", "1000000", *(["-o", str(offset)] if offset is not None else []),
+               path).stdout.decode("latin-1")
     pages = []
     for line in text.split("\n"):
         d = DIRECTORY.match(line)
@@ -65,8 +71,71 @@ def tiffdump(path):
     return pages
 
 
-def brellix(dump, path):
-    return json.loads(run(dump, "--all", "--json", path).stdout.decode("utf-8"))
+def brellix(dump, path, *options):
+    return json.loads(run(dump, "--all", "--json", *options, path).stdout.decode("utf-8"))
+
+
+def close(a, b):
+    return a == b or abs(a - b) <= 1e-5 * max(abs(a), abs(b)) or abs(a - b) < 1e-12
+
+
+def values_agree(entry, code, values):
+    """Whether --values decoded what tiffdump prints for the entry."""
+    ours = entry["values"]
+    if ours is None or entry.get("truncated") or values.endswith("..."):
+        return ours is not None or values.endswith("...")
+    if code == 2:
+        text = unescape(values)
+        if text.endswith(b"\0"):
+            text = text[:-1]
+        return b"\0".join(v.encode("latin-1") for v in ours) == text
+    items = values.split()
+    if code in (5, 10):
+        return len(items) == len(ours) and all(close(n / d if d else 0.0, float(t)) or (d == 0 and t in ("0", "nan", "-nan"))
+                                                for (n, d), t in zip(ours, items))
+    if code in (11, 12):
+        return len(items) == len(ours) and all(v is None or close(v, float(t)) for v, t in zip(ours, items))
+    if code in (1, 7, 13, 18):  # tiffdump prints these in hexadecimal, and 0 as 00
+        return [int(t, 16) for t in items] == ours
+    return [int(t) for t in items] == ours
+
+
+def compare_entries(where, entries, theirs, problems):
+    """Every entry of --values against tiffdump's entries of the same IFD."""
+    if len(entries) != len(theirs):
+        problems.append(f"{where}: {len(entries)} entries with values, tiffdump {len(theirs)}")
+        return 0
+    matched = 0
+    for entry, (tag, code, count, values) in zip(entries, theirs):
+        if (entry["tag"], entry["type"], entry["count"]) != (tag, code, count):
+            problems.append(f"{where} entry {entry['number']}: {entry['tag']}/{entry['type']}/{entry['count']}, "
+                            f"tiffdump {tag}/{code}/{count}")
+        elif not values_agree(entry, code, values):
+            problems.append(f"{where} tag {tag}: values {entry['values']}, tiffdump {values[:200]}")
+        else:
+            matched += 1
+    return matched
+
+
+def compare_values(dump, path, problems):
+    """--values and --subifds against tiffdump; returns the values and directories matched."""
+    ours = brellix(dump, path, "--values", "--subifds")
+    name = os.path.basename(path)
+    values = directories = 0
+    pending = [(f"{name} page {page['page']}", page, offset) for page, offset in zip(ours["pages"], ours["pageOffsets"])]
+    while pending:
+        where, listing, offset = pending.pop()
+        theirs = tiffdump(path, offset)
+        if not theirs or theirs[0][0] != offset:
+            problems.append(f"{where}: tiffdump finds no directory at {offset}")
+            continue
+        values += compare_entries(where, listing["entries"], theirs[0][1], problems)
+        for d in listing.get("subIfds", []):
+            if "error" in d:
+                continue
+            directories += 1
+            pending.append((f"{where}, directory of tag {d['tag']} at {d['offset']}", d, d["offset"]))
+    return values, directories
 
 
 def cell_bytes(cell):
@@ -98,7 +167,9 @@ def compare(dump, path, problems):
             if len(row) < 8:
                 problems.append(f"{where}: row cut short: {row}")
                 continue
-            if int(row[2]) != tag or TYPE_CODES.get(row[5], 0) != code or u32(row[6]) != count:
+            # Codes without a TIFF 6.0 name (IFD among them) are listed as "Unknown".
+            named = TYPE_CODES.get(row[5], 0) == code or (row[5] == "Unknown" and code not in TYPE_CODES.values())
+            if int(row[2]) != tag or not named or u32(row[6]) != count:
                 problems.append(f"{where}: tag/type/count {row[2]}/{row[5]}/{row[6]}, tiffdump {tag}/{code}/{count}")
                 continue
             if code == 2 and not values.endswith("..."):
@@ -159,9 +230,32 @@ def make_files(tmp):
     run("cp", p("magick-multipage.tif"), p("exiftool-metadata.tif"))
     run("exiftool", "-q", "-overwrite_original", "-Artist=Jane Doe", "-Copyright=(c) 2026 test",
         "-XMP:Title=An XMP title", "-IPTC:Keywords=tiff", "-Exif:UserComment=exif comment",
-        "-Exif:DateTimeOriginal=2026:01:02 03:04:05", p("exiftool-metadata.tif"))
+        "-Exif:DateTimeOriginal=2026:01:02 03:04:05", "-Exif:ExposureTime=1/250", "-Exif:FNumber=2.8",
+        "-GPSLatitude=48.5", "-GPSLatitudeRef=N", "-GPSAltitude=123.4", "-InteropIndex=R98",
+        p("exiftool-metadata.tif"))
+    # BigTIFF: libtiff's copy of classic files, and GDAL's own.
+    run("tiffcp", "-8", p("exiftool-metadata.tif"), p("bigtiff-tiffcp.tif"))
+    run("tiffcp", "-8", "-B", p("magick-multipage.tif"), p("bigtiff-tiffcp-big.tif"))
+    run("tiffcp", "-8", "-L", p("magick-multipage.tif"), p("bigtiff-tiffcp-little.tif"))
+    run("gdal_translate", "-q", "-of", "GTiff", "-co", "BIGTIFF=YES", p("gdal-geotiff.tif"), p("bigtiff-gdal.tif"))
+    run("gdal_translate", "-q", "-of", "GTiff", "-co", "BIGTIFF=YES", "-co", "ENDIANNESS=BIG", p("gdal-geotiff.tif"),
+        p("bigtiff-gdal-big.tif"))
+    # SubIFDs, as tifffile writes reduced images; Debian's tifffile lives with the system's Python.
+    subifds = ("import numpy, tifffile, sys\n"
+               "d = numpy.arange(64, dtype='uint8').reshape(8, 8)\n"
+               "with tifffile.TiffWriter(sys.argv[1]) as w:\n"
+               "    w.write(d, subifds=2, description='with subifds')\n"
+               "    w.write(d[::2, ::2], subfiletype=1)\n"
+               "    w.write(d[::4, ::4], subfiletype=1)\n"
+               "    w.write(d + 1, description='page two')\n")
+    for python in ("python3", "/usr/bin/python3"):
+        if subprocess.run([python, "-c", subifds, p("tifffile-subifds.tif")], capture_output=True).returncode == 0:
+            break
+    else:
+        print("note: no Python with tifffile, so no SubIFD file")
     files = sorted(os.path.join(tmp, f) for f in os.listdir(tmp) if f.endswith(".tif"))
-    twins = [(p("tiffcp-little.tif"), p("tiffcp-big.tif")), (p("gdal-geotiff.tif"), p("gdal-geotiff-big.tif"))]
+    twins = [(p("tiffcp-little.tif"), p("tiffcp-big.tif")), (p("gdal-geotiff.tif"), p("gdal-geotiff-big.tif")),
+             (p("bigtiff-tiffcp-little.tif"), p("bigtiff-tiffcp-big.tif")), (p("bigtiff-gdal.tif"), p("bigtiff-gdal-big.tif"))]
     return files, twins
 
 
@@ -171,6 +265,14 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         files, twins = make_files(tmp)
         matched = sum(compare(dump, f, problems) for f in files)
+        values = directories = 0
+        for f in files:
+            v, d = compare_values(dump, f, problems)
+            values += v
+            directories += d
+        big = [f for f in files if brellix(dump, f)["format"] == "BigTIFF"]
+        if len(big) != 5:
+            problems.append(f"{len(big)} BigTIFF files listed as BigTIFF, 5 made")
         for little, big in twins:
             a, b = brellix(dump, little), brellix(dump, big)
             if a["byteOrder"] == b["byteOrder"] or values_of(a) != values_of(b):
@@ -178,7 +280,7 @@ def main():
     for problem in problems:
         print("FAIL", problem)
     print(f"{len(files)} files from other writers, {matched} entries matched against tiffdump, "
-          f"{len(twins)} byte-order twins compared")
+          f"{values} entries' values and {directories} directories matched, {len(twins)} byte-order twins compared")
     print(f"{1 if not problems else 0} passed, {1 if problems else 0} failed")
     return 1 if problems else 0
 

@@ -49,11 +49,13 @@ inline std::string WriteScratchFile(const std::string& name, const std::vector<u
     return path;
 }
 
-// Runs `brellix-dump ARGS`; `stdoutTo` replaces the captured standard output (e.g. /dev/full).
-inline DumpRun RunDump(const std::string& args, const std::string& stdoutTo = "") {
+// Runs `brellix-dump ARGS`; `stdoutTo` replaces the captured standard output
+// (e.g. /dev/full), and `folder`, when given, is the folder it runs in.
+inline DumpRun RunDump(const std::string& args, const std::string& stdoutTo = "", const std::string& folder = "") {
     const std::string out = stdoutTo.empty() ? ScratchPath("out") : stdoutTo, err = ScratchPath("err");
-    const std::string command =
-        "exec " + std::string(BRELLIX_DUMP_PATH) + " " + args + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
+    const std::string command = (folder.empty() ? "" : "cd " + ShellQuoted(folder) + " && ") + "exec " +
+                                std::string(BRELLIX_DUMP_PATH) + " " + args + " >" + ShellQuoted(out) + " 2>" +
+                                ShellQuoted(err);
     DumpRun r;
     const pid_t child = ::fork();
     if (child == 0) {

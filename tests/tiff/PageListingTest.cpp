@@ -1,4 +1,5 @@
 // Listing one page: rows, values, positions, status texts and page buttons.
+#include "config/BuildConfig.h"
 #include "tests/support/DocumentFixture.h"
 
 using namespace brellix;
@@ -37,7 +38,7 @@ TEST_F(PageListing, WorkedExampleInBothModes) {
         {"2", "22", "282", label282, "100", "Rational", "1", "50"},
         {"3", "34", "305", label305, "ABCDE", "Ascii", "6", "58"},
         {""},
-        {"", "", "", "Brellix Ver 2.3.2", CreditText()},
+        {"", "", "", "Brellix Ver " BRELLIX_VERSION, CreditText()},
     };
     for (std::size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(Cells(r), expected[r]) << "row " << r;
     EXPECT_EQ(view.status[1], "Page 1 of 1");

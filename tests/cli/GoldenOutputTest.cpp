@@ -1,0 +1,42 @@
+// The lister's whole output for the sample file, byte for byte, in each form:
+// what scripts and readers rely on. tests/golden/update.sh writes them again
+// after a change that is meant to change them.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/DumpRunner.h"
+#include "tools/TiffBuilder.h"
+
+using namespace brellix::testing;
+
+TEST(GoldenOutput, TheSampleListsExactlyAsRecorded) {
+    const std::string folder = ScratchPath("golden");
+    ::mkdir(folder.c_str(), 0755);
+    auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(folder + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("sample.tif", brellix::build::SampleTiff(false));
+    write("sample-be.tif", brellix::build::SampleTiff(true));
+
+    std::ifstream cases(std::string(BRELLIX_GOLDEN_DIR) + "/cases.txt");
+    std::string line;
+    int compared = 0;
+    while (std::getline(cases, line)) {
+        std::istringstream words(line);
+        std::string name, file, options, word;
+        words >> name >> file;
+        while (words >> word) options += word + " ";
+        SCOPED_TRACE(name);
+        const DumpRun r = RunDump(options + file, "", folder);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        EXPECT_EQ(r.out, ReadWholeFile(std::string(BRELLIX_GOLDEN_DIR) + "/" + name));
+        ++compared;
+    }
+    EXPECT_EQ(compared, 5);
+}
