@@ -1,6 +1,10 @@
-// Opens a file's bytes and lists every page in both display modes.
+// Opens a file's bytes and lists every page in both display modes, every
+// directory its entries point to, and every entry's values.
 #include "fuzz/FuzzInput.h"
 #include "tiff/ListingCapture.h"
+#include "tiff/DirectoryTree.h"
+#include "tiff/EntryValues.h"
+#include "tiff/IfdReader.h"
 #include "tiff/TiffDocument.h"
 
 using namespace brellix;
@@ -23,6 +27,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 // A tag row's value is never longer than the file could hold (the trailer has no caption).
                 if (!row.Caption().empty() && row.SubItemCount() > kValue)
                     BRELLIX_FUZZ_CHECK(row.SubItem(kValue).size() <= size);
+            }
+        }
+    }
+    // The directories, listed like pages, and every entry's values within the bounds they promise.
+    if (doc.PageCount() == 0) return 0;
+    MemoryByteSource file(data, size);
+    const TiffLayout layout = doc.Listed().Layout;
+    EntryValueList values;
+    for (int page = 1; page <= doc.PageCount(); ++page) {
+        DirectoryTree tree(file, layout, doc.Listed().Chain);
+        std::vector<DirectoryPath> pending{{}};
+        int listed = 0;
+        while (!pending.empty()) {
+            const DirectoryPath path = pending.back();
+            pending.pop_back();
+            const uint64_t ifd = path.empty() ? doc.PageOffsets()[static_cast<std::size_t>(page)] : path.back().offset;
+            if (!path.empty()) {
+                doc.ShowDirectory(page, path);
+                BRELLIX_FUZZ_CHECK(view.rows.size() >= 5 && ++listed <= kMaxPageCount);
+            }
+            IfdReader reader(file, layout, ifd);
+            reader.ForEach([&](const TiffEntry& entry, uint64_t position, uint64_t) {
+                ReadEntryValues(file, layout, entry, position, values);
+                BRELLIX_FUZZ_CHECK(values.bytes.size() <= kMaxValueBytes);
+                BRELLIX_FUZZ_CHECK((values.kind == ValueKind::None) == (values.error != nullptr));
+            });
+            for (const DirectoryNode& node : tree.Children(ifd)) {
+                if (node.state != DirectoryState::Listed) continue;
+                DirectoryPath deeper = path;
+                deeper.push_back(node.step);
+                pending.push_back(deeper);
             }
         }
     }

@@ -26,6 +26,58 @@ Data Small(bool big) {
     return b.Build();
 }
 
+// A page whose Exif and SubIFD entries point to IFDs that are not in its chain.
+Data Pointers(bool big) {
+    auto build = [big](uint32_t exif, uint32_t sub1, uint32_t sub2) {
+        TiffBuilder b(big);
+        b.AddPage({Short(256, {8}), Long(34665, {exif}), Long(330, {sub1, sub2})});
+        b.AddPage({Ascii(36867, "2026:01:01 00:00:00"), Long(40965, {exif})});
+        b.AddPage({Short(256, {4}), Ascii(305, "reduced")});
+        Data bytes = b.Build();
+        return std::make_pair(bytes, b.IfdOffsets());
+    };
+    const auto [first, offsets] = build(0, 0, 0);
+    Data bytes = build(offsets[1], offsets[2], offsets[1]).first;
+    Store32(bytes, offsets[0] + 2 + 12 * 3, 0, big);  // the page's chain ends with it
+    return bytes;
+}
+
+// A BigTIFF page: a SHORT, an ASCII value inside its entry, a LONG8, a
+// RATIONAL inside its entry, and an IFD8 entry pointing to a second IFD.
+Data BigTiff(bool big) {
+    Data b(16);
+    auto put = [&](std::size_t at, uint64_t v, int size) {
+        if (b.size() < at + size) b.resize(at + size);
+        for (int i = 0; i < size; ++i) b[at + (big ? size - 1 - i : i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = b[1] = big ? 'M' : 'I';
+    put(2, 43, 2);
+    put(4, 8, 2);
+    put(8, 16, 8);
+    const struct {
+        uint16_t tag, type;
+        uint64_t count, field;
+    } entries[] = {{256, 3, 1, big ? 640ull << 48 : 640}, {305, 2, 6, 0}, {273, 16, 1, 1ull << 33},
+                   {282, 5, 1, big ? (300ull << 32) | 1 : (1ull << 32) | 300}, {330, 18, 1, 140}};
+    put(16, 5, 8);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::size_t at = 24 + 20 * i;
+        put(at, entries[i].tag, 2);
+        put(at + 2, entries[i].type, 2);
+        put(at + 4, entries[i].count, 8);
+        put(at + 12, entries[i].field, 8);
+    }
+    for (std::size_t i = 0; i < 6; ++i) b[24 + 20 + 12 + i] = static_cast<uint8_t>("BIGTF"[i]);
+    put(124, 0, 8);
+    put(140, 1, 8);
+    put(148, 257, 2);
+    put(150, 4, 2);
+    put(152, 1, 8);
+    put(160, big ? 480ull << 32 : 480, 8);
+    put(168, 0, 8);
+    return b;
+}
+
 template <typename T>
 void Put(Data& out, T value) {
     const auto* p = reinterpret_cast<const uint8_t*>(&value);
@@ -42,7 +94,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir(argv[1]);
     for (const char* sub : {"listing", "edit", "report"}) std::filesystem::create_directories(dir / sub);
 
-    const std::vector<Data> files = {SampleTiff(false), SampleTiff(true), Small(false), Small(true), LargePageTiff(40)};
+    const std::vector<Data> files = {SampleTiff(false), SampleTiff(true), Small(false),    Small(true), LargePageTiff(40),
+                                     Pointers(false),  Pointers(true),  BigTiff(false), BigTiff(true)};
     int n = 0;
     for (const Data& f : files) {
         Write(dir / "listing" / ("file" + std::to_string(n) + ".tif"), f);
