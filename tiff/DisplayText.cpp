@@ -100,7 +100,7 @@ char* WriteCellDisplay(char* out, std::string_view cell, std::size_t& width) {
     // Printable ASCII, the common case, stands as it is.
     std::size_t plain = 0;
     while (plain < cell.size() && static_cast<unsigned char>(cell[plain]) - 0x20u < 0x5Fu) ++plain;
-    std::memcpy(out, cell.data(), plain);
+    if (plain > 0) std::memcpy(out, cell.data(), plain);  // an empty cell may have no bytes at all
     out += plain;
     cell.remove_prefix(plain);
     for (unsigned char c : cell) {
