@@ -42,7 +42,8 @@ inline constexpr int kNextGreyImage = 14;
 
 // What a listing knows of its IFD before its first row.
 struct ListingFacts {
-    bool complete = true;  // every entry the IFD claims was read from the file
+    bool complete = true;    // every entry the IFD claims was read from the file
+    std::size_t rows = 0;    // how many rows the listing will have, at most
 };
 
 class ListingView {

@@ -215,7 +215,8 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
         view_.SetStatusText(2, ifd->Complete() ? SizeStatusText() : CutShortText(*ifd));
     }
 
-    view_.BeginRows(ListingFacts{!ifd || ifd->Complete()});
+    constexpr std::size_t kSummaryAndTrailerRows = 7;
+    view_.BeginRows(ListingFacts{!ifd || ifd->Complete(), (ifd ? ifd->AvailableCount() : 0) + kSummaryAndTrailerRows});
     AddSummaryRows(page, path);
     if (ifd) {
         ifd->ForEach([this](const TiffEntry& entry, uint64_t position, uint64_t number) {

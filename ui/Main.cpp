@@ -469,7 +469,10 @@ void TfrmMain::tbAboutClick() {
 
 bool TfrmMain::HexMode() const { return menuitem_hexvalues->isChecked(); }
 
-void TfrmMain::BeginRows(const ListingFacts&) { pendingRows_.clear(); }
+void TfrmMain::BeginRows(const ListingFacts& facts) {
+    pendingRows_.clear();
+    pendingRows_.reserve(facts.rows);
+}
 
 void TfrmMain::AddRow(const ListingRow& row) { pendingRows_.push_back(row); }
 
