@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tiff/EntryValue.h"
+#include "tiff/IfdReader.h"
 #include "tiff/FieldType.h"
 #include "tiff/ListingView.h"
 #include "tiff/NumberText.h"
@@ -92,28 +93,13 @@ std::string FittedValue(std::string_view text, uint64_t length) {
 
 Expected<std::string> ReadListedValue(ByteSource& file, const ListedPlace& place, const AsciiEditPlan& plan) {
     const uint64_t size = file.Size();
-    // Still a TIFF file of the same layout, whose chain still has the page at the same IFD.
-    uint8_t head[16];
-    const auto header = ReadTiffHeader(head, file.ReadAt(0, head, sizeof head));
-    if (!header || !(header->layout == place.layout) || header->firstIfd == 0 || header->firstIfd > size)
-        return Changed();
-    const TiffLayout& layout = header->layout;
-    const PageChain chain = WalkPageChain(file, layout, header->firstIfd, size, kMaxPageCount);
-    if (place.page < 1 || chain.offsets.size() < static_cast<std::size_t>(place.page) ||
-        chain.offsets[static_cast<std::size_t>(place.page - 1)] != place.ifdOffset)
-        return Changed();
-    // A listed directory is still reached from the page the same way.
-    if (!FollowDirectoryPath(file, layout, place.ifdOffset, place.path)) return Changed();
-    const uint64_t ifd = place.path.empty() ? place.ifdOffset : place.path.back().offset;
+    // Still a TIFF file of the same layout, with the page (and the directory) where they were.
+    const auto now = FindListedPlace(file, place);
+    if (!now) return Changed();
+    const TiffLayout& layout = place.layout;
 
     // The entry is one of that IFD's and is still the listed ASCII entry.
-    uint8_t field[8];
-    if (file.ReadAt(ifd, field, layout.CountSize()) != layout.CountSize()) return Changed();
-    const uint64_t entries = layout.ReadCount(field);
-    const uint64_t firstEntry = layout.EntryPosition(ifd, 0);
-    if (plan.entryPosition < firstEntry || (plan.entryPosition - firstEntry) % layout.EntrySize() != 0 ||
-        (plan.entryPosition - firstEntry) / layout.EntrySize() >= entries)
-        return Changed();
+    if (!IsEntryOf(file, layout, now->ifd, plan.entryPosition)) return Changed();
     uint8_t raw[20];
     if (file.ReadAt(plan.entryPosition, raw, layout.EntrySize()) != layout.EntrySize()) return Changed();
     const TiffEntry entry = DecodeEntry(raw, layout);
@@ -127,7 +113,7 @@ Expected<std::string> ReadListedValue(ByteSource& file, const ListedPlace& place
     if (plan.valuePosition > size || plan.length > size - plan.valuePosition) return Refusal{kOutsideFileMessage};
     const Span value{plan.valuePosition, plan.valuePosition + plan.length};
     if (!inside)
-        for (const Span& structure : StructureSpans(file, layout, chain, place.path))
+        for (const Span& structure : StructureSpans(file, layout, now->chain, place.path))
             if (value.Overlaps(structure)) return Refusal{kOverStructureMessage};
 
     std::string bytes(static_cast<std::size_t>(plan.length), '\0');

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "tiff/ByteSource.h"
-#include "tiff/Directories.h"
+#include "tiff/ListedPlace.h"
 #include "tiff/Expected.h"
 #include "tiff/ListingRow.h"
 #include "tiff/TiffLayout.h"
@@ -50,15 +50,6 @@ struct AsciiEditPlan {
     uint64_t count = 0;          // "Length": the value's bytes with its NUL
     uint64_t valuePosition = 0;  // "Value Pos": where the value's bytes are
     uint64_t length = 0;         // bytes to write: count - 1
-};
-
-// The IFD the rows were listed from, and the file they describe.
-struct ListedPlace {
-    std::string fileName;
-    TiffLayout layout;
-    int32_t page = 0;        // from 1
-    uint64_t ifdOffset = 0;  // the page's IFD
-    DirectoryPath path;      // from the page's IFD to the listed directory; empty for the page
 };
 
 // Reads the plan back from the row's cells, written in the display mode

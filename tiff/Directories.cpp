@@ -2,6 +2,7 @@
 
 #include "tiff/EntryValues.h"
 #include "tiff/FieldType.h"
+#include "tiff/IfdReader.h"
 
 namespace brellix {
 
@@ -35,13 +36,7 @@ std::string DirectoryName(uint16_t tag, uint64_t index, uint64_t offsets) {
 
 bool FollowDirectoryPath(ByteSource& file, const TiffLayout& layout, uint64_t ifd, const DirectoryPath& path) {
     for (const DirectoryStep& step : path) {
-        uint8_t field[8];
-        if (file.ReadAt(ifd, field, layout.CountSize()) != layout.CountSize()) return false;
-        const uint64_t entries = layout.ReadCount(field);
-        const uint64_t first = layout.EntryPosition(ifd, 0);
-        if (step.entryPosition < first || (step.entryPosition - first) % layout.EntrySize() != 0 ||
-            (step.entryPosition - first) / layout.EntrySize() >= entries)
-            return false;
+        if (!IsEntryOf(file, layout, ifd, step.entryPosition)) return false;
         uint8_t raw[20];
         if (file.ReadAt(step.entryPosition, raw, layout.EntrySize()) != layout.EntrySize()) return false;
         const TiffEntry entry = DecodeEntry(raw, layout);

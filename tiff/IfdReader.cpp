@@ -22,4 +22,12 @@ bool IfdReader::ReadChunk(uint64_t first, uint64_t n) {
     return file_.ReadAt(layout_.EntryPosition(offset_, first), buffer_.data(), bytes) == bytes;
 }
 
+bool IsEntryOf(ByteSource& file, const TiffLayout& layout, uint64_t ifd, uint64_t position) {
+    uint8_t field[8];
+    if (file.ReadAt(ifd, field, layout.CountSize()) != layout.CountSize()) return false;
+    const uint64_t first = layout.EntryPosition(ifd, 0);
+    return position >= first && (position - first) % layout.EntrySize() == 0 &&
+           (position - first) / layout.EntrySize() < layout.ReadCount(field);
+}
+
 }  // namespace brellix

@@ -16,6 +16,9 @@ namespace brellix {
 // 65,535; only a BigTIFF IFD can claim more).
 inline constexpr uint64_t kMaxListedEntries = 1u << 20;
 
+// True when `position` is where one of the entries of the IFD at `ifd` begins.
+bool IsEntryOf(ByteSource& file, const TiffLayout& layout, uint64_t ifd, uint64_t position);
+
 class IfdReader {
 public:
     IfdReader(ByteSource& file, const TiffLayout& layout, uint64_t offset);

@@ -4,6 +4,7 @@
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/TreeTiff.h"
 #include "tiff/DirectoryTree.h"
+#include "tiff/EntryDetails.h"
 
 using namespace brellix;
 using namespace brellix::testing;
@@ -146,4 +147,35 @@ TEST_F(DirectoryListing, AnEditInADirectoryChecksThePathToIt) {
         ASSERT_FALSE(refused);
         EXPECT_TRUE(refused.Failure().listAgain);
     }
+}
+
+TEST_F(DirectoryListing, AnEntrysDetailsComeFromTheFileAsItIsNow) {
+    Open("/tree.tif", Tree().bytes);
+    const ListedPlace page = doc.PlaceOfRows();
+    const auto subIfds = ReadEntryDetails(files, page, 8 + 2 + 12);
+    ASSERT_TRUE(subIfds) << subIfds.Message();
+    EXPECT_EQ(subIfds->number, 2u);
+    EXPECT_EQ(subIfds->entry.Tag, 330);
+    EXPECT_EQ(subIfds->entryBytes, (Bytes{0x4A, 0x01, 4, 0, 2, 0, 0, 0, Tree::kSubIfds, 0, 0, 0}));
+    EXPECT_EQ(subIfds->values.numbers, (std::vector<uint64_t>{Tree::kSub1, Tree::kSub2}));
+    EXPECT_FALSE(subIfds->valuesInside);
+    ASSERT_EQ(subIfds->directories.size(), 2u);
+    EXPECT_EQ(subIfds->directories[1], (DirectoryStep{22, 330, 1, 2, Tree::kSub2}));
+
+    // In a directory's listing, its own entries.
+    doc.ShowDirectory(1, {subIfds->directories[1]});
+    const auto text = ReadEntryDetails(files, doc.PlaceOfRows(), Tree::kSub2 + 2);
+    ASSERT_TRUE(text) << text.Message();
+    EXPECT_EQ(text->values.strings, std::vector<std::string>{"SECOND IFD"});
+    EXPECT_TRUE(text->directories.empty());
+    EXPECT_EQ(EntryPositionOfRow(view.rows[5], false), Tree::kSub2 + 2);
+    EXPECT_EQ(EntryPositionOfRow(view.rows[0], false), std::nullopt);
+
+    // Not where an entry of the listed IFD begins, or the file changed since.
+    EXPECT_EQ(ReadEntryDetails(files, page, 8 + 3).Message(), kEntryGoneMessage);
+    EXPECT_EQ(ReadEntryDetails(files, page, 8 + 2 + 12 * 4).Message(), kEntryGoneMessage);
+    files.Bytes("/tree.tif")[0] = 'X';
+    const auto gone = ReadEntryDetails(files, page, 8 + 2 + 12);
+    ASSERT_FALSE(gone);
+    EXPECT_TRUE(gone.Failure().listAgain);
 }

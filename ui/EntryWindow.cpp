@@ -1,0 +1,182 @@
+#include "ui/EntryWindow.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <charconv>
+#include <cmath>
+
+#include "tiff/DisplayText.h"
+#include "tiff/NumberText.h"
+#include "tiff/TagLabels.h"
+
+namespace brellix::ui {
+namespace {
+
+std::function<void(TformEntry&)>& Hook() {
+    static std::function<void(TformEntry&)> hook;
+    return hook;
+}
+
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString Position(uint64_t position, bool hex) {
+    const NumberChars chars = PositionChars(position, hex);
+    return QString::fromLatin1(chars.chars, chars.length) + (hex ? QStringLiteral(" (hex)") : QString());
+}
+
+QString Real(double d) {
+    if (std::isnan(d)) return QStringLiteral("NaN");
+    if (std::isinf(d)) return d < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    char buf[32];
+    return QString::fromLatin1(buf, std::to_chars(buf, buf + sizeof buf, d).ptr - buf);
+}
+
+}  // namespace
+
+void TformEntry::SetShowHook(std::function<void(TformEntry&)> hook) { Hook() = std::move(hook); }
+
+QString EntryFieldsText(const EntryDetails& d, const TiffLayout& layout, bool hex) {
+    const TiffEntry& e = d.entry;
+    const std::string label(TagLabel(e.Tag));
+    const std::string type(layout.IsBig() ? BigTiffFieldTypeLabel(e.FieldType) : FieldTypeLabel(e.FieldType));
+    QString text;
+    text += QStringLiteral("Entry %1 at %2\n").arg(d.number).arg(Position(d.position, hex));
+    text += QStringLiteral("Tag %1 (%2): %3\n").arg(e.Tag).arg(QString::number(e.Tag, 16).toUpper()).arg(QString::fromLatin1(label.data()).trimmed());
+    text += QStringLiteral("Type %1: %2\n").arg(e.FieldType).arg(QString::fromLatin1(type.data()));
+    text += QStringLiteral("Count %1\n").arg(e.Count);
+    text += d.valuesInside ? QStringLiteral("Values inside the entry, at %1").arg(Position(d.values.valuePosition, hex))
+                           : QStringLiteral("Values at %1").arg(Position(d.values.valuePosition, hex));
+    return text;
+}
+
+QString EntryValuesText(const EntryValueList& v, uint64_t count) {
+    if (v.kind == ValueKind::None) return QStringLiteral("The values cannot be shown: ") + QString::fromLatin1(v.error ? v.error : "");
+    QStringList lines;
+    switch (v.kind) {
+        case ValueKind::Unsigned:
+            for (uint64_t n : v.numbers) lines << QString::number(n);
+            break;
+        case ValueKind::Signed:
+            for (std::size_t i = 0; i < v.numbers.size(); ++i) lines << QString::number(v.SignedNumber(i));
+            break;
+        case ValueKind::Rational:
+        case ValueKind::SignedRational:
+            for (std::size_t i = 0; i + 1 < v.numbers.size(); i += 2) {
+                const bool isSigned = v.kind == ValueKind::SignedRational;
+                const double n = isSigned ? static_cast<double>(v.SignedNumber(i)) : static_cast<double>(v.numbers[i]);
+                const double q = isSigned ? static_cast<double>(v.SignedNumber(i + 1)) : static_cast<double>(v.numbers[i + 1]);
+                const QString pair = isSigned ? QStringLiteral("%1/%2").arg(v.SignedNumber(i)).arg(v.SignedNumber(i + 1))
+                                              : QStringLiteral("%1/%2").arg(v.numbers[i]).arg(v.numbers[i + 1]);
+                lines << (q != 0 ? pair + QStringLiteral(" = ") + Real(n / q) : pair);
+            }
+            break;
+        case ValueKind::Real:
+            for (std::size_t i = 0; i < v.numbers.size(); ++i) lines << Real(v.Real(i));
+            break;
+        case ValueKind::Text:
+            for (const std::string& s : v.strings) {
+                std::string shown;
+                AppendCellDisplay(shown, s);
+                lines << QLatin1Char('"') + Utf8(shown) + QLatin1Char('"');
+            }
+            break;
+        case ValueKind::None:
+            break;
+    }
+    for (int i = 0; i < lines.size(); ++i) lines[i] = QStringLiteral("%1: %2").arg(i + 1).arg(lines[i]);
+    if (v.truncated) lines << QStringLiteral("… %1 values in all; the first 64 KiB of them are shown").arg(count);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString HexDumpText(const std::vector<uint8_t>& bytes, uint64_t position, bool hex) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QStringList lines;
+    for (std::size_t at = 0; at < bytes.size(); at += 16) {
+        const NumberChars where = PositionChars(position + at, hex);
+        QString line = QString::fromLatin1(where.chars, where.length).rightJustified(12) + QStringLiteral("  ");
+        QString text;
+        for (std::size_t k = 0; k < 16; ++k) {
+            if (at + k < bytes.size()) {
+                const uint8_t b = bytes[at + k];
+                line += QLatin1Char(kDigits[b >> 4]);
+                line += QLatin1Char(kDigits[b & 0xF]);
+                text += b >= 0x20 && b < 0x7F ? QLatin1Char(static_cast<char>(b)) : QLatin1Char('.');
+            } else {
+                line += QStringLiteral("  ");
+            }
+            line += QLatin1Char(' ');
+        }
+        lines << line + QLatin1Char(' ') + text;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+TformEntry::TformEntry(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("formEntry"));
+    setWindowTitle(QStringLiteral("Brellix entry"));
+    resize(640, 480);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    auto* layout = new QVBoxLayout(this);
+    Fields = new QLabel(this);
+    Fields->setObjectName(QStringLiteral("Fields"));
+    Fields->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(Fields);
+    layout->addWidget(new QLabel(QStringLiteral("Values"), this));
+    Values = new QPlainTextEdit(this);
+    Values->setObjectName(QStringLiteral("Values"));
+    Values->setReadOnly(true);
+    Values->setFont(fixed);
+    layout->addWidget(Values, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Bytes (the entry, then its values)"), this));
+    Bytes = new QPlainTextEdit(this);
+    Bytes->setObjectName(QStringLiteral("Bytes"));
+    Bytes->setReadOnly(true);
+    Bytes->setFont(fixed);
+    Bytes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(Bytes, 2);
+    directories_ = new QVBoxLayout;
+    layout->addLayout(directories_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    CloseButton = new QPushButton(QStringLiteral("Close"), this);
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    CloseButton->setDefault(true);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(CloseButton);
+    layout->addLayout(buttons);
+}
+
+std::optional<DirectoryStep> TformEntry::ShowEntry(const EntryDetails& d, const TiffLayout& layout, bool hex) {
+    chosen_.reset();
+    Fields->setText(EntryFieldsText(d, layout, hex));
+    Values->setPlainText(EntryValuesText(d.values, d.entry.Count));
+    QString bytes = HexDumpText(d.entryBytes, d.position, hex);
+    if (!d.valuesInside && !d.values.bytes.empty()) bytes += QStringLiteral("\n\n") + HexDumpText(d.values.bytes, d.values.valuePosition, hex);
+    Bytes->setPlainText(bytes);
+    for (QPushButton* b : DirectoryButtons) b->deleteLater();
+    DirectoryButtons.clear();
+    for (const DirectoryStep& step : d.directories) {
+        const std::string name = DirectoryName(step.tag, step.index, step.offsets);
+        auto* button = new QPushButton(QStringLiteral("List the %1 at %2").arg(QString::fromStdString(name)).arg(Position(step.offset, hex)), this);
+        connect(button, &QPushButton::clicked, this, [this, step] {
+            chosen_ = step;
+            accept();
+        });
+        directories_->addWidget(button);
+        DirectoryButtons.push_back(button);
+    }
+    if (Hook()) {
+        show();
+        Hook()(*this);
+        hide();
+    } else {
+        exec();
+    }
+    return chosen_;
+}
+
+}  // namespace brellix::ui

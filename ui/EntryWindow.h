@@ -1,0 +1,49 @@
+#pragma once
+// The window of one entry: its fields, every value decoded, its bytes in
+// hexadecimal with their file positions, and for an entry that points to
+// directories, a button to list each one.
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "tiff/EntryDetails.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace brellix::ui {
+
+class TformEntry : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TformEntry(QWidget* owner);
+
+    // Shows the entry modally, positions in hexadecimal when `hex`; returns
+    // the directory the user chose to list, if any.
+    std::optional<DirectoryStep> ShowEntry(const EntryDetails& details, const TiffLayout& layout, bool hex);
+
+    // Lets tests play the user while the window is shown; the function
+    // returns when the user is done.
+    static void SetShowHook(std::function<void(TformEntry&)> hook);
+
+    QLabel* Fields = nullptr;
+    QPlainTextEdit* Values = nullptr;
+    QPlainTextEdit* Bytes = nullptr;
+    std::vector<QPushButton*> DirectoryButtons;
+    QPushButton* CloseButton = nullptr;
+
+private:
+    QVBoxLayout* directories_ = nullptr;
+    std::optional<DirectoryStep> chosen_;
+};
+
+// The texts the window shows, one value or one line of 16 bytes a line.
+QString EntryFieldsText(const EntryDetails& details, const TiffLayout& layout, bool hex);
+QString EntryValuesText(const EntryValueList& values, uint64_t count);
+QString HexDumpText(const std::vector<uint8_t>& bytes, uint64_t position, bool hex);
+
+}  // namespace brellix::ui
