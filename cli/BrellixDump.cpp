@@ -27,10 +27,9 @@ void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 
 int main(int argc, char** argv) {
     using namespace brellix;
-    std::string error;
-    const auto options = cli::ParseDumpOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    const auto options = cli::ParseDumpOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
-        std::fprintf(stderr, "brellix-dump: %s\nTry 'brellix-dump --help'.\n", error.c_str());
+        std::fprintf(stderr, "brellix-dump: %s\nTry 'brellix-dump --help'.\n", options.Message().c_str());
         return kExitUsage;
     }
     if (options->help) {

@@ -35,7 +35,7 @@ std::string DumpUsage() {
            "or failed write.\n";
 }
 
-std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args, std::string& error) {
+Expected<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args) {
     DumpOptions o;
     bool pageGiven = false;
     bool endOfOptions = false;
@@ -63,31 +63,31 @@ std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args
         } else if (a == "--page" || a.rfind("--page=", 0) == 0) {
             std::string value;
             if (a == "--page") {
-                if (i + 1 >= args.size()) return error = "--page needs a page number", std::nullopt;
+                if (i + 1 >= args.size()) return Refusal{"--page needs a page number"};
                 value = args[++i];
             } else {
                 value = a.substr(7);
             }
-            if (!ParsePage(value, o.page)) return error = "--page needs a page number from 1: '" + value + "'", std::nullopt;
+            if (!ParsePage(value, o.page)) return Refusal{"--page needs a page number from 1: '" + value + "'"};
             pageGiven = true;
         } else if (a == "--pdf" || a.rfind("--pdf=", 0) == 0) {
             if (a == "--pdf") {
-                if (i + 1 >= args.size()) return error = "--pdf needs an output file", std::nullopt;
+                if (i + 1 >= args.size()) return Refusal{"--pdf needs an output file"};
                 o.pdfPath = args[++i];
             } else {
                 o.pdfPath = a.substr(6);
             }
-            if (o.pdfPath.empty()) return error = "--pdf needs an output file", std::nullopt;
+            if (o.pdfPath.empty()) return Refusal{"--pdf needs an output file"};
         } else {
-            return error = "unknown option '" + a + "'", std::nullopt;
+            return Refusal{"unknown option '" + a + "'"};
         }
     }
     if (o.help || o.version) return o;
-    if (pageGiven && o.all) return error = "--page and --all exclude each other", std::nullopt;
+    if (pageGiven && o.all) return Refusal{"--page and --all exclude each other"};
     if (!o.pdfPath.empty() && (o.all || o.json || o.values || o.subIfds))
-        return error = "--pdf prints the listing of one page, without values, directories or JSON", std::nullopt;
-    if (files.empty()) return error = "no FILE given", std::nullopt;
-    if (files.size() > 1) return error = "only one FILE can be listed", std::nullopt;
+        return Refusal{"--pdf prints the listing of one page, without values, directories or JSON"};
+    if (files.empty()) return Refusal{"no FILE given"};
+    if (files.size() > 1) return Refusal{"only one FILE can be listed"};
     o.file = files[0];
     return o;
 }

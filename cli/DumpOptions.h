@@ -1,7 +1,7 @@
 #pragma once
 // The command line of brellix-dump.
 
-#include <optional>
+#include "tiff/Expected.h"
 #include <string>
 #include <vector>
 
@@ -20,9 +20,8 @@ struct DumpOptions {
     std::string file;
 };
 
-// Parses the arguments after the program name; on a usage error returns
-// nothing and sets `error`.
-std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args, std::string& error);
+// Parses the arguments after the program name; a usage error is refused with its reason.
+Expected<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args);
 
 // The text of --help.
 std::string DumpUsage();

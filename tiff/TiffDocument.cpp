@@ -197,8 +197,10 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
     currentPage_ = page;
     try {
         docStream_ = files_.OpenRead(listed_.FileName);
-    } catch (...) {
-        return;  // the file cannot be read now: rows and status panels stay as they were
+    } catch (const std::exception&) {
+        // The file cannot be opened now (gone, or no longer readable): listing a
+        // page reports nothing, and the rows and status panels stay as they were.
+        return;
     }
 
     std::string pageText = "Page " + std::to_string(page) + " of " + std::to_string(pageCount_);
@@ -240,8 +242,8 @@ void TiffDocument::RefreshAndShowPage(int32_t page) {
         listed_.Layout = header->layout;
         listed_.ByteOrderText = header->layout.bigEndian ? kBigEndianText : kLittleEndianText;
         listed_.Chain = WalkPageChain(*stream, header->layout, header->firstIfd, size, kMaxPages);
-    } catch (...) {
-        return;  // the listing stays as it is
+    } catch (const std::exception&) {
+        return;  // the file cannot be opened now: the listing stays as it is, and nothing is reported
     }
     chain_ = listed_.Chain;
     pageCount_ = static_cast<int32_t>(chain_.offsets.size());
