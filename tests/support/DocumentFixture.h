@@ -17,6 +17,12 @@ protected:
         files.Add(path, std::move(bytes));
         doc.OpenTiffFile(path);
     }
+    // Opens a file of these bytes.
+    void ListFile(Bytes bytes) { Open("/file.tif", std::move(bytes)); }
+
+    // A listed row's caption, and its sub-item k (empty when the row has none).
+    std::string Caption(std::size_t row) const { return std::string(view.rows.at(row).Caption()); }
+    std::string Cell(std::size_t row, SubItem k) const { return std::string(view.rows.at(row).SubItemOrEmpty(k)); }
 
     // The cells of a row: caption first, then the sub-items.
     std::vector<std::string> Cells(std::size_t row) const {

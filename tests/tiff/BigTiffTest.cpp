@@ -39,7 +39,7 @@ TEST_F(BigTiff, PagesListLikeClassicPagesWithTruePositions) {
     EXPECT_EQ(doc.PageCount(), 2);
     EXPECT_EQ(doc.PageOffsets()[2], 150u);
     EXPECT_EQ(doc.Listed().Chain.end, ChainEnd::End);
-    EXPECT_EQ(Cells(3)[4], "Intel / Little-endian (IBM), BigTIFF");
+    EXPECT_EQ(Cell(3, kValue), "Intel / Little-endian (IBM), BigTIFF");
     const std::vector<Row> expected = {
         {"1", "24", "256", "ImageWidth         ", "640", "Short", "1", "36"},
         {"2", "44", "305", "Software           ", "SEVEN!", "Ascii", "7", "56"},

@@ -106,17 +106,17 @@ TEST_F(DirectoryListing, ADirectoryIsListedLikeAPageAndSaysWhichItIs) {
         EXPECT_EQ(Cells(2), (std::vector<std::string>{"", "", "", "Current Page", "1, Exif IFD at 106"}));
         EXPECT_EQ(Cells(5), (std::vector<std::string>{"1", "108", "36867", "DateTimeOriginal   ", "2026:01:02 03:04:05",
                                                       "Ascii", "20", "184"}));
-        EXPECT_EQ(Cells(6)[3], "InteroperabilityIFD");
+        EXPECT_EQ(Cell(6, kTagInfo), "InteroperabilityIFD");
         EXPECT_EQ(view.rows.size(), 9u);
         EXPECT_EQ(doc.Origin().path, DirectoryPath{exif});
 
         doc.ShowDirectory(1, {exif, interop});
-        EXPECT_EQ(Cells(2)[4], "1, Exif IFD at 106, Interoperability IFD at 136");
-        EXPECT_EQ(Cells(5)[4], "R98");
-        EXPECT_EQ(Cells(5)[7], "146");
+        EXPECT_EQ(Cell(2, kValue), "1, Exif IFD at 106, Interoperability IFD at 136");
+        EXPECT_EQ(Cell(5, kValue), "R98");
+        EXPECT_EQ(Cell(5, kValuePos), "146");
 
         doc.ShowPage(1);  // back to the page
-        EXPECT_EQ(Cells(2)[4], "1");
+        EXPECT_EQ(Cell(2, kValue), "1");
         EXPECT_TRUE(doc.Origin().path.empty());
     }
 }

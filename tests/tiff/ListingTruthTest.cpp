@@ -37,7 +37,7 @@ TEST_F(ListingTruth, APageCutShortSaysSoAndShowsNoOtherPagesFigures) {
             build::Store16(b, at + 2, 3, false);
             build::Store32(b, at + 4, 1, false);
         }
-        Open("/cut.tif", b);
+        ListFile(b);
         EXPECT_EQ(view.facts.complete, c.status == nullptr);
         if (c.status) EXPECT_EQ(view.status[2], c.status);
         else EXPECT_EQ(view.status[2], "Image width:   Image length: ");
@@ -123,8 +123,8 @@ TEST_F(ListingTruth, ValueFieldsReadAsTheFileMeansThem) {
         Bytes b = Header(c.big, 8);
         b.resize(8 + 2 + 12 + 4);
         PutIfd(b, 8, {c.entry}, 0, c.big);
-        Open("/field.tif", b);
-        EXPECT_EQ(Cells(5)[4], c.value);
+        ListFile(b);
+        EXPECT_EQ(Cell(5, kValue), c.value);
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(ListingTruth, ResolutionUnitIsItsFirstShort) {
         PutIfd(b, 8, {{256, 3, 1, c.big ? 300u << 16 : 300u}, {282, 5, 1, values}, {296, 3, 1, c.unitField}}, 0, c.big);
         build::Store32(b, values, 118, c.big);
         build::Store32(b, values + 4, 1, c.big);
-        Open("/unit.tif", b);
+        ListFile(b);
         EXPECT_EQ(view.status[2], c.width);
     }
 }
@@ -177,10 +177,10 @@ TEST_F(ListingTruth, RationalsAreUnsignedAndRoundHalfToEven) {
         PutIfd(b, 8, {{282, 5, 1, values}, {33434, 5, 1, values}}, 0);
         build::Store32(b, values, c.numerator, false);
         build::Store32(b, values + 4, c.denominator, false);
-        Open("/rational.tif", b);
-        EXPECT_EQ(Cells(5)[4], c.value);
+        ListFile(b);
+        EXPECT_EQ(Cell(5, kValue), c.value);
         EXPECT_EQ(Cells(5).size(), c.rowWhole ? 8u : 5u);
-        EXPECT_EQ(Cells(6)[4], c.value);  // ExposureTime: any value keeps its row whole
+        EXPECT_EQ(Cell(6, kValue), c.value);  // ExposureTime: any value keeps its row whole
         EXPECT_EQ(Cells(6).size(), 8u);
         EXPECT_EQ(doc.Measurements().XResolution, c.rowWhole ? std::stoi(c.value) : 0);
     }

@@ -85,7 +85,7 @@ TEST_F(OpeningAFile, LittleAndBigEndianHeadersAreAccepted) {
     EXPECT_EQ(doc.ByteOrderText(), "Motorola / Big-endian (Mac)");
     EXPECT_EQ(doc.FirstIfdOffset(), 8u);
     EXPECT_EQ(doc.PageCount(), 1);
-    EXPECT_EQ(Cells(3)[4], "Motorola / Big-endian (Mac)");
+    EXPECT_EQ(Cell(3, kValue), "Motorola / Big-endian (Mac)");
     EXPECT_TRUE(view.messages.empty());
 }
 
@@ -228,6 +228,6 @@ TEST_F(OpeningAFile, FilesOfMoreThanTwoGigabytesOpenAndList) {
     EXPECT_EQ(doc.PageOffsets()[1], ifd);
     ASSERT_EQ(view.rows.size(), 8u);
     // Positions above 2^31 are true positions.
-    EXPECT_EQ(Cells(5)[1], std::to_string(ifd + 2));
-    EXPECT_EQ(Cells(5)[4], "640");
+    EXPECT_EQ(Cell(5, kTagPos), std::to_string(ifd + 2));
+    EXPECT_EQ(Cell(5, kValue), "640");
 }

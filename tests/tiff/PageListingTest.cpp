@@ -80,7 +80,7 @@ TEST_F(PageListing, PagesWithoutAnOffsetListOnlyTheSummary) {
     for (int page : {0, 2, 255, -3}) {
         doc.ShowPage(page);
         ASSERT_EQ(view.rows.size(), 5u) << page;
-        EXPECT_EQ(Cells(2)[4], std::to_string(page));
+        EXPECT_EQ(Cell(2, kValue), std::to_string(page));
         EXPECT_EQ(view.status[1], "Page " + std::to_string(page) + " of 1");
         EXPECT_EQ(view.status[2], sizeText);
         EXPECT_EQ(doc.CurrentPage(), page);
@@ -108,17 +108,17 @@ TEST_F(PageListing, ShortValuesLiveInTheirEntry) {
             {277, 1, 3, 0x00030201u},   // three BYTEs
             {33434, 5, 1, 0x41424344u}}, // a RATIONAL never fits
            0);
-    Open("/short.tif", b);
+    ListFile(b);
     EXPECT_EQ(Cells(5), (Row{"1", "10", "305", "Software           ", "ABC", "Ascii", "4", "18"}));
-    EXPECT_EQ(Cells(6)[4], "");
-    EXPECT_EQ(Cells(6)[7], "30");
-    EXPECT_EQ(Cells(7)[4], "");
-    EXPECT_EQ(Cells(7)[6], "0");
-    EXPECT_EQ(Cells(8)[4], std::to_string(0x00100008));
-    EXPECT_EQ(Cells(8)[7], "54");
-    EXPECT_EQ(Cells(9)[7], "66");
-    EXPECT_EQ(Cells(10)[4], "");  // points far past the end
-    EXPECT_EQ(Cells(10)[7], std::to_string(0x41424344));
+    EXPECT_EQ(Cell(6, kValue), "");
+    EXPECT_EQ(Cell(6, kValuePos), "30");
+    EXPECT_EQ(Cell(7, kValue), "");
+    EXPECT_EQ(Cell(7, kLength), "0");
+    EXPECT_EQ(Cell(8, kValue), std::to_string(0x00100008));
+    EXPECT_EQ(Cell(8, kValuePos), "54");
+    EXPECT_EQ(Cell(9, kValuePos), "66");
+    EXPECT_EQ(Cell(10, kValue), "");  // points far past the end
+    EXPECT_EQ(Cell(10, kValuePos), std::to_string(0x41424344));
 }
 
 TEST_F(PageListing, BigEndianTwinListsTheSameValues) {
@@ -139,7 +139,7 @@ TEST_F(PageListing, BigEndianTwinListsTheSameValues) {
         }
         EXPECT_EQ(view.status, bigView.status);
     }
-    EXPECT_EQ(Cells(6)[4], "96");  // ImageWidth, a single SHORT
+    EXPECT_EQ(Cell(6, kValue), "96");  // ImageWidth, a single SHORT
 }
 
 TEST_F(PageListing, BigEndianSingleShortWidthIsItsValue) {
@@ -149,8 +149,8 @@ TEST_F(PageListing, BigEndianSingleShortWidthIsItsValue) {
     build::Store32(b, 38, 254, true);
     build::Store32(b, 42, 1, true);
     Open("/be.tif", b);
-    EXPECT_EQ(Cells(5)[4], "1024");
-    EXPECT_EQ(Cells(5)[7], "18");
+    EXPECT_EQ(Cell(5, kValue), "1024");
+    EXPECT_EQ(Cell(5, kValuePos), "18");
     EXPECT_EQ(doc.Measurements().ImageWidth, 1024);
     EXPECT_EQ(view.status[2], "Image width:   102.40 mm;  Image length: ");
 }
@@ -159,13 +159,13 @@ TEST_F(PageListing, ValueFieldOfAllOnes) {
     Bytes b = Header(false, 8);
     b.resize(8 + 2 + 24 + 4);
     PutIfd(b, 8, {{270, 2, 20, 0xFFFFFFFFu}, {273, 4, 1, 0xFFFFFFFFu}}, 0);
-    Open("/ones.tif", b);
-    EXPECT_EQ(Cells(5)[4], "");
-    EXPECT_EQ(Cells(5)[7], "4294967295");  // a position, unsigned
-    EXPECT_EQ(Cells(6)[4], "-1");          // a value, signed
+    ListFile(b);
+    EXPECT_EQ(Cell(5, kValue), "");
+    EXPECT_EQ(Cell(5, kValuePos), "4294967295");  // a position, unsigned
+    EXPECT_EQ(Cell(6, kValue), "-1");          // a value, signed
     view.hexMode = true;
     doc.ShowPage(1);
-    EXPECT_EQ(Cells(5)[7], "FFFFFFFF");
+    EXPECT_EQ(Cell(5, kValuePos), "FFFFFFFF");
 }
 
 TEST_F(PageListing, MeasurementsAndTheirFailures) {
@@ -181,11 +181,11 @@ TEST_F(PageListing, MeasurementsAndTheirFailures) {
             {296, 3, 1, 3}},
            0);
     build::Store32(b, end, 118, false);
-    Open("/m.tif", b);
+    ListFile(b);
     EXPECT_EQ(Cells(7), (Row{"3", "34", "282", "XResolution        ", ""}));
     EXPECT_EQ(Cells(8), (Row{"4", "46", "283", "YResolution        ", ""}));
     EXPECT_EQ(Cells(9), (Row{"5", "58", "282", "XResolution        ", "72", "Long", "1", "66"}));
-    EXPECT_EQ(Cells(10)[4], "3");
+    EXPECT_EQ(Cell(10, kValue), "3");
     EXPECT_EQ(doc.Measurements().XResolution, 0);
     EXPECT_EQ(view.status[2], "Image width:   Image length: ");
 }
@@ -228,7 +228,7 @@ TEST_F(PageListing, ReadsPastTheEndEndTheListingWithoutInventingBytes) {
     b.resize(45);
     Open("/cut.tif", b);
     ASSERT_EQ(view.rows.size(), 7u);  // summary, blank, two rows, no trailer
-    EXPECT_EQ(Cells(5)[4], "");
+    EXPECT_EQ(Cell(5, kValue), "");
     EXPECT_EQ(Cells(6).size(), 8u);
     EXPECT_EQ(view.status[2], "Page cut short: 2 of 3 entries in the file");
     EXPECT_FALSE(view.facts.complete);
@@ -239,15 +239,15 @@ TEST_F(PageListing, AsciiBytesAfterANulStayInTheCell) {
     b.resize(8 + 2 + 12 + 4);
     PutIfd(b, 8, {{270, 2, 8, 26}}, 0);
     PutText(b, 26, std::string("AB\0CD\xE9\x01", 7) + '\0');
-    Open("/nul.tif", b);
-    EXPECT_EQ(Cells(5)[4], std::string("AB\0CD\xE9\x01", 7));
+    ListFile(b);
+    EXPECT_EQ(Cell(5, kValue), std::string("AB\0CD\xE9\x01", 7));
 }
 
 TEST_F(PageListing, EveryPageIsReadAfresh) {
     Open("/w.tif", WorkedExample());
     PutText(files.Bytes("/w.tif"), 58, "VWXYZ");
     doc.ShowPage(1);
-    EXPECT_EQ(Cells(7)[4], "VWXYZ");
+    EXPECT_EQ(Cell(7, kValue), "VWXYZ");
     files.Remove("/w.tif");
     const auto rows = view.rows;
     doc.ShowPage(1);  // the file is gone: the rows stay

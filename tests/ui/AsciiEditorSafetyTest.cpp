@@ -131,7 +131,7 @@ TEST_F(AsciiEditorSafety, AValueThatLibtiffMovedIsNotWrittenAtItsOldPlace) {
     EditRow(w, 12, "mine");  // ImageDescription, as listed before tiffset ran
     EXPECT_EQ(messages, QStringList{kChanged});
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(Cells(12)[4], "other words here ok!");  // listed again from the file as it is
+    EXPECT_EQ(Cell(12, kValue), "other words here ok!");  // listed again from the file as it is
 }
 
 TEST_F(AsciiEditorSafety, LongValuesAreEditedWhole) {
@@ -193,7 +193,7 @@ TEST_F(AsciiEditorSafety, AfterAFailedListingThePositionsAreReadInTheirOwnBase) 
     ASSERT_EQ(::rename(path.c_str(), moved.c_str()), 0);
     QTest::mouseClick(w.tb16, Qt::LeftButton);  // the file cannot be listed in the new mode
     ASSERT_EQ(::rename(moved.c_str(), path.c_str()), 0);
-    EXPECT_EQ(Cells(6)[7], "58");
+    EXPECT_EQ(Cell(6, kValuePos), "58");
     EXPECT_TRUE(w.tb10->Down());  // the mode shown is the rows' own
     EXPECT_FALSE(w.menuitem_hexvalues->isChecked());
     EditRow(w, 6, "z");
@@ -303,7 +303,7 @@ TEST_F(AsciiEditorSafety, BigTiffValuesAreWrittenWhereTheyAre) {
         PutText(b, 16 + 8 + 12, std::string("SEVEN!") + '\0');
         PutText(b, 120, std::string("ELEVEN CHRS") + '\0');
         ui::TfrmMain& w = StartOnDisk(b);
-        EXPECT_EQ(Cells(5)[7], "36");
+        EXPECT_EQ(Cell(5, kValuePos), "36");
         messages.clear();
         EditRow(w, 5, "in");
         EditRow(w, 6, "out of the entry");

@@ -33,7 +33,7 @@ TEST_F(AsciiEditor, NineCharactersEditedToTwoArePaddedAndTheNulStays) {
     Bytes expected = EditableFile();
     PutText(expected, 58, "AB       ");
     EXPECT_EQ(ReadFile(path), expected);
-    EXPECT_EQ(Cells(6)[4], "AB       ");
+    EXPECT_EQ(Cell(6, kValue), "AB       ");
     EXPECT_EQ(w.SelectedRow(), -1);
 }
 
@@ -50,7 +50,7 @@ TEST_F(AsciiEditor, HexadecimalAndDecimalPositionsWriteTheSameByte) {
         WriteFile(path, EditableFile());
         ui::TfrmMain& w = StartOnDisk();
         if (hex) QTest::mouseClick(w.tb16, Qt::LeftButton);
-        EXPECT_EQ(Cells(6)[7], hex ? "3A" : "58");
+        EXPECT_EQ(Cell(6, kValuePos), hex ? "3A" : "58");
         EditRow(w, 6, "z");
         Bytes expected = EditableFile();
         PutText(expected, 58, "Z        ");
@@ -60,12 +60,12 @@ TEST_F(AsciiEditor, HexadecimalAndDecimalPositionsWriteTheSameByte) {
 
 TEST_F(AsciiEditor, AShortValueIsWrittenInsideItsEntry) {
     ui::TfrmMain& w = StartOnDisk();
-    EXPECT_EQ(Cells(7)[7], "42");
+    EXPECT_EQ(Cell(7, kValuePos), "42");
     EditRow(w, 7, "hello");
     Bytes expected = EditableFile();
     PutText(expected, 42, "HEL");
     EXPECT_EQ(ReadFile(path), expected);
-    EXPECT_EQ(Cells(7)[4], "HEL");
+    EXPECT_EQ(Cell(7, kValue), "HEL");
 }
 
 TEST_F(AsciiEditor, NothingIsWrittenWithoutAChangeOrOnCancel) {

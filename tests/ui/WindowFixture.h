@@ -42,6 +42,11 @@ protected:
         return *program->frmMain;
     }
 
+    // A listed row's sub-item k (empty when the row has none).
+    std::string Cell(int row, SubItem k) const {
+        return std::string(program->frmMain->Rows().at(static_cast<std::size_t>(row)).SubItemOrEmpty(k));
+    }
+
     // The cells of a listed row, caption first.
     std::vector<std::string> Cells(int row) const {
         const ListingRow& r = program->frmMain->Rows().at(static_cast<std::size_t>(row));
