@@ -231,7 +231,11 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
     docStream_.reset();
 }
 
+void TiffDocument::ListAgain() { ListIfd(currentPage_, origin_.page == currentPage_ ? origin_.path : DirectoryPath{}); }
+
 void TiffDocument::RefreshAndShowPage(int32_t page) {
+    // A directory listed is listed again when the page still leads there the same way.
+    DirectoryPath path = origin_.page == page ? origin_.path : DirectoryPath{};
     try {
         const auto stream = files_.OpenRead(listed_.FileName);
         uint8_t head[16];
@@ -242,13 +246,17 @@ void TiffDocument::RefreshAndShowPage(int32_t page) {
         listed_.Layout = header->layout;
         listed_.ByteOrderText = header->layout.bigEndian ? kBigEndianText : kLittleEndianText;
         listed_.Chain = WalkPageChain(*stream, header->layout, header->firstIfd, size, kMaxPages);
+        const auto& offsets = listed_.Chain.offsets;
+        if (page < 1 || static_cast<std::size_t>(page) > offsets.size() ||
+            !FollowDirectoryPath(*stream, header->layout, offsets[static_cast<std::size_t>(page - 1)], path))
+            path.clear();
     } catch (const std::exception&) {
         return;  // the file cannot be opened now: the listing stays as it is, and nothing is reported
     }
     chain_ = listed_.Chain;
     pageCount_ = static_cast<int32_t>(chain_.offsets.size());
     for (int32_t k = 1; k <= pageCount_; ++k) pageOffsets_[k] = chain_.offsets[static_cast<std::size_t>(k - 1)];
-    ShowPage(std::clamp(page, 1, pageCount_));
+    ListIfd(std::clamp(page, 1, pageCount_), path);
 }
 
 ListedPlace TiffDocument::PlaceOfRows() const {

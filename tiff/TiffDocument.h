@@ -66,10 +66,15 @@ public:
     // Never throws.
     void ShowDirectory(int32_t page, const DirectoryPath& path);
 
+    // Lists again what was listed last for the current page: the page, or
+    // the directory of it. Never throws.
+    void ListAgain();
+
     // Reads the listed document's header and page chain again, as another
     // program may have changed them, then lists the page (the last one when
-    // the chain has become shorter). When the file can no longer be read or
-    // is no longer TIFF, the listing stays as it is. Never throws.
+    // the chain has become shorter), or the directory of it listed last when
+    // the page still leads there. When the file can no longer be read or is
+    // no longer TIFF, the listing stays as it is. Never throws.
     void RefreshAndShowPage(int32_t page);
 
     // The document state, as the last open and listing left it.

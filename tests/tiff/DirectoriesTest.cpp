@@ -179,3 +179,20 @@ TEST_F(DirectoryListing, AnEntrysDetailsComeFromTheFileAsItIsNow) {
     ASSERT_FALSE(gone);
     EXPECT_TRUE(gone.Failure().listAgain);
 }
+
+TEST_F(DirectoryListing, ListingAgainKeepsTheDirectoryWhileThePageLeadsThere) {
+    Open("/tree.tif", Tree().bytes);
+    const DirectoryStep gps{8 + 2 + 36, 34853, 0, 1, Tree::kGps};
+    doc.ShowDirectory(1, {gps});
+    view.hexMode = true;
+    doc.ListAgain();
+    EXPECT_EQ(Cell(2, kValue), "1, GPS IFD at 154");
+    EXPECT_EQ(Cell(5, kTagPos), "9C");
+    doc.RefreshAndShowPage(1);
+    EXPECT_EQ(Cell(2, kValue), "1, GPS IFD at 154");
+    // Once the page no longer points there, the page itself is listed.
+    build::Store32(files.Bytes("/tree.tif"), 8 + 2 + 36 + 8, 0, false);
+    doc.RefreshAndShowPage(1);
+    EXPECT_EQ(Cell(2, kValue), "1");
+    EXPECT_TRUE(doc.Origin().path.empty());
+}
