@@ -33,6 +33,9 @@ void Drop(ui::TfrmMain& window, const QStringList& paths) {
     static_cast<QObject&>(window).event(&drop);
 }
 
+// A caption as it is shown: the "&" before the letter that chooses it is no character of it.
+QString Caption(QString text) { return text.remove(QLatin1Char('&')); }
+
 }  // namespace
 
 using MainWindow = WindowTest;
@@ -151,13 +154,13 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
     };
     for (const auto& i : items) {
         EXPECT_EQ(i.item->objectName(), i.name);
-        EXPECT_EQ(i.item->text(), i.caption);
+        EXPECT_EQ(Caption(i.item->text()), i.caption);
         EXPECT_EQ(i.item->isEnabled(), i.enabled) << i.name;
     }
     EXPECT_FALSE(w.Saveas1->isVisible());
     EXPECT_FALSE(w.Saveas1->isEnabled());
-    EXPECT_EQ(w.File1->title(), "File");
-    EXPECT_EQ(w.Program1->title(), "Program");
+    EXPECT_EQ(Caption(w.File1->title()), "File");
+    EXPECT_EQ(Caption(w.Program1->title()), "Program");
     EXPECT_EQ(w.StatusPanels[0]->width(), 200);
     EXPECT_EQ(w.StatusPanels[2]->width(), 280);
 }
@@ -206,7 +209,7 @@ TEST_F(MainWindow, DropOpensTheFirstOfThreeFilesWholeWhateverItsLength) {
     files.Add(longPath.toStdString(), build::SampleTiff(true));
     files.Add(longPath.left(255).toStdString(), build::SampleTiff(false));  // what a cut path would name
     Drop(w, {longPath, "/sample.tif", "/bad.tif"});
-    EXPECT_EQ(w.OpenDialog1.FileName, longPath);
+    EXPECT_EQ(w.OpenDialog1.FileName, QFile::encodeName(longPath));
     EXPECT_EQ(w.Document.FileName(), longPath.toStdString());
     EXPECT_EQ(Cells(3)[4], "Motorola / Big-endian (Mac)");
     EXPECT_TRUE(messages.isEmpty());

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace brellix::ui {
 namespace {
@@ -11,7 +12,14 @@ std::function<void(const QString&)>& Sink() {
     return sink;
 }
 
+QPointer<QWidget>& MainOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
 }  // namespace
+
+void SetMainMessageOwner(QWidget* window) { MainOwner() = window; }
 
 void ShowMessageBox(const QString& text, QWidget* owner) {
     if (Sink()) {
@@ -19,7 +27,7 @@ void ShowMessageBox(const QString& text, QWidget* owner) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
-                    owner ? owner : QApplication::activeWindow());
+                    owner ? owner : QApplication::activeWindow() ? QApplication::activeWindow() : MainOwner().data());
     box.exec();
 }
 
