@@ -235,6 +235,7 @@ void FileChooser::FolderTyped() {
 }
 
 void FileChooser::accept() {
+    if (!isVisible()) return;  // already closed by an activated entry
     // Enter in the folder field changes the folder; Enter in the list
     // activates its item, which is handled by itself.
     if (FolderEdit->hasFocus()) {

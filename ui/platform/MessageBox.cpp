@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShowEvent>
 
 namespace brellix::ui {
 namespace {
@@ -11,6 +12,23 @@ std::function<void(const QString&)>& Sink() {
     static std::function<void(const QString&)> sink;
     return sink;
 }
+
+// A message box centred over its owner's window, its frame included; Qt
+// would guess a frame of its own and place the box above the centre.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // the box has its final size from here on
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!owner || event->spontaneous()) return;
+        QRect box(QPoint(0, 0), size());
+        box.moveCenter(owner->frameGeometry().center());
+        move(box.topLeft());
+    }
+};
 
 QPointer<QWidget>& MainOwner() {
     static QPointer<QWidget> owner;
@@ -26,7 +44,7 @@ void ShowMessageBox(const QString& text, QWidget* owner) {
         Sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
+    CentredMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
                     owner ? owner : QApplication::activeWindow() ? QApplication::activeWindow() : MainOwner().data());
     box.exec();
 }
