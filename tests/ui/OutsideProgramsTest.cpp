@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -249,6 +250,32 @@ TEST_F(OutsidePrograms, TheAboutDialog) {
     EXPECT_EQ(launches[0].file, kMailText);
     EXPECT_TRUE(launches[0].hasOwner);
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(OutsidePrograms, TheAboutDialogHasNoTitleBarButtonsAndTabLeavesTheNotice) {
+    Start();
+    ui::TformAbout& about = *program->formAbout;
+    for (const Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                        Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(about.windowFlags() & button) << button;
+    EXPECT_TRUE(about.windowFlags() & Qt::WindowTitleHint);
+    bool played = false;
+    ui::TformAbout::SetShowHook([&](ui::TformAbout& dialog) {
+        played = true;
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.Memo1->setFocus();
+        const QString notice = dialog.Memo1->toPlainText();
+        QTest::keyClick(dialog.Memo1, Qt::Key_Tab);
+        EXPECT_EQ(dialog.Memo1->toPlainText(), notice);  // no tab typed into the notice
+        EXPECT_EQ(QApplication::focusWidget(), dialog.BitBtn1);
+        // A window manager that minimises it anyway gets it back at once.
+        dialog.setWindowState(Qt::WindowMinimized);
+        QTest::qWait(20);
+        EXPECT_FALSE(dialog.windowState() & Qt::WindowMinimized);
+    });
+    about.ShowModal();
+    EXPECT_TRUE(played);
 }
 
 // The real launcher, with programs of the test's own on PATH.

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace brellix::ui {
 namespace {
@@ -24,9 +25,12 @@ protected:
         QMessageBox::showEvent(event);  // the box has its final size from here on
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
         if (!owner || event->spontaneous()) return;
-        QRect box(QPoint(0, 0), size());
+        // The box's frame is known only once it is shown; the owner's stands for it until then.
+        QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        if (frame.isNull() && owner->windowHandle()) frame = owner->windowHandle()->frameMargins();
+        QRect box(QPoint(0, 0), size().grownBy(frame));
         box.moveCenter(owner->frameGeometry().center());
-        move(box.topLeft());
+        move(box.topLeft());  // a window's position is its frame's
     }
 };
 
