@@ -515,7 +515,7 @@ void TfrmMain::FindNextClick() {
 void TfrmMain::SelectRow(int row) {
     const QModelIndex index = ListView1Rows->index(row, 0);
     ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ListView1->scrollTo(index);
+    ListView1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 // What the document shows.

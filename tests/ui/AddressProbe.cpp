@@ -14,7 +14,10 @@
 int main(int argc, char** argv) {
     brellix::ui::ErrorHandlingApplication app(argc, argv);
     if (argc != 2) return 2;
-    brellix::ui::SetMessageBoxSink([](const QString& text) { std::puts(text.toUtf8().constData()); });
+    brellix::ui::SetMessageBoxSink([](const QString& text) {
+        std::puts(text.toUtf8().constData());
+        std::fflush(stdout);  // whatever ends the process next
+    });
     brellix::ui::Program program(std::vector<std::string>{});
     brellix::ui::TfrmMain& w = *program.frmMain;
     (std::strcmp(argv[1], "mail") == 0 ? w.Emailsupport1 : w.InternetPage1)->trigger();

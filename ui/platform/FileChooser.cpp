@@ -119,7 +119,7 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     : QDialog(owner), filters_(std::move(filters)), defaultSuffix_(std::move(defaultSuffix)) {
     setObjectName(QStringLiteral("FileChooser"));
     setWindowTitle(title);
-    resize(600, 400);
+    resize(640, 420);
 
     FolderEdit = new QLineEdit(this);
     FolderEdit->setObjectName(QStringLiteral("FolderEdit"));
@@ -134,6 +134,8 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     Entries->setUniformRowHeights(true);
     Entries->header()->setStretchLastSection(false);
     Entries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Entries->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    Entries->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     TypeBox = new QComboBox(this);
