@@ -258,10 +258,18 @@ QStringList RunProbe(const QString& display, const char* command) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    // Under the sanitizers: the system's X11 keyboard and D-Bus libraries read
+    // strings past their end with strict checks and keep memory to the end.
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":strict_string_checks=0:detect_leaks=0");
     probe.setProcessEnvironment(environment);
     probe.start(BRELLIX_ADDRESS_PROBE, {command});
-    if (!probe.waitForFinished(30000)) return {"(the probe did not finish)"};
-    return QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (!probe.waitForFinished(60000)) return {"(the probe did not finish)"};
+    QStringList shown = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // A probe that failed says why, so that the comparison shows it.
+    if (probe.exitStatus() != QProcess::NormalExit || (probe.exitCode() != 0 && shown.isEmpty()))
+        shown << "(the probe failed: " + QString::fromLocal8Bit(probe.readAllStandardError().right(600)) + ")";
+    return shown;
 }
 
 }  // namespace
