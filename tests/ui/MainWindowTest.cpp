@@ -388,8 +388,7 @@ TEST_F(MainWindow, UriListsGiveTheirLocalFilesInOrder) {
 TEST_F(MainWindow, AFirstArgumentThatIsNotUtf8IsOpenedByItsBytes) {
     const std::string notUtf8 = "/scans/b\xE4" "d.tif";
     files.Add(notUtf8, build::SampleTiff(false));
-    program = std::make_unique<ui::Program>(std::vector<std::string>{notUtf8}, files);
-    ui::TfrmMain& w = *program->frmMain;
+    ui::TfrmMain& w = StartWithBytes({notUtf8});
     EXPECT_EQ(w.Document.FileName(), notUtf8);
     EXPECT_EQ(w.OpenDialog1.FileName, QByteArray::fromStdString(notUtf8));
     EXPECT_EQ(w.Rows().size(), 26u);
@@ -458,4 +457,11 @@ TEST_F(MainWindow, MenuItemsAndButtonsShareAnActionWhereTheyAreEnabledAlike) {
     w.tbEDitascii->SetState(false, 17);
     EXPECT_TRUE(w.Editasciidata1->isEnabled());
     EXPECT_FALSE(w.tbEDitascii->isEnabled());
+}
+
+TEST_F(MainWindow, AnErrorNamingAFileByBytesThatAreNotUtf8ShowsTheNameAsThePanelDoes) {
+    files.AddUnreadable("/scans/b\xE4" "d.tif");
+    StartWithBytes({"/scans/b\xE4" "d.tif"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QString::fromUtf8("Cannot open file \"/scans/b\xC3\xA4" "d.tif\". Permission denied"));
 }

@@ -43,6 +43,11 @@ protected:
         program = std::make_unique<ui::Program>(arguments, files);
         return *program->frmMain;
     }
+    // With arguments as the system's bytes.
+    ui::TfrmMain& StartWithBytes(const std::vector<std::string>& arguments) {
+        program = std::make_unique<ui::Program>(arguments, files);
+        return *program->frmMain;
+    }
 
     // The cells of a listed row, caption first.
     std::vector<std::string> Cells(int row) const {
