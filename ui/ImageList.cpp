@@ -49,30 +49,30 @@ QPixmap Draw(int index) {
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     switch (index) {
-        case 0:  // open
-        case 24:
+        case kOpenButtonPicture:
+        case kOpenMenuPicture:
             p.setPen(kInk);
             p.setBrush(kYellow);
             p.drawRect(1, 5, 13, 9);
             p.setBrush(kYellow.lighter(120));
             p.drawPolygon(QPolygon() << QPoint(3, 8) << QPoint(15, 8) << QPoint(13, 14) << QPoint(1, 14));
-            if (index == 24) Arrow(p, true, kGreen);
+            if (index == kOpenMenuPicture) Arrow(p, true, kGreen);
             break;
-        case 1:  // save
+        case kSavePicture:
             p.setPen(kInk);
             p.setBrush(kBlue);
             p.drawRect(2, 2, 12, 12);
             p.setBrush(kPaper);
             p.drawRect(4, 2, 8, 5);
             break;
-        case 4:  // e-mail
+        case kMailPicture:
             p.setPen(kInk);
             p.setBrush(kPaper);
             p.drawRect(1, 4, 14, 9);
             p.drawLine(1, 4, 8, 9);
             p.drawLine(15, 4, 8, 9);
             break;
-        case 5:  // print
+        case kPrintPicture:
             p.setPen(kInk);
             p.setBrush(kPaper);
             p.drawRect(4, 1, 8, 6);
@@ -81,7 +81,7 @@ QPixmap Draw(int index) {
             p.setBrush(kPaper);
             p.drawRect(4, 10, 8, 5);
             break;
-        case 8: {  // internet
+        case kInternetPicture: {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(kBlue.darker(130));
             p.setBrush(kBlue.lighter(150));
@@ -90,11 +90,11 @@ QPixmap Draw(int index) {
             p.drawEllipse(5, 1, 6, 14);
             break;
         }
-        case 9:  // export
+        case kExportPicture:
             Page(p);
             Arrow(p, true, kGreen);
             break;
-        case 10:  // external viewer
+        case kViewerPicture:
             p.setPen(kInk);
             p.setBrush(QColor(120, 180, 230));
             p.drawRect(1, 2, 14, 11);
@@ -103,19 +103,19 @@ QPixmap Draw(int index) {
             p.setBrush(kYellow);
             p.drawEllipse(10, 4, 3, 3);
             break;
-        case 11:  // previous page
+        case kPreviousPicture:
             Arrow(p, false, kBlue);
             break;
-        case 12:  // next page
+        case kNextPicture:
             Arrow(p, true, kBlue);
             break;
-        case 16:  // edit ASCII
+        case kEditPicture:
             Page(p);
             Lines(p, 4, 8);
             p.setPen(QPen(kRed, 2));
             p.drawLine(6, 14, 14, 6);
             break;
-        case 18:  // calculator
+        case kCalculatorPicture:
             p.setPen(kInk);
             p.setBrush(QColor(200, 200, 200));
             p.drawRect(3, 1, 10, 14);
@@ -124,38 +124,38 @@ QPixmap Draw(int index) {
             for (int y = 8; y <= 12; y += 2)
                 for (int x = 5; x <= 10; x += 3) p.fillRect(x, y, 2, 1, kInk);
             break;
-        case 19:
+        case kHexPicture:
             Text(p, QStringLiteral("16"), kBlue);
             break;
-        case 20:
+        case kDecimalPicture:
             Text(p, QStringLiteral("10"), kGreen.darker(120));
             break;
-        case 22:  // additional info
+        case kInfoPicture:
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(kBlue);
             p.setBrush(kBlue);
             p.drawEllipse(1, 1, 14, 14);
             Text(p, QStringLiteral("i"), Qt::white);
             break;
-        case 25:  // about
+        case kAboutPicture:
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(kYellow.darker(150));
             p.setBrush(kYellow);
             p.drawEllipse(1, 1, 14, 14);
             Text(p, QStringLiteral("?"), kInk);
             break;
-        case 26:  // exit
+        case kExitPicture:
             p.setPen(kInk);
             p.setBrush(QColor(150, 100, 60));
             p.drawRect(4, 1, 8, 14);
             p.fillRect(10, 8, 1, 2, kYellow);
             break;
-        case 27:  // split
+        case kSplitPicture:
             Page(p);
             p.setPen(QPen(kRed, 1, Qt::DashLine));
             p.drawLine(2, 8, 14, 8);
             break;
-        case 28:  // combine
+        case kCombinePicture:
             p.setPen(kInk);
             p.setBrush(kPaper);
             p.drawRect(1, 1, 9, 11);
@@ -188,9 +188,9 @@ ImageList::ImageList() {
     pictures_.reserve(kCount);
     for (int i = 0; i < kCount; ++i) pictures_.push_back(Draw(i));
     // The disabled pictures of the page and edit buttons.
-    pictures_[13] = GreyedPicture(pictures_[11]);
-    pictures_[14] = GreyedPicture(pictures_[12]);
-    pictures_[17] = GreyedPicture(pictures_[16]);
+    pictures_[kPreviousGreyPicture] = GreyedPicture(pictures_[kPreviousPicture]);
+    pictures_[kNextGreyPicture] = GreyedPicture(pictures_[kNextPicture]);
+    pictures_[kEditGreyPicture] = GreyedPicture(pictures_[kEditPicture]);
 }
 
 QIcon ImageList::Icon(int index) const {

@@ -6,11 +6,13 @@
 #include <QPixmap>
 #include <vector>
 
+#include "ui/Pictures.h"
+
 namespace brellix::ui {
 
 class ImageList {
 public:
-    static constexpr int kCount = 29;
+    static constexpr int kCount = kPictureCount;
     static constexpr int kSize = 16;
 
     ImageList();

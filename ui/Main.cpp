@@ -1,10 +1,13 @@
 #include "ui/Main.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
+#include <QFile>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -12,19 +15,21 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
 
-#include "ui/Addresses.h"
 #include "tiff/AsciiEditRun.h"
 #include "tiff/DisplayText.h"
-#include "config/BuildConfig.h"
-#include "ui/HomepageLaunch.h"
 #include "ui/ImageToolButton.h"
-#include "ui/LaunchErrors.h"
+#include "ui/Launches.h"
+#include "ui/ListingCells.h"
+#include "ui/ListingCopy.h"
+#include "ui/ListingFind.h"
 #include "ui/ListingModel.h"
+#include "ui/OuterGeometry.h"
+#include "ui/Pictures.h"
+#include "ui/ViewerSetting.h"
 #include "report/AtomicFile.h"
 #include "report/PrintDestination.h"
 #include "report/ReportDate.h"
@@ -34,8 +39,7 @@
 #include "ui/platform/ErrorHandlingApplication.h"
 #include "ui/platform/ExclusiveFile.h"
 #include "ui/platform/MessageBox.h"
-#include "ui/platform/SettingsStore.h"
-#include "ui/platform/Shell.h"
+#include "ui/platform/UriList.h"
 
 namespace brellix::ui {
 namespace {
@@ -56,37 +60,31 @@ protected:
     }
 };
 
-// The viewer location's place in the settings store, and the viewer used without one.
-const char* const kViewerKey = "\\software\\Orvane\\brellix\\viewer";
-const char* const kViewerValue = "viewer location";
-const char* const kDefaultViewer = "Kodakimg.exe";
-
-// The launch of the view and calculator commands: no owner, an empty
-// directory, the default show command; a failure in the launch error table
-// is raised with its message.
-void LaunchOrRaise(const QString& program, const QString& parameters, LaunchCommand command) {
-    ShellLaunch launch;
-    launch.verb = QStringLiteral("open");
-    launch.file = program;
-    launch.parameters = parameters;
-    launch.hasParameters = !parameters.isEmpty();
-    launch.hasDirectory = true;
-    launch.showCommand = kShowDefault;
-    if (const auto message = LaunchErrorMessage(ShellExecute(launch), command))
-        throw std::runtime_error(message->toStdString());
-}
-
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
+std::vector<std::string> SystemBytes(const QStringList& arguments) {
+    std::vector<std::string> bytes;
+    for (const QString& a : arguments) bytes.push_back(QFile::encodeName(a).toStdString());
+    return bytes;
+}
+
 TfrmMain::TfrmMain(const QStringList& arguments, const FileAccess& files, QWidget* parent)
+    : TfrmMain(SystemBytes(arguments), files, parent) {}
+
+TfrmMain::TfrmMain(const std::vector<std::string>& arguments, const FileAccess& files, QWidget* parent)
     : QMainWindow(parent), Document(*this, files), files_(files) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Brellix       "));
-    resize(729, 514);
+    // 729 by 514 with its frame, centred on the screen; placed before the
+    // first file opens, so that a message at start-up comes up over it.
+    new OuterGeometry(this, QSize(729, 514));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setBackgroundRole(QPalette::Button);
+    SetMainMessageOwner(this);
 
     OpenDialog1.Title = QStringLiteral("Select tif file");
     OpenDialog1.Filter = QStringLiteral("Tiff Files (*.tif)|*.tif|All Files (*.*)|*.*");
@@ -96,6 +94,7 @@ TfrmMain::TfrmMain(const QStringList& arguments, const FileAccess& files, QWidge
     CreateToolBar();
     CreateList();
     CreateStatusBar();
+    ListView1->setFocus();  // the keyboard starts in the list
     FormCreate(arguments);
 }
 
@@ -106,63 +105,98 @@ void TfrmMain::SetDialogs(TformAbout* about, TfrmEdit* editor) {
     editor_ = editor;
 }
 
-QAction* TfrmMain::MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)()) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
+// A command's action, shared by its menu item and its toolbar button where
+// both are enabled alike. The caption's "&" marks the letter that chooses it.
+QAction* TfrmMain::Command(const char* name, const char* caption, int picture, void (TfrmMain::*handler)()) {
+    auto* action = new QAction(QString::fromLatin1(caption), this);
     action->setObjectName(QString::fromLatin1(name));
     if (picture >= 0) action->setIcon(ImageList1.Icon(picture));
     if (handler) connect(action, &QAction::triggered, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
     return action;
 }
 
+QAction* TfrmMain::MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)()) {
+    QAction* action = Command(name, caption, picture, handler);
+    menu->addAction(action);
+    return action;
+}
+
+ImageToolButton* TfrmMain::Button(const char* name, const char* hint, int picture, QAction* action) {
+    auto* b = new ImageToolButton(QString::fromLatin1(name), QString::fromLatin1(hint), picture, ImageList1, ToolBar1);
+    if (action) b->SetAction(action);
+    ToolBar1->addWidget(b);
+    return b;
+}
+
 void TfrmMain::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    File1 = bar->addMenu(QStringLiteral("File"));
+    File1 = bar->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    Open1 = MenuItem(File1, "Open1", "Open", 24, &TfrmMain::Open1Click);
-    Saveas1 = MenuItem(File1, "Saveas1", "Save as", 1, nullptr);
+    Open1 = MenuItem(File1, "Open1", "&Open", kOpenMenuPicture, &TfrmMain::Open1Click);
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Saveas1 = MenuItem(File1, "Saveas1", "&Save as", kSavePicture, nullptr);
     Saveas1->setEnabled(false);
     Saveas1->setVisible(false);
-    Exit1 = MenuItem(File1, "Exit1", "Exit", 26, &TfrmMain::Exit1Click);
+    Exit1 = MenuItem(File1, "Exit1", "E&xit", kExitPicture, &TfrmMain::Exit1Click);
 
-    Options1 = bar->addMenu(QStringLiteral("Options"));
+    Options1 = bar->addMenu(QStringLiteral("&Options"));
     Options1->setObjectName(QStringLiteral("Options1"));
-    NextPage1 = MenuItem(Options1, "NextPage1", "Next Page", 12, &TfrmMain::NextPage1Click);
-    PreviousPage1 = MenuItem(Options1, "PreviousPage1", "Previous Page", 11, &TfrmMain::PreviousPage1Click);
-    viewimage1 = MenuItem(Options1, "viewimage1", "View image", 10, &TfrmMain::viewimage1Click);
-    Exportcurrentimagetofile1 = MenuItem(Options1, "Exportcurrentimagetofile1", "Export page to file", 9, nullptr);
-    Combinetomultipage1 = MenuItem(Options1, "Combinetomultipage1", "Combine to multipage", 28, nullptr);
-    Splitmultipagefile1 = MenuItem(Options1, "Splitmultipagefile1", "Split multipage file", 27, nullptr);
-    Batchsplit1 = MenuItem(Options1, "Batchsplit1", "Batch split", 9, nullptr);
+    NextPage1 = MenuItem(Options1, "NextPage1", "&Next Page", kNextPicture, &TfrmMain::NextPage1Click);
+    NextPage1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    PreviousPage1 = MenuItem(Options1, "PreviousPage1", "&Previous Page", kPreviousPicture, &TfrmMain::PreviousPage1Click);
+    PreviousPage1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    viewimage1 = MenuItem(Options1, "viewimage1", "&View image", kViewerPicture, &TfrmMain::viewimage1Click);
+    Exportcurrentimagetofile1 = MenuItem(Options1, "Exportcurrentimagetofile1", "&Export page to file", kExportPicture, nullptr);
+    Combinetomultipage1 = MenuItem(Options1, "Combinetomultipage1", "&Combine to multipage", kCombinePicture, nullptr);
+    Splitmultipagefile1 = MenuItem(Options1, "Splitmultipagefile1", "&Split multipage file", kSplitPicture, nullptr);
+    Batchsplit1 = MenuItem(Options1, "Batchsplit1", "&Batch split", kExportPicture, nullptr);
     for (QAction* a : {Exportcurrentimagetofile1, Combinetomultipage1, Splitmultipagefile1, Batchsplit1}) a->setEnabled(false);
 
-    Program1 = bar->addMenu(QStringLiteral("Program"));
+    Program1 = bar->addMenu(QStringLiteral("&Program"));
     Program1->setObjectName(QStringLiteral("Program1"));
-    menuitem_hexvalues = MenuItem(Program1, "menuitem_hexvalues", "Hex/Dec values", 19, nullptr);
+    menuitem_hexvalues = MenuItem(Program1, "menuitem_hexvalues", "&Hex/Dec values", kHexPicture, nullptr);
     menuitem_hexvalues->setCheckable(true);
+    menuitem_hexvalues->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     // Qt toggles a checkable item before it reports the trigger; undo that, so
     // that the command alone inverts the check, as it does when called directly.
     connect(menuitem_hexvalues, &QAction::triggered, this, [this] {
         menuitem_hexvalues->setChecked(!menuitem_hexvalues->isChecked());
         RunCommand([this] { menuitem_hexvaluesClick(); });
     });
-    SetExternalViewer1 = MenuItem(Program1, "SetExternalViewer1", "Set External Viewer", 16, &TfrmMain::SetExternalViewer1Click);
-    Resetexternalviewertodefault1 = MenuItem(Program1, "Resetexternalviewertodefault1", "Reset external viewer", 17,
-                                             &TfrmMain::Resetexternalviewertodefault1Click);
+    SetExternalViewer1 = MenuItem(Program1, "SetExternalViewer1", "Set &External Viewer", kEditPicture,
+                                  &TfrmMain::SetExternalViewer1Click);
+    Resetexternalviewertodefault1 = MenuItem(Program1, "Resetexternalviewertodefault1", "&Reset external viewer",
+                                             kEditGreyPicture, &TfrmMain::Resetexternalviewertodefault1Click);
 
-    About1 = bar->addMenu(QStringLiteral("About"));
+    About1 = bar->addMenu(QStringLiteral("&About"));
     About1->setObjectName(QStringLiteral("About1"));
-    Aboutbrellix1 = MenuItem(About1, "Aboutbrellix1", "About Brellix", 25, &TfrmMain::tbAboutClick);
-    Emailsupport1 = MenuItem(About1, "Emailsupport1", "Email support", 4, &TfrmMain::Emailsupport1Click);
-    InternetPage1 = MenuItem(About1, "InternetPage1", "Internet webpage", 8, &TfrmMain::tnInternetClick);
+    Aboutbrellix1 = MenuItem(About1, "Aboutbrellix1", "&About Brellix", kAboutPicture, &TfrmMain::tbAboutClick);
+    Emailsupport1 = MenuItem(About1, "Emailsupport1", "&Email support", kMailPicture, &TfrmMain::Emailsupport1Click);
+    InternetPage1 = MenuItem(About1, "InternetPage1", "&Internet webpage", kInternetPicture, &TfrmMain::tnInternetClick);
 
+    // The pop-up items have no pictures.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Next1 = MenuItem(PopupMenu1, "Next1", "Next", -1, &TfrmMain::NextPage1Click);
-    Previous1 = MenuItem(PopupMenu1, "Previous1", "Previous", -1, &TfrmMain::PreviousPage1Click);
-    Info1 = MenuItem(PopupMenu1, "Info1", "Additional Info", -1, nullptr);
-    Print1 = MenuItem(PopupMenu1, "Print1", "Print", -1, &TfrmMain::tbtnPrintClick);
-    Editasciidata1 = MenuItem(PopupMenu1, "Editasciidata1", "Edit ascii data", -1, &TfrmMain::Editasciidata1Click);
+    Next1 = MenuItem(PopupMenu1, "Next1", "&Next", -1, &TfrmMain::NextPage1Click);
+    Previous1 = MenuItem(PopupMenu1, "Previous1", "&Previous", -1, &TfrmMain::PreviousPage1Click);
+    Info1 = MenuItem(PopupMenu1, "Info1", "Additional &Info", -1, nullptr);
+    Print1 = MenuItem(PopupMenu1, "Print1", "P&rint", kPrintPicture, &TfrmMain::tbtnPrintClick);
+    Print1->setIconVisibleInMenu(false);  // the toolbar button shows it
+    Print1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Editasciidata1 = MenuItem(PopupMenu1, "Editasciidata1", "&Edit ascii data", -1, &TfrmMain::Editasciidata1Click);
+    Editasciidata1->setShortcut(QKeySequence(Qt::Key_F2));
+
+    CopyRowAction = Command("CopyRowAction", "Copy row", -1, &TfrmMain::CopyRowClick);
+    CopyRowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    CopyPageAction = Command("CopyPageAction", "Copy page", -1, &TfrmMain::CopyPageClick);
+    CopyPageAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    FindAction = Command("FindAction", "Find", -1, &TfrmMain::FindClick);
+    FindAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindNextAction = Command("FindNextAction", "Find next", -1, &TfrmMain::FindNextClick);
+    FindNextAction->setShortcut(QKeySequence(Qt::Key_F3));
+    // Keys reach an action that lives in the window, shown in no menu or only in the hidden pop-up.
+    addActions({Editasciidata1, CopyRowAction, CopyPageAction, FindAction, FindNextAction});
 }
 
 void TfrmMain::CreateToolBar() {
@@ -175,37 +209,42 @@ void TfrmMain::CreateToolBar() {
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 
-    auto button = [this](const char* name, const char* hint, int picture, void (TfrmMain::*handler)()) {
-        auto* b = new ImageToolButton(QString::fromLatin1(name), QString::fromLatin1(hint), picture, ImageList1, ToolBar1);
-        if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
-        ToolBar1->addWidget(b);
-        return b;
-    };
     auto separator = [this](int width) { ToolBar1->addWidget(new ToolSeparator(width, ToolBar1)); };
+    // A button whose menu item stays enabled while the button is disabled has an action of its own.
+    auto own = [this](const char* name, const char* hint, void (TfrmMain::*handler)()) {
+        return Command((std::string(name) + "Action").c_str(), hint, -1, handler);
+    };
 
-    ToolButton1 = button("ToolButton1", "Open an exiting file", 0, &TfrmMain::Open1Click);
+    ToolButton1 = Button("ToolButton1", "Open an exiting file", kOpenButtonPicture, Open1);
     separator(26);
-    tbPrevious = button("tbPrevious", "Previous page in multipage tiff file", 13, &TfrmMain::PreviousPage1Click);
-    tbNext = button("tbNext", "Next page in multipage tiff file", 14, &TfrmMain::NextPage1Click);
-    tbPrevious->setEnabled(false);
-    tbNext->setEnabled(false);
+    tbPrevious = Button("tbPrevious", "Previous page in multipage tiff file", kPreviousGreyPicture,
+                        own("tbPrevious", "Previous page", &TfrmMain::PreviousPage1Click));
+    tbNext = Button("tbNext", "Next page in multipage tiff file", kNextGreyPicture,
+                    own("tbNext", "Next page", &TfrmMain::NextPage1Click));
+    tbPrevious->SetState(false, kPreviousGreyPicture);
+    tbNext->SetState(false, kNextGreyPicture);
     separator(34);
-    tbCalc = button("tbCalc", "Start windows calculator", 18, &TfrmMain::tbCalcClick);
-    tbLauchImageViewer = button("tbLauchImageViewer", "Launch file into external viewer", 10, &TfrmMain::viewimage1Click);
+    tbCalc = Button("tbCalc", "Start windows calculator", kCalculatorPicture,
+                    own("tbCalc", "Calculator", &TfrmMain::tbCalcClick));
+    tbLauchImageViewer = Button("tbLauchImageViewer", "Launch file into external viewer", kViewerPicture,
+                                own("tbLauchImageViewer", "View image", &TfrmMain::viewimage1Click));
     separator(29);
-    tbEMail = button("tbEMail", "Send an email to author", 4, &TfrmMain::Emailsupport1Click);
-    tnInternet = button("tnInternet", "Visit my homepage on the internet", 8, &TfrmMain::tnInternetClick);
-    tbAbout = button("tbAbout", "About this application ", 25, &TfrmMain::tbAboutClick);
+    tbEMail = Button("tbEMail", "Send an email to author", kMailPicture, Emailsupport1);
+    tnInternet = Button("tnInternet", "Visit my homepage on the internet", kInternetPicture, InternetPage1);
+    tbAbout = Button("tbAbout", "About this application ", kAboutPicture, Aboutbrellix1);
     separator(32);
-    tb10 = button("tb10", "Decimalvalues", 20, &TfrmMain::tb10Click);
-    tb16 = button("tb16", "Hexadecimal values", 19, &TfrmMain::tb16Click);
-    tb10->setCheckable(true);
-    tb16->setCheckable(true);
+    QAction* decimal = own("tb10", "Decimal values", &TfrmMain::tb10Click);
+    QAction* hexadecimal = own("tb16", "Hexadecimal values", &TfrmMain::tb16Click);
+    decimal->setCheckable(true);
+    hexadecimal->setCheckable(true);
+    tb10 = Button("tb10", "Decimalvalues", kDecimalPicture, decimal);
+    tb16 = Button("tb16", "Hexadecimal values", kHexPicture, hexadecimal);
     tb10->SetDown(true);
     separator(26);
-    tbEDitascii = button("tbEDitascii", "Edit ASCII tag data ", 17, &TfrmMain::Editasciidata1Click);
-    tbtnPrint = button("tbtnPrint", "Print a report", 5, &TfrmMain::tbtnPrintClick);
-    ToolButton5 = button("ToolButton5", "Show additional info about this file", 22, nullptr);
+    tbEDitascii = Button("tbEDitascii", "Edit ASCII tag data ", kEditGreyPicture,
+                         own("tbEDitascii", "Edit ascii data", &TfrmMain::Editasciidata1Click));
+    tbtnPrint = Button("tbtnPrint", "Print a report", kPrintPicture, Print1);
+    ToolButton5 = Button("ToolButton5", "Show additional info about this file", kInfoPicture, nullptr);
     ToolButton5->setEnabled(false);
     ToolButton5->setVisible(false);
     // A QToolBar hides its widgets through their actions.
@@ -218,6 +257,8 @@ void TfrmMain::CreateList() {
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1Rows = new ListingModel(ListView1);
     ListView1->setModel(ListView1Rows);
+    ListView1->setFont(ListingFont());
+    ListingDelegate::Install(ListView1);
     ListView1->setRootIsDecorated(false);
     ListView1->setItemsExpandable(false);
     ListView1->setUniformRowHeights(true);  // rows of one height scroll without measuring each
@@ -252,6 +293,7 @@ void TfrmMain::CreateStatusBar() {
     for (int k = 0; k < 3; ++k) {
         auto* panel = new QLabel(QString::fromLatin1(kStartStatusTexts[k]), StatusBar1);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(k));
+        panel->setFont(ListingFont());
         panel->setFixedWidth(kWidths[k]);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         StatusBar1->addWidget(panel);
@@ -260,24 +302,15 @@ void TfrmMain::CreateStatusBar() {
     setStatusBar(StatusBar1);
 }
 
-void TfrmMain::FormCreate(const QStringList& arguments) {
-    if (!arguments.isEmpty()) {
-        OpenDialog1.FileName = arguments.first();
+void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
+    if (!arguments.empty()) {
+        const std::string& first = arguments.front();
+        OpenDialog1.FileName = QByteArray(first.data(), static_cast<qsizetype>(first.size()));
         // The window comes up all the same; an error is shown as any other.
-        RunCommand([&] { Document.OpenTiffFile(arguments.first().toLocal8Bit().toStdString()); });
+        RunCommand([&] { Document.OpenTiffFile(first); });
     }
     setAcceptDrops(true);
     LoadViewerLocation();
-}
-
-void TfrmMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (shownOnce_) return;
-    shownOnce_ = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -299,38 +332,38 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::Open1Click() {
     if (!OpenDialog1.Execute()) return;
-    Document.OpenTiffFile(OpenDialog1.FileName.toLocal8Bit().toStdString());
+    Document.OpenTiffFile(OpenDialog1.FileName.toStdString());
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list"))) event->acceptProposedAction();
 }
 
 void TfrmMain::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasUrls()) return;
+    const QByteArray list = event->mimeData()->data(QStringLiteral("text/uri-list"));
+    if (list.isEmpty()) return;
     event->acceptProposedAction();
-    const QList<QUrl> urls = event->mimeData()->urls();
-    RunCommand([&] { WMDropFiles(urls); });
+    const QList<QByteArray> paths = LocalPathsOfUriList(list);
+    RunCommand([&] { WMDropFiles(paths); });
 }
 
-void TfrmMain::WMDropFiles(const QList<QUrl>& urls) {
-    // The first dropped file, whole: Qt hands over the full path, however long.
-    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
-    const QString path = urls.first().toLocalFile();
-    OpenDialog1.FileName = path;
-    Document.OpenTiffFile(path.toLocal8Bit().toStdString());
+void TfrmMain::WMDropFiles(const QList<QByteArray>& paths) {
+    // The first dropped file, whole: the drop hands over the full path, however long.
+    if (paths.isEmpty()) return;
+    OpenDialog1.FileName = paths.first();
+    Document.OpenTiffFile(paths.first().toStdString());
 }
 
 // Pages and display mode.
 
 void TfrmMain::NextPage1Click() {
     if (Document.CurrentPage() < Document.PageCount()) Document.ShowPage(Document.CurrentPage() + 1);
-    tbEDitascii->SetState(false, 17);
+    tbEDitascii->SetState(false, kEditGreyPicture);
 }
 
 void TfrmMain::PreviousPage1Click() {
     if (Document.CurrentPage() > 1) Document.ShowPage(Document.CurrentPage() - 1);
-    tbEDitascii->SetState(false, 17);
+    tbEDitascii->SetState(false, kEditGreyPicture);
 }
 
 void TfrmMain::ShowDisplayMode(bool hex) {
@@ -372,7 +405,7 @@ void TfrmMain::ListView1Click() {
     if (Rows().size() < 4) return;
     const int selected = SelectedRow();
     const bool ascii = selected >= 0 && IsAsciiRow(Rows()[static_cast<std::size_t>(selected)]);
-    tbEDitascii->SetState(ascii, ascii ? 16 : 17);
+    tbEDitascii->SetState(ascii, ascii ? kEditPicture : kEditGreyPicture);
 }
 
 void TfrmMain::Editasciidata1Click() {
@@ -415,54 +448,74 @@ void TfrmMain::PrintReport(QTreeView* view) {
         ShowMessageBox(QString::fromUtf8(failure.what()), this);  // the file was left as it was
     }
 }
-void TfrmMain::LoadViewerLocation() {
-    SettingsStore store(QString::fromLatin1(kViewerKey));
-    ViewerLocation.clear();
-    if (store.OpenKey()) ViewerLocation = store.ReadString(QString::fromLatin1(kViewerValue)).value_or(QString());
-    if (ViewerLocation.isEmpty()) ViewerLocation = QString::fromLatin1(kDefaultViewer);
-}
+void TfrmMain::LoadViewerLocation() { ViewerLocation = ui::LoadViewerLocation(); }
 
-void TfrmMain::viewimage1Click() {
-    if (OpenDialog1.FileName.isEmpty()) return;
-    LaunchOrRaise(ViewerLocation, QLatin1Char('"') + OpenDialog1.FileName + QLatin1Char('"'), LaunchCommand::View);
-}
+void TfrmMain::viewimage1Click() { ViewFile(ViewerLocation, OpenDialog1.FileName); }
 
-void TfrmMain::tbCalcClick() {
-    LaunchOrRaise(QStringLiteral("calc.EXE"), QString(), LaunchCommand::Calculator);
-}
+void TfrmMain::tbCalcClick() { StartCalculator(); }
 
 void TfrmMain::SetExternalViewer1Click() {
-    const QString title = OpenDialog1.Title, filter = OpenDialog1.Filter, fileName = OpenDialog1.FileName;
-    OpenDialog1.Title = QStringLiteral("Select external viewer for brellix reader");
-    OpenDialog1.Filter = QStringLiteral("Executables (*.exe)|*.exe|All files (*.*)|*.*");
-    if (OpenDialog1.Execute()) {
-        ViewerLocation = OpenDialog1.FileName;
-        SettingsStore store(QString::fromLatin1(kViewerKey));
-        if (store.OpenKey()) store.WriteString(QString::fromLatin1(kViewerValue), ViewerLocation);
-    }
-    OpenDialog1.Title = title;
-    OpenDialog1.Filter = filter;
-    OpenDialog1.FileName = fileName;
+    const std::optional<QString> viewer = ChooseViewer(OpenDialog1);
+    if (!viewer) return;
+    ViewerLocation = *viewer;
+    StoreViewerLocation(ViewerLocation);
 }
 
 void TfrmMain::Resetexternalviewertodefault1Click() {
     // The viewer in use stays in use until the program starts again.
-    SettingsStore(QString::fromLatin1(kViewerKey)).DeleteKey();
+    ForgetViewerLocation();
 }
 
-void TfrmMain::Emailsupport1Click() {
-    ShellLaunch launch;
-    launch.hasOwner = true;
-    launch.verb = QStringLiteral("open");
-    launch.file = QStringLiteral("mailto:") + SupportMailAddress() + QStringLiteral("?subject= Brellix reader Ver " BRELLIX_VERSION "&Body=");
-    launch.showCommand = kShowNormal;
-    ShellExecute(launch);  // the outcome is not looked at
-}
+void TfrmMain::Emailsupport1Click() { EmailSupport(this); }
 
 void TfrmMain::tnInternetClick() { OpenHomepage(); }
 
 void TfrmMain::tbAboutClick() {
     if (about_) about_->ShowModal();
+}
+
+// Keyboard commands of the list.
+
+void TfrmMain::CopyRowClick() {
+    const int selected = SelectedRow();
+    if (selected < 0) return;
+    QGuiApplication::clipboard()->setText(Utf8(RowText(Rows()[static_cast<std::size_t>(selected)])));
+}
+
+void TfrmMain::CopyPageClick() {
+    if (Rows().empty()) return;
+    QGuiApplication::clipboard()->setText(Utf8(RowsText(Rows())));
+}
+
+void TfrmMain::FindClick() {
+    bool confirmed = false;
+    const QString text = QInputDialog::getText(this, QString::fromLatin1(kApplicationTitle),
+                                               QStringLiteral("Find the tag number, label or value:"),
+                                               QLineEdit::Normal, findText_, &confirmed);
+    if (!confirmed || text.isEmpty()) return;
+    findText_ = text;
+    FindNextClick();
+}
+
+void TfrmMain::FindNextClick() {
+    if (findText_.isEmpty()) {
+        FindClick();
+        return;
+    }
+    const QByteArray text = findText_.toUtf8();
+    const int row = FindRow(Rows(), std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                            SelectedRow());
+    if (row < 0) {
+        ShowMessageBox(QStringLiteral("Cannot find \"%1\".").arg(findText_), this);
+        return;
+    }
+    SelectRow(row);
+}
+
+void TfrmMain::SelectRow(int row) {
+    const QModelIndex index = ListView1Rows->index(row, 0);
+    ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListView1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 // What the document shows.
@@ -486,7 +539,7 @@ void TfrmMain::SetStatusText(int panel, const std::string& text) {
     std::string shown;
     if (panel == 0) AppendPathDisplay(shown, text);
     else AppendCellDisplay(shown, text);
-    StatusPanels.at(static_cast<std::size_t>(panel))->setText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+    StatusPanels.at(static_cast<std::size_t>(panel))->setText(Utf8(shown));
 }
 
 void TfrmMain::SetPageButton(PageButton button, bool enabled, int imageIndex) {

@@ -3,11 +3,14 @@
 // opened, the page and display-mode commands, and the commands that start the
 // editor, the report and the outside programs.
 
+#include <QByteArray>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
-#include <QUrl>
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ui/ImageList.h"
 #include "tiff/ListingView.h"
@@ -30,12 +33,19 @@ class ListingModel;
 class TformAbout;
 class TfrmEdit;
 
+// Text arguments as the bytes the system names files by.
+std::vector<std::string> SystemBytes(const QStringList& arguments);
+
 class TfrmMain : public QMainWindow, public ListingView {
     Q_OBJECT
 
 public:
     // Creates the window; `arguments` are the command-line arguments left
-    // after Qt took its own (the program name not included).
+    // after Qt took its own (the program name not included), as the bytes
+    // the system gave them.
+    explicit TfrmMain(const std::vector<std::string>& arguments, const FileAccess& files = DiskFiles(),
+                      QWidget* parent = nullptr);
+    // The same with text arguments, turned into bytes as the system names files.
     explicit TfrmMain(const QStringList& arguments, const FileAccess& files = DiskFiles(), QWidget* parent = nullptr);
     ~TfrmMain() override;
 
@@ -50,7 +60,8 @@ public:
     void tb16Click();
     void menuitem_hexvaluesClick();
     void Exit1Click();
-    void WMDropFiles(const QList<QUrl>& urls);
+    // The dropped files' paths, in order, as the system's bytes.
+    void WMDropFiles(const QList<QByteArray>& paths);
     void ListView1Click();
     void Editasciidata1Click();
     void tbtnPrintClick();
@@ -63,6 +74,11 @@ public:
     void tbAboutClick();
     void LoadViewerLocation();
     void PrintReport(QTreeView* view);
+    // Keyboard commands of the list.
+    void CopyRowClick();
+    void CopyPageClick();
+    void FindClick();
+    void FindNextClick();
 
     // ListingView: what the document shows.
     bool HexMode() const override;
@@ -129,6 +145,11 @@ public:
     QAction* Info1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* Editasciidata1 = nullptr;
+    // The commands that only keys reach.
+    QAction* CopyRowAction = nullptr;
+    QAction* CopyPageAction = nullptr;
+    QAction* FindAction = nullptr;
+    QAction* FindNextAction = nullptr;
     OpenDialog OpenDialog1{this};
     PrintDialog PrintDialog1{this};
     // The program's printer, made on the first print: making one asks the
@@ -138,7 +159,6 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -146,15 +166,18 @@ private:
     void CreateList();
     void CreateStatusBar();
     void CreateMenus();
-    void FormCreate(const QStringList& arguments);
+    void FormCreate(const std::vector<std::string>& arguments);
     void ShowDisplayMode(bool hex);
     void ListAgainInMode();
+    void SelectRow(int row);
+    QAction* Command(const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
     QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
+    ImageToolButton* Button(const char* name, const char* hint, int picture, QAction* action);
 
     const FileAccess& files_;
     TformAbout* about_ = nullptr;
     TfrmEdit* editor_ = nullptr;
-    bool shownOnce_ = false;
+    QString findText_;  // the text last asked for by the find command
     std::vector<ListingRow> pendingRows_;  // the listing being made
     std::unique_ptr<QPrinter> printer_;
 };

@@ -1,6 +1,8 @@
 #include "ui/OuterGeometry.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,11 +13,26 @@ OuterGeometry::OuterGeometry(QWidget* window, const QRect& outer) : QObject(wind
     Apply();
 }
 
+OuterGeometry::OuterGeometry(QWidget* window, const QSize& outer)
+    : QObject(window), window_(window), outer_(QPoint(0, 0), outer), centred_(true) {
+    window_->installEventFilter(this);
+    Apply();
+}
+
+QRect OuterGeometry::Outer() const {
+    if (!centred_) return outer_;
+    const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    QRect outer = outer_;
+    if (screen) outer.moveCenter(screen->availableGeometry().center());
+    return outer;
+}
+
 void OuterGeometry::Apply() {
     const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
     applied_ = frame;
-    window_->resize(outer_.width() - frame.left() - frame.right(), outer_.height() - frame.top() - frame.bottom());
-    window_->move(outer_.topLeft());  // a window's position is its frame's
+    const QRect outer = Outer();
+    window_->resize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
+    window_->move(outer.topLeft());  // a window's position is its frame's
 }
 
 bool OuterGeometry::eventFilter(QObject* watched, QEvent* event) {

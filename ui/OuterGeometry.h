@@ -19,6 +19,9 @@ public:
     // known; afterwards the user may move and resize the window.
     OuterGeometry(QWidget* window, const QRect& outer);
 
+    // The same for a frame of `outer` size centred on the screen's work area.
+    OuterGeometry(QWidget* window, const QSize& outer);
+
     // Applies the geometry with the frame as it is known now.
     void Apply();
 
@@ -26,8 +29,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QRect Outer() const;
+
     QWidget* window_;
     QRect outer_;
+    bool centred_ = false;
     QMargins applied_;
     bool shown_ = false;
 };

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tiff/FileAccess.h"
 
@@ -14,7 +16,9 @@ class TfrmEdit;
 
 struct Program {
     // Creates the main window (which opens the first argument, if any), then
-    // the About dialog, then the editor dialog.
+    // the About dialog, then the editor dialog. The arguments are the
+    // system's bytes; text arguments are turned into them as the system names files.
+    explicit Program(const std::vector<std::string>& arguments, const FileAccess& files = DiskFiles());
     explicit Program(const QStringList& arguments, const FileAccess& files = DiskFiles());
     ~Program();
 

@@ -1,6 +1,8 @@
 // Brellix reader: the program entry.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "config/BuildConfig.h"
 #include "ui/Main.h"
@@ -39,8 +41,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("brellix"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brellix")));
 
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // Qt has taken its own options out of argv; the rest are kept as the
+    // system's bytes (QCoreApplication::arguments() would decode them, and a
+    // name that is not valid UTF-8 would be lost).
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     brellix::ui::Program program(arguments);
     program.frmMain->show();
     return app.exec();

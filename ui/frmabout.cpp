@@ -4,10 +4,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "config/BuildConfig.h"
 #include "ui/platform/ErrorHandlingApplication.h"
+#include "ui/platform/WindowHints.h"
 
 namespace brellix::ui {
 namespace {
@@ -71,6 +73,7 @@ TformAbout::TformAbout(QWidget* owner, const QIcon& mailPicture, std::function<v
     QFont memoFont(QStringLiteral("Arial"), 8);
     memoFont.setBold(true);
     Memo1->setFont(memoFont);
+    Memo1->setTabChangesFocus(true);  // Tab leaves the notice as it leaves any other control
     Memo1->setPlainText(QStringLiteral("Brellix reader " BRELLIX_VERSION "\n"
                                        "Lists the tag structure of TIFF files: the header, the byte order,\n"
                                        "the chain of pages and every entry of a page.\n"
@@ -99,6 +102,24 @@ void TformAbout::ShowModal() {
         return;
     }
     exec();
+}
+
+void TformAbout::showEvent(QShowEvent* event) {
+    AskForNoTitleBarButtons(this);
+    QDialog::showEvent(event);
+}
+
+void TformAbout::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A window manager that keeps a minimise button would hide the dialog,
+    // and with it the main window it keeps from input: it comes back at once.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+                owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+        });
+    }
 }
 
 void TformAbout::BitBtn1Click() { accept(); }

@@ -34,6 +34,10 @@ public:
     QPushButton* BitBtn1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     std::function<void()> mailCommand_;
 };

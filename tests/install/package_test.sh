@@ -56,7 +56,8 @@ check_equal "brellix-cli depends on what its binary links" "$(shlibdeps "$tmp/ro
 check_equal "brellix depends on what its binaries link, the fonts and the lister of its version" \
   "$( (shlibdeps "$tmp/root/usr/bin/brellix" "$tmp/root/usr/libexec/brellix/brellix-dump-pdf"
       printf '%s\n' fonts-liberation "brellix-cli (= $version)") | LC_ALL=C sort)" "$window_depends"
-check "every library dependency has a version" sh -c "! (echo '$cli_depends'; echo '$window_depends') | grep '^lib' | grep -v '(>= '"
+# Versions as the libraries' shlibs files give them (libxcb1's gives none); the C, C++ and Qt ones have one.
+check "the C, C++ and Qt dependencies have versions" sh -c "! (echo '$cli_depends'; echo '$window_depends') | grep -E '^lib(c6|stdc\+\+6|gcc-s1|qt6)' | grep -v '(>= '"
 check "the lister's package needs no Qt" sh -c "! echo '$cli_depends' | grep -i qt"
 check "the window's package needs libstdc++ and libgcc" sh -c "echo '$window_depends' | grep -q '^libstdc++6 (' && echo '$window_depends' | grep -q '^libgcc-s1 ('"
 check "the window's package needs Qt's widgets and printing" sh -c "echo '$window_depends' | grep -q '^libqt6widgets6 (' && echo '$window_depends' | grep -q '^libqt6printsupport6 ('"

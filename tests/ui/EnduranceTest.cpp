@@ -48,7 +48,7 @@ TEST_F(Endurance, AThousandFilesValidAndRejected) {
         for (int i = 0; i < count; ++i) {
             const char* path = sequence[i % 6];
             try {
-                w.WMDropFiles({QUrl::fromLocalFile(QString::fromLatin1(path))});
+                w.WMDropFiles({QByteArray(path)});
             } catch (...) {
                 ui::HandleException(std::current_exception());  // the unreadable file, as a click would show it
             }
@@ -57,7 +57,7 @@ TEST_F(Endurance, AThousandFilesValidAndRejected) {
             w.NextPage1Click();
         }
         // The same last listing each time, so that the heaps can be compared.
-        w.WMDropFiles({QUrl::fromLocalFile("/big.tif")});
+        w.WMDropFiles({QByteArray("/big.tif")});
         QCoreApplication::processEvents();
     };
     openRound(96);

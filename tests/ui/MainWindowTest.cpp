@@ -8,11 +8,16 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QTreeView>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "tests/ui/WindowFixture.h"
 #include "ui/editdlg.h"
 #include "ui/frmabout.h"
+#include "ui/platform/UriList.h"
 
 using namespace brellix;
 using namespace brellix::testing;
@@ -32,6 +37,9 @@ void Drop(ui::TfrmMain& window, const QStringList& paths) {
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject&>(window).event(&drop);
 }
+
+// A caption as it is shown: the "&" before the letter that chooses it is no character of it.
+QString Caption(QString text) { return text.remove(QLatin1Char('&')); }
 
 }  // namespace
 
@@ -151,13 +159,13 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
     };
     for (const auto& i : items) {
         EXPECT_EQ(i.item->objectName(), i.name);
-        EXPECT_EQ(i.item->text(), i.caption);
+        EXPECT_EQ(Caption(i.item->text()), i.caption);
         EXPECT_EQ(i.item->isEnabled(), i.enabled) << i.name;
     }
     EXPECT_FALSE(w.Saveas1->isVisible());
     EXPECT_FALSE(w.Saveas1->isEnabled());
-    EXPECT_EQ(w.File1->title(), "File");
-    EXPECT_EQ(w.Program1->title(), "Program");
+    EXPECT_EQ(Caption(w.File1->title()), "File");
+    EXPECT_EQ(Caption(w.Program1->title()), "Program");
     EXPECT_EQ(w.StatusPanels[0]->width(), 200);
     EXPECT_EQ(w.StatusPanels[2]->width(), 280);
 }
@@ -206,7 +214,7 @@ TEST_F(MainWindow, DropOpensTheFirstOfThreeFilesWholeWhateverItsLength) {
     files.Add(longPath.toStdString(), build::SampleTiff(true));
     files.Add(longPath.left(255).toStdString(), build::SampleTiff(false));  // what a cut path would name
     Drop(w, {longPath, "/sample.tif", "/bad.tif"});
-    EXPECT_EQ(w.OpenDialog1.FileName, longPath);
+    EXPECT_EQ(w.OpenDialog1.FileName, QFile::encodeName(longPath));
     EXPECT_EQ(w.Document.FileName(), longPath.toStdString());
     EXPECT_EQ(Cells(3)[4], "Motorola / Big-endian (Mac)");
     EXPECT_TRUE(messages.isEmpty());
@@ -343,4 +351,117 @@ TEST_F(MainWindow, PathsOutsideAsciiAreShownAsTheSystemNamesThem) {
     EXPECT_EQ(w.StatusPanelText(0), path);
     EXPECT_EQ(w.ListView1->model()->index(0, 4).data().toString(), path);
     EXPECT_EQ(w.ListView1->model()->index(5, 3).data().toString(), "NewSubfileType     ");
+}
+
+TEST_F(MainWindow, ADropsUriListIsReadAsBytes) {
+    const std::string notUtf8 = "/scans/b\xFF" "d.tif";
+    files.Add(notUtf8, build::SampleTiff(true));
+    ui::TfrmMain& w = Start({"/sample.tif"});
+    QMimeData data;
+    // Qt's own URL list would decode %FF as UTF-8 and lose the byte.
+    data.setData("text/uri-list", "# dropped by a file manager\r\nfile:///scans/b%FFd.tif\r\nfile:///sample.tif\r\n");
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(w).event(&enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(w).event(&drop);
+    EXPECT_EQ(w.OpenDialog1.FileName, QByteArray::fromStdString(notUtf8));
+    EXPECT_EQ(w.Document.FileName(), notUtf8);
+    EXPECT_EQ(Cells(3)[4], "Motorola / Big-endian (Mac)");
+    EXPECT_EQ(w.StatusPanelText(0), QString::fromUtf8("/scans/b\xC3\xBF" "d.tif"));
+}
+
+TEST_F(MainWindow, UriListsGiveTheirLocalFilesInOrder) {
+    const struct {
+        QByteArray list;
+        QList<QByteArray> paths;
+    } cases[] = {
+        {"file:///a.tif\r\nfile:///b%20c.tif\r\n", {"/a.tif", "/b c.tif"}},
+        {"file:///a.tif\nfile://localhost/d.tif\n", {"/a.tif", "/d.tif"}},  // line ends alone, a local host
+        {"#comment\r\nhttp://host/x.tif\r\nfile://elsewhere/y.tif\r\nfile:/z.tif", {"/z.tif"}},
+        {"file:///%E2%82%AC%FF.tif?x#y", {"/\xE2\x82\xAC\xFF.tif"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::LocalPathsOfUriList(c.list), c.paths) << c.list.toStdString();
+}
+
+TEST_F(MainWindow, AFirstArgumentThatIsNotUtf8IsOpenedByItsBytes) {
+    const std::string notUtf8 = "/scans/b\xE4" "d.tif";
+    files.Add(notUtf8, build::SampleTiff(false));
+    ui::TfrmMain& w = StartWithBytes({notUtf8});
+    EXPECT_EQ(w.Document.FileName(), notUtf8);
+    EXPECT_EQ(w.OpenDialog1.FileName, QByteArray::fromStdString(notUtf8));
+    EXPECT_EQ(w.Rows().size(), 26u);
+    EXPECT_EQ(w.StatusPanelText(0), QString::fromUtf8("/scans/b\xC3\xA4" "d.tif"));
+    EXPECT_EQ(w.ListView1->model()->index(0, 4).data().toString(), w.StatusPanelText(0));
+    // Decoded as text the name would be another file's.
+    EXPECT_NE(QFile::encodeName(QFile::decodeName(QByteArray::fromStdString(notUtf8))).toStdString(), notUtf8);
+}
+
+TEST_F(MainWindow, TheWindowIsCentredWithItsFrameAndSoIsAStartUpMessage) {
+    ui::SetMessageBoxSink({});  // the real message box
+    QRect box, windowAtMessage;
+    QTimer::singleShot(0, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown) return;
+        box = shown->frameGeometry();
+        windowAtMessage = program ? QRect() : QRect(shown->parentWidget()->window()->frameGeometry());
+        static_cast<QDialog*>(shown)->accept();
+    });
+    ui::TfrmMain& w = Start({"/bad.tif"});  // the message comes while the window is made
+    ASSERT_FALSE(box.isNull());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.frameGeometry().size(), QSize(729, 514));
+    EXPECT_LE((w.frameGeometry().center() - area.center()).manhattanLength(), 1);
+    EXPECT_LE((box.center() - windowAtMessage.center()).manhattanLength(), 1);
+    EXPECT_LE((box.center() - w.frameGeometry().center()).manhattanLength(), 1);
+}
+
+TEST_F(MainWindow, MenuItemsAndButtonsShareAnActionWhereTheyAreEnabledAlike) {
+    ui::TfrmMain& w = Start();
+    const struct {
+        ui::ImageToolButton* button;
+        QAction* item;
+        bool shared;
+    } pairs[] = {
+        {w.ToolButton1, w.Open1, true},
+        {w.tbEMail, w.Emailsupport1, true},
+        {w.tnInternet, w.InternetPage1, true},
+        {w.tbAbout, w.Aboutbrellix1, true},
+        {w.tbtnPrint, w.Print1, true},
+        // The menu item stays enabled while the button is disabled.
+        {w.tbNext, w.NextPage1, false},
+        {w.tbPrevious, w.PreviousPage1, false},
+        {w.tbLauchImageViewer, w.viewimage1, false},
+        {w.tbEDitascii, w.Editasciidata1, false},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(p.button->defaultAction() == p.item, p.shared) << p.button->objectName().toStdString();
+        ASSERT_NE(p.button->defaultAction(), nullptr);
+    }
+    // A shared action: a click on the button runs the menu item's command.
+    QSignalSpy opens(w.Open1, &QAction::triggered);
+    QTest::mouseClick(w.ToolButton1, Qt::LeftButton);
+    EXPECT_EQ(opens.count(), 1);
+    // The button keeps its own picture and hint; the pop-up item shows no picture.
+    EXPECT_EQ(w.ToolButton1->ImageIndex(), 0);
+    EXPECT_EQ(w.ToolButton1->icon().pixmap(16).toImage(), w.ImageList1.Picture(0).toImage());
+    EXPECT_EQ(w.Open1->icon().pixmap(16).toImage(), w.ImageList1.Picture(24).toImage());
+    EXPECT_EQ(w.tbtnPrint->toolTip(), "Print a report");
+    EXPECT_FALSE(w.Print1->isIconVisibleInMenu());
+    // Disabling the button leaves the menu item alone.
+    EXPECT_FALSE(w.tbNext->isEnabled());
+    EXPECT_TRUE(w.NextPage1->isEnabled());
+    w.tbEDitascii->SetState(false, 17);
+    EXPECT_TRUE(w.Editasciidata1->isEnabled());
+    EXPECT_FALSE(w.tbEDitascii->isEnabled());
+}
+
+TEST_F(MainWindow, AnErrorNamingAFileByBytesThatAreNotUtf8ShowsTheNameAsThePanelDoes) {
+    files.AddUnreadable("/scans/b\xE4" "d.tif");
+    StartWithBytes({"/scans/b\xE4" "d.tif"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QString::fromUtf8("Cannot open file \"/scans/b\xC3\xA4" "d.tif\". Permission denied"));
 }

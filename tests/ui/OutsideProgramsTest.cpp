@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -11,10 +12,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
+#include <QUrl>
 
 #include "config/BuildConfig.h"
+#include "tests/ui/StandIns.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/frmabout.h"
 #include "ui/platform/SettingsStore.h"
@@ -24,6 +26,9 @@ using namespace brellix;
 using namespace brellix::testing;
 
 namespace {
+
+// The mail text, percent-encoded: strict parsing takes it whole.
+const char* const kMailText = "mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject=%20Brellix%20reader%20Ver%202.3.2&Body=";
 
 class OutsidePrograms : public WindowTest {
 protected:
@@ -84,7 +89,7 @@ TEST_F(OutsidePrograms, SetResetAndRestart) {
         filters << dialog.Filter;
         EXPECT_EQ(dialog.FileName, "/sample.tif");  // the name field shows the current file
         if (dialogAnswer.isNull()) return false;
-        dialog.FileName = dialogAnswer;
+        dialog.FileName = QFile::encodeName(dialogAnswer);
         return true;
     });
 
@@ -183,21 +188,24 @@ TEST_F(OutsidePrograms, CalculatorMailAndHomepage) {
     QTest::mouseClick(w.tbCalc, Qt::LeftButton);
     QTest::mouseClick(w.tbEMail, Qt::LeftButton);
     w.InternetPage1->trigger();
-    result = 2;  // ignored by mail and homepage
+    EXPECT_TRUE(messages.isEmpty());
+    result = 31;  // nothing takes the address: the two commands say so
     w.Emailsupport1->trigger();
     QTest::mouseClick(w.tnInternet, Qt::LeftButton);
     ASSERT_EQ(launches.size(), 5u);
     EXPECT_EQ(launches[0].file, "calc.EXE");
     EXPECT_FALSE(launches[0].hasParameters);
     EXPECT_EQ(launches[0].showCommand, 10);
-    EXPECT_EQ(launches[1].file, "mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject= Brellix reader Ver 2.3.2&Body=");
+    EXPECT_EQ(launches[1].file, kMailText);
     EXPECT_TRUE(launches[1].hasOwner);
     EXPECT_FALSE(launches[1].hasDirectory);
     EXPECT_EQ(launches[1].showCommand, 1);
     EXPECT_EQ(launches[2].file, BRELLIX_HOMEPAGE_ADDRESS);
     EXPECT_EQ(launches[3].file, launches[1].file);
     EXPECT_EQ(launches[4].file, launches[2].file);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(QUrl(QString::fromLatin1(launches[1].file), QUrl::StrictMode).isValid());
+    EXPECT_EQ(messages, (QStringList{"No e-mail program is set up on this system to write to " BRELLIX_SUPPORT_MAIL_ADDRESS ".",
+                                     "No web browser is set up on this system to open " BRELLIX_HOMEPAGE_ADDRESS "."}));
 }
 
 TEST_F(OutsidePrograms, TheAboutDialog) {
@@ -239,45 +247,41 @@ TEST_F(OutsidePrograms, TheAboutDialog) {
     w.Aboutbrellix1->trigger();
     EXPECT_EQ(shown, 2);
     ASSERT_EQ(launches.size(), 2u);
-    EXPECT_EQ(launches[0].file, "mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject= Brellix reader Ver 2.3.2&Body=");
+    EXPECT_EQ(launches[0].file, kMailText);
     EXPECT_TRUE(launches[0].hasOwner);
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(OutsidePrograms, TheAboutDialogHasNoTitleBarButtonsAndTabLeavesTheNotice) {
+    Start();
+    ui::TformAbout& about = *program->formAbout;
+    for (const Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                        Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(about.windowFlags() & button) << button;
+    EXPECT_TRUE(about.windowFlags() & Qt::WindowTitleHint);
+    bool played = false;
+    ui::TformAbout::SetShowHook([&](ui::TformAbout& dialog) {
+        played = true;
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.Memo1->setFocus();
+        const QString notice = dialog.Memo1->toPlainText();
+        QTest::keyClick(dialog.Memo1, Qt::Key_Tab);
+        EXPECT_EQ(dialog.Memo1->toPlainText(), notice);  // no tab typed into the notice
+        EXPECT_EQ(QApplication::focusWidget(), dialog.BitBtn1);
+        // A window manager that minimises it anyway gets it back at once.
+        dialog.setWindowState(Qt::WindowMinimized);
+        QTest::qWait(20);
+        EXPECT_FALSE(dialog.windowState() & Qt::WindowMinimized);
+    });
+    about.ShowModal();
+    EXPECT_TRUE(played);
 }
 
 // The real launcher, with programs of the test's own on PATH.
 class ShellLaunches : public ::testing::Test {
 protected:
-    ShellLaunches() {
-        savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toLocal8Bit());
-        log = bin.path() + "/arguments.log";
-    }
-    ~ShellLaunches() override { qputenv("PATH", savedPath); }
-
-    // A program that writes its arguments, one a line, to the log.
-    QString AddProgram(const QString& name, bool executable = true) {
-        const QString path = bin.path() + "/" + name;
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        // Written aside and renamed, so that the log appears whole.
-        f.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log + ".part' && /bin/mv '" + log +
-                 ".part' '" + log + "'\n")
-                    .toLocal8Bit());
-        f.close();
-        chmod(path.toLocal8Bit().constData(), executable ? 0755 : 0644);
-        return path;
-    }
-
-    QStringList LoggedArguments() {
-        for (int i = 0; i < 2000 && !QFile::exists(log); ++i) QThread::msleep(10);
-        QFile f(log);
-        if (!f.open(QIODevice::ReadOnly)) return {"(the program did not run)"};
-        const QStringList arguments = QString::fromLocal8Bit(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        f.remove();
-        return arguments;
-    }
-
-    static ui::ShellLaunch View(const QString& program, const QString& file) {
+    static ui::ShellLaunch View(const QByteArray& program, const QByteArray& file) {
         ui::ShellLaunch l;
         l.verb = "open";
         l.file = program;
@@ -288,35 +292,37 @@ protected:
         return l;
     }
 
-    QTemporaryDir bin;
-    QByteArray savedPath;
-    QString log;
+    StandIns programs;
 };
 
 TEST_F(ShellLaunches, AFileNameReachesTheViewerWholeAndRunsNothing) {
-    const QString viewer = AddProgram("viewer");
-    const QString tricky = "/tmp/it's a \"scan\"; touch " + bin.path() + "/owned $(id).tif";
+    const QByteArray viewer = programs.AddProgram("viewer");
+    const QByteArray tricky = "/tmp/it's a \"scan\"; touch " + QFile::encodeName(programs.bin) + "/owned $(id).tif";
     EXPECT_GT(ui::ShellExecute(View(viewer, tricky)), 32u);
-    EXPECT_EQ(LoggedArguments(), QStringList{tricky});
-    EXPECT_FALSE(QFile::exists(bin.path() + "/owned"));
+    EXPECT_EQ(programs.Logged("viewer"), QList<QByteArray>{tricky});
+    EXPECT_FALSE(QFile::exists(programs.bin + "/owned"));
 }
 
 TEST_F(ShellLaunches, ProgramsAreFoundOnThePathAndFailuresGiveTheirCodes) {
-    AddProgram("bareviewer");
+    const QByteArray bin = QFile::encodeName(programs.bin);
+    programs.AddProgram("bareviewer");
     EXPECT_GT(ui::ShellExecute(View("bareviewer", "/x.tif")), 32u);
-    EXPECT_EQ(LoggedArguments(), QStringList{"/x.tif"});
+    EXPECT_EQ(programs.Logged("bareviewer"), QList<QByteArray>{"/x.tif"});
     EXPECT_EQ(ui::ShellExecute(View("noviewer", "/x.tif")), 2u);
-    EXPECT_EQ(ui::ShellExecute(View(bin.path() + "/missing", "/x.tif")), 2u);
-    EXPECT_EQ(ui::ShellExecute(View(bin.path() + "/no/such/dir/viewer", "/x.tif")), 3u);
+    EXPECT_EQ(ui::ShellExecute(View(bin + "/missing", "/x.tif")), 2u);
+    EXPECT_EQ(ui::ShellExecute(View(bin + "/no/such/dir/viewer", "/x.tif")), 3u);
     if (geteuid() != 0) {  // root may run any file
-        EXPECT_EQ(ui::ShellExecute(View(AddProgram("plain", false), "/x.tif")), 5u);
+        EXPECT_EQ(ui::ShellExecute(View(programs.AddProgram("plain", false), "/x.tif")), 5u);
     }
-    EXPECT_EQ(ui::ShellExecute(View(bin.path(), "/x.tif")), 5u);  // a folder
-    // The default viewer stands for the desktop's own opener; there is none on this PATH.
+    EXPECT_EQ(ui::ShellExecute(View(bin, "/x.tif")), 5u);  // a folder
+    // The default viewer stands for the desktop's viewer of TIFF files; this desktop has none.
+    programs.AddProgram("xdg-open");
     EXPECT_EQ(ui::ShellExecute(View("Kodakimg.exe", "/x.tif")), 2u);
-    AddProgram("xdg-open");
+    programs.AddProgram("tiffviewer");
+    programs.AddDesktopEntry("tiffviewer.desktop", "tiffviewer %f");
     EXPECT_GT(ui::ShellExecute(View("Kodakimg.exe", "/y.tif")), 32u);
-    EXPECT_EQ(LoggedArguments(), QStringList{"/y.tif"});
+    EXPECT_EQ(programs.Logged("tiffviewer"), QList<QByteArray>{"/y.tif"});
+    EXPECT_EQ(programs.Logged("xdg-open", 0), QList<QByteArray>{"(did not run)"});
 }
 
 TEST_F(ShellLaunches, TheCalculatorIsTheDesktopsFirst) {
@@ -326,8 +332,9 @@ TEST_F(ShellLaunches, TheCalculatorIsTheDesktopsFirst) {
     calc.hasDirectory = true;
     calc.showCommand = ui::kShowDefault;
     EXPECT_EQ(ui::ShellExecute(calc), 2u);
-    AddProgram("xcalc");
-    AddProgram("kcalc");
+    programs.AddProgram("xcalc");
+    programs.AddProgram("kcalc");
     EXPECT_GT(ui::ShellExecute(calc), 32u);
-    EXPECT_TRUE(LoggedArguments().isEmpty());
+    EXPECT_TRUE(programs.Logged("kcalc").isEmpty());
+    EXPECT_EQ(programs.Logged("xcalc", 0), QList<QByteArray>{"(did not run)"});
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "ui/Program.h"
 #include "tools/TiffBuilder.h"
 #include "tests/support/TiffBytes.h"
+#include "tests/ui/QtPrinters.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/OpenDialog.h"
 
@@ -26,7 +28,7 @@ protected:
         ui::OpenDialog::SetExecuteHook([this](ui::OpenDialog& dialog) {
             dialogTitles << dialog.Title;
             if (dialogAnswer.isNull()) return false;
-            dialog.FileName = dialogAnswer;
+            dialog.FileName = QFile::encodeName(dialogAnswer);
             return true;
         });
         files.Add("/sample.tif", build::SampleTiff(false));
@@ -38,6 +40,11 @@ protected:
     }
 
     ui::TfrmMain& Start(const QStringList& arguments = {}) {
+        program = std::make_unique<ui::Program>(arguments, files);
+        return *program->frmMain;
+    }
+    // With arguments as the system's bytes.
+    ui::TfrmMain& StartWithBytes(const std::vector<std::string>& arguments) {
         program = std::make_unique<ui::Program>(arguments, files);
         return *program->frmMain;
     }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tiff/DisplayText.h"
 #include "ui/platform/MessageBox.h"
 
 namespace brellix::ui {
@@ -22,7 +23,8 @@ void HandleException(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        ShowMessageBox(QString::fromLocal8Bit(e.what()));
+        // The text may name a file by bytes that are not UTF-8: shown as the status panel shows names.
+        ShowMessageBox(QString::fromStdString(PathUtf8(e.what())));
     } catch (...) {
         ShowMessageBox(QStringLiteral("An unexpected error occurred."));
     }

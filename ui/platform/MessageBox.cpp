@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QShowEvent>
+#include <QWindow>
 
 namespace brellix::ui {
 namespace {
@@ -11,15 +14,42 @@ std::function<void(const QString&)>& Sink() {
     return sink;
 }
 
+// A message box centred over its owner's window, its frame included; Qt
+// would guess a frame of its own and place the box above the centre.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // the box has its final size from here on
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!owner || event->spontaneous()) return;
+        // The box's frame is known only once it is shown; the owner's stands for it until then.
+        QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        if (frame.isNull() && owner->windowHandle()) frame = owner->windowHandle()->frameMargins();
+        QRect box(QPoint(0, 0), size().grownBy(frame));
+        box.moveCenter(owner->frameGeometry().center());
+        move(box.topLeft());  // a window's position is its frame's
+    }
+};
+
+QPointer<QWidget>& MainOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
 }  // namespace
+
+void SetMainMessageOwner(QWidget* window) { MainOwner() = window; }
 
 void ShowMessageBox(const QString& text, QWidget* owner) {
     if (Sink()) {
         Sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
-                    owner ? owner : QApplication::activeWindow());
+    CentredMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
+                    owner ? owner : QApplication::activeWindow() ? QApplication::activeWindow() : MainOwner().data());
     box.exec();
 }
 

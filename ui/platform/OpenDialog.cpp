@@ -1,7 +1,6 @@
 #include "ui/platform/OpenDialog.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QTimer>
 
 namespace brellix::ui {
 namespace {
@@ -11,41 +10,33 @@ std::function<bool(OpenDialog&)>& Hook() {
     return hook;
 }
 
+std::function<void(FileChooser&)>& ShowHook() {
+    static std::function<void(FileChooser&)> hook;
+    return hook;
+}
+
 }  // namespace
 
 void OpenDialog::SetExecuteHook(std::function<bool(OpenDialog&)> hook) { Hook() = std::move(hook); }
+void OpenDialog::SetShowHook(std::function<void(FileChooser&)> hook) { ShowHook() = std::move(hook); }
 
-QStringList OpenDialog::NameFilters() const {
+std::vector<FileFilter> OpenDialog::Filters() const {
     const QStringList parts = Filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // "*.*" means every file, also those without a dot in their name.
-        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
+    std::vector<FileFilter> filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters.push_back(FileFilter{parts[i], parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)});
     return filters;
 }
 
 bool OpenDialog::Execute() {
     if (Hook()) return Hook()(*this);
-    QFileDialog dialog(owner_, Title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The descriptions carry their own patterns; the Qt patterns stay hidden.
-    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setNameFilters(NameFilters());
     QString suffix = DefaultExt;
     if (suffix.startsWith(QStringLiteral("*."))) suffix = suffix.mid(2);
-    dialog.setDefaultSuffix(suffix);
-    if (!FileName.isEmpty()) {
-        const QFileInfo current(FileName);
-        dialog.setDirectory(current.absolutePath());
-        dialog.selectFile(current.fileName());
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    FileName = dialog.selectedFiles().first();
+    FileChooser dialog(owner_, Title, Filters(), suffix);
+    dialog.Start(FileName);
+    if (ShowHook()) QTimer::singleShot(0, &dialog, [&dialog] { ShowHook()(dialog); });
+    if (dialog.exec() != QDialog::Accepted) return false;
+    FileName = dialog.Chosen();
     return true;
 }
 

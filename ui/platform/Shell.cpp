@@ -1,11 +1,13 @@
 #include "ui/platform/Shell.h"
 
+#include <sys/stat.h>
+
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QGuiApplication>
 #include <QUrl>
+
+#include "ui/platform/DesktopApps.h"
+#include "ui/platform/StartProgram.h"
 
 namespace brellix::ui {
 namespace {
@@ -18,49 +20,50 @@ std::function<unsigned(const ShellLaunch&)>& Hook() {
 // Calculators of the Linux desktops, in the order they are looked for.
 const char* const kCalculators[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"};
 
-bool IsAddress(const QString& file) {
-    const QUrl url(file, QUrl::StrictMode);
-    return url.isValid() && url.scheme().size() > 1 && !url.isLocalFile() &&
-           (file.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive) || file.contains(QStringLiteral("://")));
+// A scheme of two or more letters (one letter would be a Windows drive),
+// then ":" and, but for mail, "//".
+bool IsAddress(const QByteArray& file) {
+    const qsizetype colon = file.indexOf(':');
+    if (colon < 2) return false;
+    for (qsizetype i = 0; i < colon; ++i) {
+        const char c = file[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return false;
+    }
+    return file.left(colon).compare("mailto", Qt::CaseInsensitive) == 0 || file.mid(colon + 1).startsWith("//");
 }
 
 // The parameter text as one argument: the quotes the launch wraps around a
 // file name are taken off, and nothing in it is read by a shell.
-QStringList Arguments(const ShellLaunch& launch) {
+QList<QByteArray> Arguments(const ShellLaunch& launch) {
     if (!launch.hasParameters || launch.parameters.isEmpty()) return {};
-    QString argument = launch.parameters;
-    if (argument.size() >= 2 && argument.startsWith(QLatin1Char('"')) && argument.endsWith(QLatin1Char('"')))
+    QByteArray argument = launch.parameters;
+    if (argument.size() >= 2 && argument.startsWith('"') && argument.endsWith('"'))
         argument = argument.mid(1, argument.size() - 2);
     return {argument};
 }
 
-// Finds the program a launch names; on failure sets the launch's error code.
-QString ResolveProgram(const QString& file, unsigned& error) {
-    if (!file.contains(QLatin1Char('/'))) {
-        const QString found = QStandardPaths::findExecutable(file);
-        if (found.isEmpty()) error = kLaunchFileNotFound;
-        return found;
-    }
-    const QFileInfo info(file);
-    if (!info.exists()) {
-        error = QFileInfo(info.absolutePath()).isDir() ? kLaunchFileNotFound : kLaunchPathNotFound;
-        return {};
-    }
-    if (info.isDir() || !info.isExecutable()) {
-        error = kLaunchAccessDenied;
-        return {};
-    }
-    return info.absoluteFilePath();
+// Brellix itself, which the desktop may name as the viewer of TIFF files.
+bool IsThisProgram(const DesktopApp& app, const QList<QByteArray>& command) {
+    const QString ownId = QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
+    if (app.id == ownId || app.id == QStringLiteral("brellix.desktop")) return true;
+    const QByteArray program = command.first();
+    return program == "brellix" || program.endsWith("/brellix");
 }
 
-unsigned StartDetached(const QString& program, const QStringList& arguments, const QString& directory) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!directory.isEmpty()) process.setWorkingDirectory(directory);
-    process.setStandardInputFile(QProcess::nullDevice());
-    // The file was found and may be run: a failure to start means it is no program.
-    return process.startDetached() ? kLaunchSucceeded : kLaunchBadFormat;
+// Opens the file in the desktop's application for TIFF files, passing over
+// Brellix itself; kLaunchFileNotFound when there is none to start.
+unsigned OpenInDesktopViewer(const QList<QByteArray>& arguments, const QByteArray& directory) {
+    const QByteArray file = arguments.isEmpty() ? QByteArray() : arguments.first();
+    for (const DesktopApp& app : ApplicationsFor(QStringLiteral("image/tiff"))) {
+        QList<QByteArray> command = CommandLineFor(app, file);
+        if (command.isEmpty() || IsThisProgram(app, command)) continue;
+        unsigned error = kLaunchSucceeded;
+        const QByteArray program = FindProgram(command.takeFirst(), error);
+        if (program.isEmpty()) continue;  // installed no more: the next one
+        return StartProgram(program, command, directory);
+    }
+    return kLaunchFileNotFound;
 }
 
 }  // namespace
@@ -69,31 +72,30 @@ void SetShellHook(std::function<unsigned(const ShellLaunch&)> hook) { Hook() = s
 
 unsigned ShellExecute(const ShellLaunch& launch) {
     if (Hook()) return Hook()(launch);
-    if (IsAddress(launch.file)) {
-        QDesktopServices::openUrl(QUrl(launch.file, QUrl::TolerantMode));
-        return kLaunchSucceeded;
-    }
-    const QString directory = launch.hasDirectory ? launch.directory : QString();
-    if (directory.size() > 0 && !QFileInfo(directory).isDir()) return kLaunchPathNotFound;
+    if (IsAddress(launch.file))
+        return QDesktopServices::openUrl(QUrl::fromEncoded(launch.file, QUrl::TolerantMode)) ? kLaunchSucceeded
+                                                                                              : kLaunchNoAssociation;
+    const QByteArray directory = launch.hasDirectory ? launch.directory : QByteArray();
+    struct stat folder {};
+    if (!directory.isEmpty() && !(::stat(directory.constData(), &folder) == 0 && S_ISDIR(folder.st_mode)))
+        return kLaunchPathNotFound;
 
     // The Windows programs the commands name stand for the desktop's own.
-    if (launch.file.compare(QStringLiteral("calc.EXE"), Qt::CaseInsensitive) == 0) {
+    if (launch.file.compare("calc.EXE", Qt::CaseInsensitive) == 0) {
         for (const char* name : kCalculators) {
-            const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-            if (!found.isEmpty()) return StartDetached(found, {}, directory);
+            unsigned error = kLaunchSucceeded;
+            const QByteArray found = FindProgram(name, error);
+            if (!found.isEmpty()) return StartProgram(found, {}, directory);
         }
         return kLaunchFileNotFound;
     }
-    if (launch.file.compare(QStringLiteral("Kodakimg.exe"), Qt::CaseInsensitive) == 0) {
-        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-        if (opener.isEmpty()) return kLaunchFileNotFound;
-        return StartDetached(opener, Arguments(launch), directory);
-    }
+    if (launch.file.compare(kDesktopViewerName, Qt::CaseInsensitive) == 0)
+        return OpenInDesktopViewer(Arguments(launch), directory);
 
     unsigned error = kLaunchSucceeded;
-    const QString program = ResolveProgram(launch.file, error);
+    const QByteArray program = FindProgram(launch.file, error);
     if (program.isEmpty()) return error;
-    return StartDetached(program, Arguments(launch), directory);
+    return StartProgram(program, Arguments(launch), directory);
 }
 
 }  // namespace brellix::ui

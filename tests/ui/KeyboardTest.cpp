@@ -1,0 +1,218 @@
+// The window as a keyboard user works it: the real window shown and active
+// on the offscreen platform, keys sent as the system sends them.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+
+#include "tests/ui/WindowFixture.h"
+#include "ui/ListingCopy.h"
+#include "ui/editdlg.h"
+#include "ui/platform/PrintDialog.h"
+
+using namespace brellix;
+using namespace brellix::testing;
+
+namespace {
+
+class Keyboard : public WindowTest {
+protected:
+    Keyboard() {
+        ui::PrintDialog::SetExecuteHook([this](QPrinter&) {
+            ++printDialogs;
+            return false;
+        });
+        ui::TfrmEdit::SetExecuteHook([this](ui::TfrmEdit& editor) {
+            edited << editor.Edit1->text();
+            return int(QDialog::Rejected);
+        });
+    }
+    ~Keyboard() override {
+        ui::PrintDialog::SetExecuteHook({});
+        ui::TfrmEdit::SetExecuteHook({});
+    }
+
+    // The window shown and active, as the desktop hands it to the user.
+    ui::TfrmMain& Show(const QStringList& arguments) {
+        ui::TfrmMain& w = Start(arguments);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    // A key as the user presses it: to the widget that has the keyboard.
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                             : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    }
+
+    // Answers the next text prompt by typing into it.
+    static void TypeIntoNextPrompt(const QString& text) {
+        QTimer::singleShot(0, [text] {
+            auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!prompt) return;
+            QLineEdit* field = prompt->findChild<QLineEdit*>();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+    }
+
+    // The row as the window shows it, cell by cell, tab-separated.
+    static QString ShownRow(const ui::TfrmMain& w, int row) {
+        QStringList cells;
+        for (int c = 0; c < w.ListView1->model()->columnCount(); ++c)
+            cells << w.ListView1->model()->index(row, c).data().toString();
+        return cells.join('\t') + '\n';
+    }
+
+    int printDialogs = 0;
+    QStringList edited;
+};
+
+}  // namespace
+
+TEST_F(Keyboard, TheListHasTheKeyboardFromTheStart) {
+    ui::TfrmMain& w = Show({"/sample.tif"});
+    EXPECT_EQ(QApplication::focusWidget(), w.ListView1);
+    Press(Qt::Key_Space);  // would open the dialog if the Open button had the keyboard
+    EXPECT_TRUE(dialogTitles.isEmpty());
+    // The list's current row is its first: each Down moves one row on.
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(w.SelectedRow(), 2);
+}
+
+TEST_F(Keyboard, EachShortcutRunsItsCommand) {
+    ui::TfrmMain& w = Show({"/sample.tif"});
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> done;
+    } cases[] = {
+        {"Ctrl+O opens", Qt::Key_O, Qt::ControlModifier, [&] { return dialogTitles == QStringList{"Select tif file"}; }},
+        {"Ctrl+P prints", Qt::Key_P, Qt::ControlModifier, [&] { return printDialogs == 1; }},
+        {"Alt+Right: next page", Qt::Key_Right, Qt::AltModifier, [&] { return w.Document.CurrentPage() == 2; }},
+        {"Alt+Right again", Qt::Key_Right, Qt::AltModifier, [&] { return w.Document.CurrentPage() == 3; }},
+        {"Alt+Right on the last page", Qt::Key_Right, Qt::AltModifier, [&] { return w.Document.CurrentPage() == 3; }},
+        {"Alt+Left: previous page", Qt::Key_Left, Qt::AltModifier, [&] { return w.Document.CurrentPage() == 2; }},
+        {"Ctrl+H: hexadecimal", Qt::Key_H, Qt::ControlModifier,
+         [&] { return w.HexMode() && w.tb16->Down() && Cells(5)[1] == "495A"; }},
+        {"Ctrl+H: decimal", Qt::Key_H, Qt::ControlModifier, [&] { return !w.HexMode() && w.tb10->Down(); }},
+    };
+    for (const auto& c : cases) {
+        Press(c.key, c.modifiers);
+        EXPECT_TRUE(c.done()) << c.name;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Keyboard, F2EditsTheCurrentRowsAsciiValue) {
+    ui::TfrmMain& w = Show({"/sample.tif"});
+    Press(Qt::Key_F2);  // no row: nothing
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+    for (int row = 0; row < 11; ++row) Press(Qt::Key_Down);
+    ASSERT_EQ(Cells(11)[3], "DocumentName       ");
+    ASSERT_EQ(w.SelectedRow(), 11);
+    Press(Qt::Key_F2);
+    EXPECT_EQ(edited, QStringList{"SAMPLE.TIF"});
+    Press(Qt::Key_Up);
+    Press(Qt::Key_F2);  // a row that is no ASCII value
+    EXPECT_EQ(messages, QStringList{"Only ASCII values could be edited."});
+}
+
+TEST_F(Keyboard, MenusOpenWithAltAndTheirUnderlinedLetters) {
+    ui::TfrmMain& w = Show({"/sample.tif"});
+    Press(Qt::Key_O, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), w.Options1);
+    Press(Qt::Key_N);  // "Next Page"
+    EXPECT_EQ(w.Document.CurrentPage(), 2);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    Press(Qt::Key_P, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), w.Program1);
+    Press(Qt::Key_H);  // "Hex/Dec values"
+    EXPECT_TRUE(w.HexMode());
+    Press(Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), w.File1);
+    Press(Qt::Key_Escape);
+    // Every item of a menu has a letter of its own.
+    for (QMenu* menu : {w.File1, w.Options1, w.Program1, w.About1, w.PopupMenu1}) {
+        QStringList letters;
+        for (QAction* a : menu->actions()) {
+            const qsizetype amp = a->text().indexOf('&');
+            ASSERT_GE(amp, 0) << a->objectName().toStdString();
+            letters << a->text().mid(amp + 1, 1).toLower();
+        }
+        letters.removeDuplicates();
+        EXPECT_EQ(letters.size(), menu->actions().size()) << menu->objectName().toStdString();
+    }
+}
+
+TEST_F(Keyboard, CopyTakesTheRowOrThePageAsShown) {
+    ui::TfrmMain& w = Show({"/sample.tif"});
+    QGuiApplication::clipboard()->setText("before");
+    Press(Qt::Key_C, Qt::ControlModifier);  // no row: the clipboard keeps its text
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    for (int row = 0; row < 11; ++row) Press(Qt::Key_Down);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), ShownRow(w, 11));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "7\t18514\t269\tDocumentName       \tsample.tif\tAscii\t11\t18674\n");
+    Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QString page;
+    for (int row = 0; row < static_cast<int>(w.Rows().size()); ++row) page += ShownRow(w, row);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), page);
+    EXPECT_EQ(page.count('\n'), 26);
+}
+
+TEST_F(Keyboard, FindAndFindAgainOnAPageOf65535Entries) {
+    files.Add("/large.tif", build::LargePageTiff(65535));
+    ui::TfrmMain& w = Show({"/large.tif"});
+    ASSERT_EQ(w.Rows().size(), 65535u + 7);
+    const int first = kFirstTagRow;
+    const struct {
+        const char* typed;  // null: F3 finds the same text again
+        int row;            // -1: not found, the selection stays
+    } steps[] = {
+        {"newsubfiletype", first + 253},  // a label, in any case
+        {"entry text 3276", first + 3276},
+        {nullptr, first + 32760},
+        {nullptr, first + 32763},
+        {nullptr, first + 32766},
+        {nullptr, first + 32769},
+        {nullptr, first + 3276},  // round to the top again
+        {"65534", first + 65533},  // the tag number
+        {nullptr, first + 65534},  // the value
+        {"no such text", -1},
+    };
+    int selected = -1;
+    for (const auto& s : steps) {
+        messages.clear();
+        if (s.typed) {
+            TypeIntoNextPrompt(QString::fromLatin1(s.typed));
+            Press(Qt::Key_F, Qt::ControlModifier);
+        } else {
+            Press(Qt::Key_F3);
+        }
+        // The offscreen platform gives the window back its activation only when asked.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (s.row >= 0) selected = s.row;
+        EXPECT_EQ(w.SelectedRow(), selected) << (s.typed ? s.typed : "F3");
+        EXPECT_EQ(messages, s.row >= 0 ? QStringList{} : QStringList{"Cannot find \"no such text\"."});
+    }
+    // The found row is shown.
+    const QRect shown = w.ListView1->visualRect(w.ListView1->model()->index(selected, 0));
+    EXPECT_TRUE(w.ListView1->viewport()->rect().intersects(shown));
+}

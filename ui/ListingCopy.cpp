@@ -1,0 +1,32 @@
+#include "ui/ListingCopy.h"
+
+#include "tiff/DisplayText.h"
+#include "tiff/ListingView.h"
+
+namespace brellix::ui {
+namespace {
+
+// A shown cell never holds a tab or a line end: control characters are written out.
+void AppendRow(std::string& out, const ListingRow& row) {
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (column > 0) out += '\t';
+        AppendRowCellDisplay(out, row, column);
+    }
+    out += '\n';
+}
+
+}  // namespace
+
+std::string RowText(const ListingRow& row) {
+    std::string text;
+    AppendRow(text, row);
+    return text;
+}
+
+std::string RowsText(const std::vector<ListingRow>& rows) {
+    std::string text;
+    for (const ListingRow& row : rows) AppendRow(text, row);
+    return text;
+}
+
+}  // namespace brellix::ui

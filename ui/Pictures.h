@@ -1,0 +1,39 @@
+#pragma once
+// The numbers of the 29 pictures of the image list shared by the toolbar and
+// the main menu. Numbers no command uses keep a plain page picture.
+
+#include "tiff/ListingView.h"
+
+namespace brellix::ui {
+
+enum PictureIndex : int {
+    kOpenButtonPicture = 0,
+    kSavePicture = 1,
+    kMailPicture = 4,
+    kPrintPicture = 5,
+    kInternetPicture = 8,
+    kExportPicture = 9,
+    kViewerPicture = 10,
+    kPreviousPicture = 11,
+    kNextPicture = 12,
+    kPreviousGreyPicture = 13,
+    kNextGreyPicture = 14,
+    kEditPicture = 16,
+    kEditGreyPicture = 17,
+    kCalculatorPicture = 18,
+    kHexPicture = 19,
+    kDecimalPicture = 20,
+    kInfoPicture = 22,
+    kOpenMenuPicture = 24,
+    kAboutPicture = 25,
+    kExitPicture = 26,
+    kSplitPicture = 27,
+    kCombinePicture = 28,
+    kPictureCount = 29,
+};
+
+// The document names the page buttons' pictures by the same numbers.
+static_assert(kPreviousPicture == kPreviousImage && kNextPicture == kNextImage);
+static_assert(kPreviousGreyPicture == kPreviousGreyImage && kNextGreyPicture == kNextGreyImage);
+
+}  // namespace brellix::ui

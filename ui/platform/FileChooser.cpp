@@ -1,0 +1,259 @@
+#include "ui/platform/FileChooser.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+#include "tiff/DisplayText.h"
+#include "ui/platform/StartProgram.h"
+
+namespace brellix::ui {
+namespace {
+
+bool IsFolder(const QByteArray& path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const QByteArray& path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0;
+}
+
+QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+QByteArray ParentOf(const QByteArray& folder) {
+    const qsizetype slash = folder.lastIndexOf('/', folder.size() > 1 && folder.endsWith('/') ? -2 : -1);
+    return slash <= 0 ? QByteArray("/") : folder.left(slash);
+}
+
+// The typed text as bytes, "~" meaning the home folder.
+QByteArray TypedBytes(const QString& typed) {
+    if (typed == QLatin1String("~") || typed.startsWith(QStringLiteral("~/")))
+        return QFile::encodeName(QDir::homePath()) + QFile::encodeName(typed.mid(1));
+    return QFile::encodeName(typed);
+}
+
+}  // namespace
+
+QString ShownName(const QByteArray& name) {
+    std::string shown;
+    AppendPathDisplay(shown, std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+std::vector<FolderEntry> ReadFolder(const QByteArray& folder) {
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return entries;
+    const int fd = ::dirfd(dir);
+    while (const dirent* d = ::readdir(dir)) {
+        if (d->d_name[0] == '.') continue;  // ".", ".." and hidden names
+        FolderEntry entry;
+        entry.name = QByteArray(d->d_name);
+        struct stat info {};
+        if (::fstatat(fd, d->d_name, &info, 0) != 0) continue;  // a dangling link
+        entry.folder = S_ISDIR(info.st_mode);
+        entry.executable = S_ISREG(info.st_mode) && ::faccessat(fd, d->d_name, X_OK, 0) == 0;
+        entry.size = static_cast<qint64>(info.st_size);
+        entry.modified = static_cast<qint64>(info.st_mtime);
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        if (a.folder != b.folder) return a.folder;
+        const int order = ShownName(a.name).compare(ShownName(b.name), Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    return entries;
+}
+
+bool MatchesFilter(const FolderEntry& entry, const FileFilter& filter) {
+    for (const QString& pattern : filter.patterns) {
+        if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*")) return true;
+        if (pattern.compare(QLatin1String("*.exe"), Qt::CaseInsensitive) == 0) {
+            if (entry.executable) return true;
+            continue;
+        }
+        if (::fnmatch(pattern.toUtf8().constData(), entry.name.constData(), FNM_CASEFOLD) == 0) return true;
+    }
+    return false;
+}
+
+QByteArray ResolveTypedName(const QByteArray& folder, const QString& typed, const std::vector<FolderEntry>& listed,
+                            const QString& defaultSuffix) {
+    QByteArray name = TypedBytes(typed);
+    for (const FolderEntry& entry : listed)
+        if (ShownName(entry.name) == typed) {
+            name = entry.name;
+            break;
+        }
+    QByteArray path = name.startsWith('/') ? name : Joined(folder, name);
+    const QByteArray last = path.mid(path.lastIndexOf('/') + 1);
+    if (!defaultSuffix.isEmpty() && !last.contains('.') && !Exists(path)) path += '.' + QFile::encodeName(defaultSuffix);
+    return path;
+}
+
+FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileFilter> filters, QString defaultSuffix)
+    : QDialog(owner), filters_(std::move(filters)), defaultSuffix_(std::move(defaultSuffix)) {
+    setObjectName(QStringLiteral("FileChooser"));
+    setWindowTitle(title);
+    resize(640, 420);
+
+    FolderEdit = new QLineEdit(this);
+    FolderEdit->setObjectName(QStringLiteral("FolderEdit"));
+    UpButton = new QToolButton(this);
+    UpButton->setObjectName(QStringLiteral("UpButton"));
+    UpButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    UpButton->setToolTip(QStringLiteral("Parent folder"));
+    Entries = new QTreeWidget(this);
+    Entries->setObjectName(QStringLiteral("Entries"));
+    Entries->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date Modified")});
+    Entries->setRootIsDecorated(false);
+    Entries->setUniformRowHeights(true);
+    Entries->header()->setStretchLastSection(false);
+    Entries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Entries->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    Entries->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    NameEdit = new QLineEdit(this);
+    NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    TypeBox = new QComboBox(this);
+    TypeBox->setObjectName(QStringLiteral("TypeBox"));
+    for (const FileFilter& f : filters_) TypeBox->addItem(f.caption);
+    OpenButton = new QPushButton(QStringLiteral("&Open"), this);
+    OpenButton->setObjectName(QStringLiteral("OpenButton"));
+    OpenButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+
+    auto* grid = new QGridLayout(this);
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(label("Look &in:", FolderEdit), 0, 0);
+    grid->addWidget(FolderEdit, 0, 1);
+    grid->addWidget(UpButton, 0, 2);
+    grid->addWidget(Entries, 1, 0, 1, 3);
+    grid->addWidget(label("File &name:", NameEdit), 2, 0);
+    grid->addWidget(NameEdit, 2, 1);
+    grid->addWidget(OpenButton, 2, 2);
+    grid->addWidget(label("Files of &type:", TypeBox), 3, 0);
+    grid->addWidget(TypeBox, 3, 1);
+    grid->addWidget(CancelButton, 3, 2);
+
+    connect(UpButton, &QToolButton::clicked, this, [this] { ShowFolder(ParentOf(folder_)); });
+    connect(OpenButton, &QPushButton::clicked, this, &FileChooser::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TypeBox, &QComboBox::currentIndexChanged, this, [this] { ListEntries(); });
+    connect(Entries, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { EntryActivated(item); });
+    connect(Entries, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item) return;
+        const FolderEntry& entry = listed_.at(item->data(0, Qt::UserRole).toULongLong());
+        if (!entry.folder) NameEdit->setText(ShownName(entry.name));
+    });
+    NameEdit->setFocus();
+}
+
+void FileChooser::Start(const QByteArray& fileName) {
+    QByteArray folder = AbsolutePath(QByteArray("."));
+    folder.chop(2);  // the working folder, without its "/."
+    QString name;
+    if (!fileName.isEmpty()) {
+        const QByteArray path = AbsolutePath(fileName);
+        const QByteArray parent = ParentOf(path);
+        if (IsFolder(parent)) {
+            folder = parent;
+            name = ShownName(path.mid(path.lastIndexOf('/') + 1));
+        }
+    }
+    ShowFolder(folder.isEmpty() ? QByteArray("/") : folder);
+    NameEdit->setText(name);
+}
+
+void FileChooser::ShowFolder(const QByteArray& folder) {
+    folder_ = folder;
+    FolderEdit->setText(ShownName(folder_));
+    ListEntries();
+}
+
+void FileChooser::ListEntries() {
+    Entries->clear();
+    listed_.clear();
+    const int choice = TypeBox->currentIndex();
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QLocale locale;
+    for (FolderEntry& entry : ReadFolder(folder_)) {
+        if (!entry.folder && choice >= 0 && !MatchesFilter(entry, filters_[static_cast<std::size_t>(choice)])) continue;
+        auto* item = new QTreeWidgetItem(Entries);
+        item->setText(0, ShownName(entry.name));
+        item->setIcon(0, entry.folder ? folderIcon : fileIcon);
+        if (!entry.folder) item->setText(1, locale.formattedDataSize(entry.size));
+        item->setText(2, QDateTime::fromSecsSinceEpoch(entry.modified).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+        item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(listed_.size()));
+        listed_.push_back(std::move(entry));
+    }
+}
+
+void FileChooser::EntryActivated(QTreeWidgetItem* item) {
+    const FolderEntry entry = listed_.at(item->data(0, Qt::UserRole).toULongLong());
+    if (entry.folder) {
+        ShowFolder(Joined(folder_, entry.name));
+        return;
+    }
+    chosen_ = Joined(folder_, entry.name);
+    QDialog::accept();
+}
+
+void FileChooser::FolderTyped() {
+    if (FolderEdit->text() == ShownName(folder_)) return;
+    const QByteArray typed = TypedBytes(FolderEdit->text());
+    const QByteArray folder = typed.startsWith('/') ? typed : Joined(folder_, typed);
+    if (IsFolder(folder)) ShowFolder(folder);
+    else QApplication::beep();
+}
+
+void FileChooser::accept() {
+    if (!isVisible()) return;  // already closed by an activated entry
+    // Enter in the folder field changes the folder; Enter in the list
+    // activates its item, which is handled by itself.
+    if (FolderEdit->hasFocus()) {
+        FolderTyped();
+        return;
+    }
+    if (Entries->hasFocus() && sender() != OpenButton) return;
+    if (NameEdit->text().isEmpty()) return;
+    const QByteArray path = ResolveTypedName(folder_, NameEdit->text(), listed_, defaultSuffix_);
+    if (IsFolder(path)) {
+        ShowFolder(path);
+        NameEdit->clear();
+        return;
+    }
+    chosen_ = path;
+    QDialog::accept();
+}
+
+}  // namespace brellix::ui

@@ -1,0 +1,92 @@
+#pragma once
+// The dialog that asks for a file by name. It reads folders itself and keeps
+// every name as the bytes the system gives it, so that names that are not
+// valid UTF-8 are listed and chosen like any other (Qt's file dialog leaves
+// them out of its lists and cannot return them). A typed name is taken
+// literally: quotes are part of the name.
+
+#include <QByteArray>
+#include <QDialog>
+#include <QStringList>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace brellix::ui {
+
+// One choice of the dialog's type box: its caption and its patterns. "*" and
+// "*.*" take every file; "*.exe" takes the programs of this system, the files
+// one may run; other patterns are matched without regard to case.
+struct FileFilter {
+    QString caption;
+    QStringList patterns;
+};
+
+// The folder entry as it is listed.
+struct FolderEntry {
+    QByteArray name;
+    bool folder = false;
+    bool executable = false;
+    qint64 size = 0;
+    qint64 modified = 0;  // seconds since 1970
+};
+
+// The entries of a folder, "." and ".." and hidden names left out; folders
+// first, each kind in the order of their shown names.
+std::vector<FolderEntry> ReadFolder(const QByteArray& folder);
+
+bool MatchesFilter(const FolderEntry& entry, const FileFilter& filter);
+
+// A name as the dialog shows it: UTF-8, other bytes as their Latin-1
+// characters, control characters as "\xNN".
+QString ShownName(const QByteArray& name);
+
+// The file a confirmed name field means in `folder`: the bytes of the listed
+// entry the text shows, otherwise the text's own bytes, from the folder when
+// it is relative; with "." and `defaultSuffix` added when it has no suffix
+// and names nothing that exists.
+QByteArray ResolveTypedName(const QByteArray& folder, const QString& typed, const std::vector<FolderEntry>& listed,
+                            const QString& defaultSuffix);
+
+class FileChooser : public QDialog {
+    Q_OBJECT
+
+public:
+    FileChooser(QWidget* owner, const QString& title, std::vector<FileFilter> filters, QString defaultSuffix);
+
+    // Shows the folder of `fileName` with its name in the name field; the
+    // working folder when it has none.
+    void Start(const QByteArray& fileName);
+    // The file confirmed by the user.
+    const QByteArray& Chosen() const { return chosen_; }
+    const QByteArray& Folder() const { return folder_; }
+
+    void ShowFolder(const QByteArray& folder);
+    void accept() override;
+
+    QLineEdit* FolderEdit = nullptr;
+    QToolButton* UpButton = nullptr;
+    QTreeWidget* Entries = nullptr;
+    QLineEdit* NameEdit = nullptr;
+    QComboBox* TypeBox = nullptr;
+    QPushButton* OpenButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+private:
+    void ListEntries();
+    void EntryActivated(QTreeWidgetItem* item);
+    void FolderTyped();
+
+    std::vector<FileFilter> filters_;
+    QString defaultSuffix_;
+    QByteArray folder_;
+    std::vector<FolderEntry> listed_;
+    QByteArray chosen_;
+};
+
+}  // namespace brellix::ui
