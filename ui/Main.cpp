@@ -21,6 +21,8 @@
 
 #include "tiff/AsciiEditRun.h"
 #include "tiff/DisplayText.h"
+#include "tiff/EntryDetails.h"
+#include "ui/EntryWindow.h"
 #include "ui/ImageToolButton.h"
 #include "ui/Launches.h"
 #include "ui/ListingCells.h"
@@ -146,6 +148,8 @@ void TfrmMain::CreateMenus() {
     NextPage1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     PreviousPage1 = MenuItem(Options1, "PreviousPage1", "&Previous Page", kPreviousPicture, &TfrmMain::PreviousPage1Click);
     PreviousPage1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    BackToPage1 = MenuItem(Options1, "BackToPage1", "Back to the p&age", -1, &TfrmMain::BackToPageClick);
+    BackToPage1->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Up)});
     viewimage1 = MenuItem(Options1, "viewimage1", "&View image", kViewerPicture, &TfrmMain::viewimage1Click);
     Exportcurrentimagetofile1 = MenuItem(Options1, "Exportcurrentimagetofile1", "&Export page to file", kExportPicture, nullptr);
     Combinetomultipage1 = MenuItem(Options1, "Combinetomultipage1", "&Combine to multipage", kCombinePicture, nullptr);
@@ -278,6 +282,8 @@ void TfrmMain::CreateList() {
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
     ListView1->viewport()->installEventFilter(this);
+    // A double click or Enter on a row opens its entry's window.
+    connect(ListView1, &QAbstractItemView::activated, this, [this] { RunCommand([this] { EntryWindowClick(); }); });
     // The edit button follows the current row however it is chosen: mouse, keyboard or none.
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { RunCommand([this] { ListView1Click(); }); });
@@ -375,7 +381,7 @@ void TfrmMain::ShowDisplayMode(bool hex) {
 void TfrmMain::ListAgainInMode() {
     // Lists again even when the mode did not change.
     if (OpenDialog1.FileName.isEmpty()) return;
-    Document.ShowPage(Document.CurrentPage());
+    Document.ListAgain();  // the page, or the directory of it listed
     // When the file could not be listed the rows keep their mode, and so do
     // the buttons, so that what is shown is never read in the wrong base.
     if (!Rows().empty() && Document.Origin().page != 0 && Document.Origin().hex != HexMode())
@@ -472,6 +478,34 @@ void TfrmMain::tnInternetClick() { OpenHomepage(); }
 
 void TfrmMain::tbAboutClick() {
     if (about_) about_->ShowModal();
+}
+
+// An entry's window, and the directories it points to.
+
+void TfrmMain::EntryWindowClick() {
+    const int selected = SelectedRow();
+    if (selected < 0) return;
+    const auto position = EntryPositionOfRow(Rows()[static_cast<std::size_t>(selected)], Document.Origin().hex);
+    if (!position) return;  // a summary, blank or trailer row
+    const auto details = ReadEntryDetails(files_, Document.PlaceOfRows(), *position);
+    if (!details) {
+        ShowMessage(details.Message());
+        if (details.Failure().listAgain) Document.RefreshAndShowPage(Document.CurrentPage());
+        return;
+    }
+    if (!EntryWindow1) EntryWindow1 = new TformEntry(this);
+    const auto directory = EntryWindow1->ShowEntry(*details, Document.Listed().Layout, Document.Origin().hex);
+    if (!directory) return;
+    DirectoryPath path = Document.Origin().path;
+    path.push_back(*directory);
+    Document.ShowDirectory(Document.CurrentPage(), path);
+    tbEDitascii->SetState(false, kEditGreyPicture);
+}
+
+void TfrmMain::BackToPageClick() {
+    if (Document.Origin().path.empty()) return;  // the page is listed
+    Document.ShowPage(Document.CurrentPage());
+    tbEDitascii->SetState(false, kEditGreyPicture);
 }
 
 // Keyboard commands of the list.

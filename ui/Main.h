@@ -32,6 +32,7 @@ class ImageToolButton;
 class ListingModel;
 class TformAbout;
 class TfrmEdit;
+class TformEntry;
 
 // Text arguments as the bytes the system names files by.
 std::vector<std::string> SystemBytes(const QStringList& arguments);
@@ -75,6 +76,10 @@ public:
     void LoadViewerLocation();
     void PrintReport(QTreeView* view);
     // Keyboard commands of the list.
+    // The entry window of the current row (double click or Enter), and the
+    // way back from a directory it listed to its page.
+    void EntryWindowClick();
+    void BackToPageClick();
     void CopyRowClick();
     void CopyPageClick();
     void FindClick();
@@ -150,6 +155,8 @@ public:
     QAction* CopyPageAction = nullptr;
     QAction* FindAction = nullptr;
     QAction* FindNextAction = nullptr;
+    QAction* BackToPage1 = nullptr;
+    TformEntry* EntryWindow1 = nullptr;  // made when first shown
     OpenDialog OpenDialog1{this};
     PrintDialog PrintDialog1{this};
     // The program's printer, made on the first print: making one asks the

@@ -1,0 +1,123 @@
+// An entry's window through the real list: its fields, values and bytes, and
+// the directories it lists in the main list, edited and printed like pages.
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include "tests/support/TreeTiff.h"
+#include "tests/ui/EditorFixture.h"
+#include "ui/EntryWindow.h"
+#include "ui/ImageToolButton.h"
+
+using namespace brellix;
+using namespace brellix::testing;
+
+namespace {
+
+class EntryWindowTest : public AsciiEditor {
+protected:
+    EntryWindowTest() {
+        ui::TformEntry::SetShowHook([this](ui::TformEntry& window) {
+            fields = window.Fields->text();
+            values = window.Values->toPlainText();
+            bytes = window.Bytes->toPlainText();
+            buttons.clear();
+            for (QPushButton* b : window.DirectoryButtons) buttons << b->text();
+            if (chooseDirectory >= 0) window.DirectoryButtons.at(static_cast<std::size_t>(chooseDirectory))->click();
+        });
+    }
+    ~EntryWindowTest() override { ui::TformEntry::SetShowHook({}); }
+
+    // A double click on a row, as the user opens its entry's window.
+    void OpenEntry(ui::TfrmMain& w, int row) {
+        const QRect rect = w.ListView1->visualRect(w.ListView1->model()->index(row, 1));
+        // A click, then the second press of a double click, as a mouse sends them.
+        QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(w.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    int chooseDirectory = -1;  // which directory button the user presses, if any
+    QString fields, values, bytes;
+    QStringList buttons;
+};
+
+}  // namespace
+
+TEST_F(EntryWindowTest, ShowsTheFieldsEveryValueAndTheBytes) {
+    ui::TfrmMain& w = StartOnDisk(build::SampleTiff(false));
+    OpenEntry(w, 20);  // PageNumber: two SHORTs inside the entry
+    EXPECT_NE(fields.indexOf("Entry 16 at 18622"), -1) << fields.toStdString();
+    EXPECT_NE(fields.indexOf("Tag 297 (129): PageNumber"), -1);
+    EXPECT_NE(fields.indexOf("Values inside the entry, at 18630"), -1);
+    EXPECT_EQ(values, "1: 0\n2: 3");
+    EXPECT_EQ(bytes, "       18622  29 01 03 00 02 00 00 00 00 00 03 00              )...........");
+
+    QTest::keyClick(w.ListView1, Qt::Key_Up);  // the keyboard: Enter on the current row
+    QTest::keyClick(w.ListView1, Qt::Key_Return);
+    EXPECT_NE(fields.indexOf("Tag 296 (128): ResolutionUnit"), -1) << fields.toStdString();
+
+    OpenEntry(w, 17);  // XResolution: a RATIONAL beyond the entry, its bytes after the entry's
+    EXPECT_EQ(values, "1: 72/1 = 72");
+    EXPECT_NE(bytes.indexOf("\n\n       18710  48 00 00 00 01 00 00 00"), -1) << bytes.toStdString();
+    QTest::mouseClick(w.tb16, Qt::LeftButton);
+    OpenEntry(w, 17);
+    EXPECT_NE(fields.indexOf("Entry 13 at 489A (hex)"), -1) << fields.toStdString();
+
+    const int shown = static_cast<int>(values.size());
+    OpenEntry(w, 0);  // the Filename row has no entry
+    EXPECT_EQ(values.size(), shown);
+}
+
+TEST_F(EntryWindowTest, ADirectoryIsListedInTheMainListAndTheWayBackLeadsToItsPage) {
+    ui::TfrmMain& w = StartOnDisk(Tree().bytes);
+    chooseDirectory = 0;
+    OpenEntry(w, 7);  // Exif IFD
+    EXPECT_EQ(buttons, QStringList{"List the Exif IFD at 106"});
+    EXPECT_EQ(Cell(2, kValue), "1, Exif IFD at 106");
+    EXPECT_EQ(w.StatusPanelText(1), "Page 1 of 1, Exif IFD");
+    EXPECT_EQ(Cell(5, kValue), "2026:01:02 03:04:05");
+
+    OpenEntry(w, 6);  // its Interoperability pointer
+    EXPECT_EQ(Cell(2, kValue), "1, Exif IFD at 106, Interoperability IFD at 136");
+    QTest::mouseClick(w.tb16, Qt::LeftButton);  // the directory is listed again in the other mode
+    EXPECT_EQ(Cell(2, kValue), "1, Exif IFD at 106, Interoperability IFD at 136");
+    EXPECT_EQ(Cell(5, kTagPos), "8A");
+
+    w.BackToPage1->trigger();
+    EXPECT_EQ(Cell(2, kValue), "1");
+    EXPECT_EQ(w.StatusPanelText(1), "Page 1 of 1");
+
+    chooseDirectory = 1;
+    OpenEntry(w, 6);  // SubIFDs: two buttons, the second chosen
+    EXPECT_EQ(buttons, (QStringList{"List the SubIFD 1 at 46 (hex)", "List the SubIFD 2 at 58 (hex)"}));
+    EXPECT_EQ(Cell(2, kValue), "1, SubIFD 2 at 88");
+}
+
+TEST_F(EntryWindowTest, AValueInADirectoryIsEditedAsOnAPage) {
+    const Bytes before = Tree().bytes;
+    ui::TfrmMain& w = StartOnDisk(before);
+    chooseDirectory = 1;
+    OpenEntry(w, 6);  // SubIFD 2, whose Software is "SECOND IFD"
+    ASSERT_EQ(Cell(5, kValue), "SECOND IFD");
+    EditRow(w, 5, "changed");
+    EXPECT_EQ(messages, QStringList{"Edited value written to file; File will now be reloaded;"});
+    Bytes expected = before;
+    PutText(expected, Tree::kSubText, "CHANGED   ");
+    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(Cell(2, kValue), "1, SubIFD 2 at 88");  // still the directory, listed again
+    EXPECT_EQ(Cell(5, kValue), "CHANGED   ");
+
+    // Once its page points elsewhere, an edit there is refused and the page is listed.
+    Bytes moved = ReadFile(path);
+    build::Store32(moved, Tree::kSubIfds + 4, Tree::kSub1, false);
+    WriteFile(path, moved);
+    messages.clear();
+    EditRow(w, 5, "again");
+    EXPECT_EQ(messages,
+              QStringList{"The file has changed since it was listed; nothing was written. The page will now be listed again."});
+    EXPECT_EQ(ReadFile(path), moved);
+    EXPECT_EQ(Cell(2, kValue), "1");
+}
