@@ -100,26 +100,29 @@ void TableListingView::AddLine(const ListingRow& row, const std::string* valuesT
             *p++ = ' ';
             *p++ = ' ';
         }
-        char* text = p;
+        const std::string_view cell = c == 0 ? row.Caption() : row.SubItemOrEmpty(c - 1);
+        if (kColumnRightAligned[c]) {  // numbers and positions: the width first, then the text
+            const std::size_t width = CellDisplayWidth(cell);
+            const std::size_t pad = widths_[c] > width ? widths_[c] - width : 0;
+            std::memset(p, ' ', pad);
+            std::size_t written;
+            p = WriteCellDisplay(p + pad, cell, written);
+            continue;
+        }
         std::size_t width;
         if (c - 1 == kValue && row.ValueIsPath()) {  // a path: the Filename row alone
             cell_.clear();
             width = AppendRowCellDisplay(cell_, row, c);
             p = std::copy(cell_.begin(), cell_.end(), p);
         } else {
-            p = WriteCellDisplay(p, c == 0 ? row.Caption() : row.SubItemOrEmpty(c - 1), width);
+            p = WriteCellDisplay(p, cell, width);
             if (c - 1 == kValue && row.ValueCut()) {
                 p = std::copy(kCutMark.begin(), kCutMark.end(), p);
                 ++width;
             }
         }
         const std::size_t pad = widths_[c] > width ? widths_[c] - width : 0;
-        if (kColumnRightAligned[c]) {
-            std::memmove(text + pad, text, static_cast<std::size_t>(p - text));
-            std::memset(text, ' ', pad);
-        } else {
-            std::memset(p, ' ', pad);
-        }
+        std::memset(p, ' ', pad);
         p += pad;
     }
     if (valuesText) {

@@ -13,12 +13,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 constexpr bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
-// The characters a cell byte takes beyond its own one: 3 for a control byte, shown as \xNN.
-constexpr std::array<uint8_t, 256> kExtraWidth = [] {
-    std::array<uint8_t, 256> extra{};
-    for (uint32_t c = 0; c < 256; ++c) extra[c] = IsControl(c) ? 3 : 0;
-    return extra;
-}();
+
 
 void AppendEscaped(std::string& out, unsigned char byte) {
     const char escaped[4] = {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
@@ -97,10 +92,13 @@ std::string PathUtf8(std::string_view path) {
 
 char* WriteCellDisplay(char* out, std::string_view cell, std::size_t& width) {
     width = cell.size();
-    // Printable ASCII, the common case, stands as it is.
+    // Printable ASCII, the common case, stands as it is: eight bytes at a time.
     std::size_t plain = 0;
-    while (plain < cell.size() && static_cast<unsigned char>(cell[plain]) - 0x20u < 0x5Fu) ++plain;
-    if (plain > 0) std::memcpy(out, cell.data(), plain);  // an empty cell may have no bytes at all
+    for (uint64_t word; plain + 8 <= cell.size(); plain += 8) {
+        std::memcpy(&word, cell.data() + plain, 8);
+        if (!AllPlain(word)) break;
+        std::memcpy(out + plain, &word, 8);
+    }
     out += plain;
     cell.remove_prefix(plain);
     for (unsigned char c : cell) {
@@ -154,12 +152,6 @@ std::size_t AppendRowCellDisplay(std::string& out, const ListingRow& row, int co
         out.append(kCutMark);
         ++width;
     }
-    return width;
-}
-
-std::size_t CellDisplayWidth(std::string_view cell) {
-    std::size_t width = cell.size();
-    for (unsigned char c : cell) width += kExtraWidth[c];
     return width;
 }
 

@@ -5,6 +5,8 @@
 // window, the table of brellix-dump and the printed report all use it.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -45,8 +47,26 @@ std::size_t AppendRowCellDisplay(std::string& out, const ListingRow& row, int co
 // The same as a new text.
 std::string RowCellDisplay(const ListingRow& row, int column);
 
+// True when none of the eight bytes of `word` is a control byte or above ASCII,
+// so that they all stand as they are.
+inline bool AllPlain(uint64_t word) {
+    return (((word - 0x2020202020202020ull) | (word + 0x0101010101010101ull) | word) & 0x8080808080808080ull) == 0;
+}
+
 // The number of characters AppendCellDisplay would append, without making the text.
-std::size_t CellDisplayWidth(std::string_view cell);
+inline std::size_t CellDisplayWidth(std::string_view cell) {
+    std::size_t i = 0;
+    for (uint64_t word; i + 8 <= cell.size(); i += 8) {  // eight plain bytes at a time
+        std::memcpy(&word, cell.data() + i, 8);
+        if (!AllPlain(word)) break;
+    }
+    std::size_t width = cell.size();
+    for (; i < cell.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cell[i]);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) width += 3;  // shown as \xNN
+    }
+    return width;
+}
 
 // The number of characters AppendRowCellDisplay would append, without making the text.
 std::size_t RowCellWidth(const ListingRow& row, int column);

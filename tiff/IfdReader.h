@@ -58,10 +58,10 @@ void IfdReader::ForEach(Visit&& visit) {
     for (uint64_t first = 0; first < available_; first += kChunkEntries) {
         const uint64_t n = available_ - first < kChunkEntries ? available_ - first : kChunkEntries;
         if (!ReadChunk(first, n)) return;
-        for (uint64_t k = 0; k < n; ++k) {
-            const uint64_t index = first + k;
-            visit(DecodeEntry(buffer_.data() + k * size, layout_), layout_.EntryPosition(offset_, index), index + 1);
-        }
+        // Every entry lies in the file, so its position is the one before it plus an entry.
+        uint64_t position = layout_.EntryPosition(offset_, first);
+        for (uint64_t k = 0; k < n; ++k, position += size)
+            visit(DecodeEntry(buffer_.data() + k * size, layout_), position, first + k + 1);
     }
 }
 

@@ -22,12 +22,20 @@ public:
 
     std::string_view Caption() const { return std::string_view(text_).substr(0, ends_[0]); }
     int SubItemCount() const { return subItems_; }
-    std::string_view SubItem(int k) const;
+    std::string_view SubItem(int k) const {
+        const uint32_t begin = ends_[static_cast<std::size_t>(k)];
+        return std::string_view(text_.data() + begin, ends_[static_cast<std::size_t>(k) + 1] - begin);
+    }
     // The sub-item, or the empty text when the row has no such sub-item.
     std::string_view SubItemOrEmpty(int k) const { return k >= 0 && k < subItems_ ? SubItem(k) : std::string_view(); }
 
     // Appends a sub-item; a row takes at most kMaxSubItems (further ones are dropped).
-    void AddSubItem(std::string_view text);
+    void AddSubItem(std::string_view text) {
+        if (subItems_ >= kMaxSubItems) return;
+        text_.append(text);
+        ++subItems_;
+        ends_[subItems_] = static_cast<uint32_t>(text_.size());
+    }
     // Empties the row for reuse, keeping its storage.
     void Reset(std::string_view caption);
     void Reserve(std::size_t bytes) { text_.reserve(bytes); }

@@ -6,11 +6,6 @@
 
 namespace brellix {
 
-NumberChars UnsignedChars(uint64_t value) {
-    NumberChars n;
-    n.length = static_cast<uint8_t>(std::to_chars(n.chars, n.chars + sizeof n.chars, value).ptr - n.chars);
-    return n;
-}
 
 std::size_t DecimalWidth(uint64_t value) {
     std::size_t digits = 1;
@@ -45,16 +40,6 @@ NumberChars HexChars64(uint64_t value) {
     return n;
 }
 
-NumberChars DecimalChars(uint32_t bits) {
-    const bool negative = static_cast<int32_t>(bits) < 0;
-    NumberChars digits = UnsignedChars(negative ? 0u - bits : bits);
-    if (!negative) return digits;
-    NumberChars n;
-    n.chars[0] = '-';
-    for (int i = 0; i < digits.length; ++i) n.chars[i + 1] = digits.chars[i];
-    n.length = static_cast<uint8_t>(digits.length + 1);
-    return n;
-}
 
 NumberChars HexChars(uint32_t bits) { return HexChars64(bits); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The number texts of the listing.
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,13 +16,26 @@ struct NumberChars {
     std::string_view View() const { return std::string_view(chars, length); }
 };
 
-NumberChars DecimalChars(uint32_t bits);
+// The 32 bits as a signed decimal integer.
+inline NumberChars DecimalChars(uint32_t bits) {
+    NumberChars n;
+    const bool negative = static_cast<int32_t>(bits) < 0;
+    char* start = n.chars;
+    if (negative) *start++ = '-';
+    const uint32_t magnitude = negative ? 0u - bits : bits;
+    n.length = static_cast<uint8_t>(std::to_chars(start, n.chars + sizeof n.chars, magnitude).ptr - n.chars);
+    return n;
+}
 NumberChars HexChars(uint32_t bits);
 inline NumberChars ModeChars(uint32_t bits, bool hex) { return hex ? HexChars(bits) : DecimalChars(bits); }
 
 // Unsigned 64-bit forms, for file positions and BigTIFF's counts: the same
 // texts as above for numbers below 2^31.
-NumberChars UnsignedChars(uint64_t value);
+inline NumberChars UnsignedChars(uint64_t value) {
+    NumberChars n;
+    n.length = static_cast<uint8_t>(std::to_chars(n.chars, n.chars + sizeof n.chars, value).ptr - n.chars);
+    return n;
+}
 NumberChars HexChars64(uint64_t value);
 inline NumberChars PositionChars(uint64_t position, bool hex) {
     return hex ? HexChars64(position) : UnsignedChars(position);
