@@ -9,7 +9,7 @@
 
 #include "config/BuildConfig.h"
 #include "ui/platform/ErrorHandlingApplication.h"
-#include "ui/platform/WindowHints.h"
+#include "ui/CaptionBar.h"
 
 namespace brellix::ui {
 namespace {
@@ -48,22 +48,30 @@ TformAbout::TformAbout(QWidget* owner, const QIcon& mailPicture, std::function<v
     : QDialog(owner), mailCommand_(std::move(mailCommand)) {
     setObjectName(QStringLiteral("formAbout"));
     setWindowTitle(QStringLiteral("Brellix for tiff-files"));
-    // A fixed frame with no buttons in its title bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(369, 453);
+    // A fixed frame with its caption and no buttons in its title bar. Window
+    // managers may keep their buttons whatever a window asks (Openbox does),
+    // so the dialog draws its own frame and title bar.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setBackgroundRole(QPalette::Button);
+    Caption = new CaptionBar(this);
+    Caption->setGeometry(kBorder, kBorder, kClientWidth, CaptionBar::Height());
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->setGeometry(kBorder, kBorder + CaptionBar::Height(), kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth + 2 * kBorder, kClientHeight + CaptionBar::Height() + 2 * kBorder);
+    QWidget* const client = ClientArea;
 
-    Label6 = BlueBoldLabel(QStringLiteral("Release"), QPoint(16, 8), this, "Label6");
-    Label5 = BlueBoldLabel(QStringLiteral("V " BRELLIX_VERSION "      09-2004"), QPoint(88, 8), this, "Label5");
+    Label6 = BlueBoldLabel(QStringLiteral("Release"), QPoint(16, 8), client, "Label6");
+    Label5 = BlueBoldLabel(QStringLiteral("V " BRELLIX_VERSION "      09-2004"), QPoint(88, 8), client, "Label5");
 
-    BitBtn1 = new QPushButton(CheckMark(), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(CheckMark(), QStringLiteral("OK"), client);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(264, 15, 81, 50);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TformAbout::BitBtn1Click);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new QPlainTextEdit(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 72, 353, 353);
     QPalette palette = Memo1->palette();
@@ -81,7 +89,7 @@ TformAbout::TformAbout(QWidget* owner, const QIcon& mailPicture, std::function<v
                                        "Current support for more than 200 known tags.\n"
                                        "Usage of this program is at the users own risk.\n"));
 
-    SpeedButton1 = new QToolButton(this);
+    SpeedButton1 = new QToolButton(client);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(16, 32, 41, 33);
     SpeedButton1->setAutoRaise(true);
@@ -104,9 +112,12 @@ void TformAbout::ShowModal() {
     exec();
 }
 
-void TformAbout::showEvent(QShowEvent* event) {
-    AskForNoTitleBarButtons(this);
-    QDialog::showEvent(event);
+void TformAbout::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // The frame: one dark line round the window.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TformAbout::changeEvent(QEvent* event) {

@@ -12,6 +12,8 @@ class QToolButton;
 
 namespace brellix::ui {
 
+class CaptionBar;
+
 class TformAbout : public QDialog {
     Q_OBJECT
 
@@ -28,6 +30,11 @@ public:
     void BitBtn1Click();
     void SpeedButton1Click();
 
+    // The client area of 369 by 453 pixels under the dialog's own title bar;
+    // the controls' positions are within it.
+    static constexpr int kClientWidth = 369, kClientHeight = 453, kBorder = 1;
+    CaptionBar* Caption = nullptr;
+    QWidget* ClientArea = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label5 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
@@ -35,7 +42,7 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

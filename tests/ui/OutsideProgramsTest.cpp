@@ -18,6 +18,7 @@
 #include "config/BuildConfig.h"
 #include "tests/ui/StandIns.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/CaptionBar.h"
 #include "ui/frmabout.h"
 #include "ui/platform/SettingsStore.h"
 #include "ui/platform/Shell.h"
@@ -212,9 +213,13 @@ TEST_F(OutsidePrograms, TheAboutDialog) {
     ui::TfrmMain& w = Start();
     ui::TformAbout& about = *program->formAbout;
     EXPECT_EQ(about.windowTitle(), "Brellix for tiff-files");
-    EXPECT_EQ(about.size(), QSize(369, 453));
+    EXPECT_EQ(about.ClientArea->size(), QSize(369, 453));
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
-    EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
+    // No title-bar buttons on any window manager: the dialog has no frame of the
+    // window manager's, and its own title bar shows its caption.
+    EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(about.Caption->Text(), "Brellix for tiff-files");
+    EXPECT_EQ(about.Caption->geometry().bottom() + 1, about.ClientArea->geometry().top());
     EXPECT_EQ(about.Label6->text(), "Release");
     EXPECT_EQ(about.Label6->pos(), QPoint(16, 8));
     EXPECT_TRUE(about.Label6->font().bold());
@@ -258,7 +263,7 @@ TEST_F(OutsidePrograms, TheAboutDialogHasNoTitleBarButtonsAndTabLeavesTheNotice)
     for (const Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
                                         Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
         EXPECT_FALSE(about.windowFlags() & button) << button;
-    EXPECT_TRUE(about.windowFlags() & Qt::WindowTitleHint);
+    EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);  // its title bar is its own
     bool played = false;
     ui::TformAbout::SetShowHook([&](ui::TformAbout& dialog) {
         played = true;
