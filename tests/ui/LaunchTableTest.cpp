@@ -183,11 +183,11 @@ const Launch kLaunches[] = {
      ClickView, {}, nullptr, {kNoViewer}, "xdg-open"},
     {"the mail text is never a program's name",
      [](Desk& d) -> ui::TfrmMain& {
-         d.programs.AddProgram("mailto:support@brellix.example?subject= Brellix reader Ver 2.3.2&Body=");
+         d.programs.AddProgram("mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject= Brellix reader Ver " BRELLIX_VERSION "&Body=");
          return d.Start(d.folder + "/sample.tif");
      },
      [](ui::TfrmMain& w) { QTest::mouseClick(w.tbEMail, Qt::LeftButton); }, {}, nullptr,
-     {ui::NoMailProgramMessage()}, "mailto:support@brellix.example?subject= Brellix reader Ver 2.3.2&Body="},
+     {ui::NoMailProgramMessage()}, "mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject= Brellix reader Ver " BRELLIX_VERSION "&Body="},
     {"no browser for the homepage",
      [](Desk& d) -> ui::TfrmMain& { return d.Start(d.folder + "/sample.tif"); },
      [](ui::TfrmMain& w) { w.InternetPage1->trigger(); }, {}, nullptr, {ui::NoBrowserMessage()}, {}},

@@ -29,7 +29,7 @@ using namespace brellix::testing;
 namespace {
 
 // The mail text, percent-encoded: strict parsing takes it whole.
-const char* const kMailText = "mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject=%20Brellix%20reader%20Ver%202.3.2&Body=";
+const char* const kMailText = "mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject=%20Brellix%20reader%20Ver%20" BRELLIX_VERSION "&Body=";
 
 class OutsidePrograms : public WindowTest {
 protected:
@@ -223,7 +223,7 @@ TEST_F(OutsidePrograms, TheAboutDialog) {
     EXPECT_EQ(about.Label6->text(), "Release");
     EXPECT_EQ(about.Label6->pos(), QPoint(16, 8));
     EXPECT_TRUE(about.Label6->font().bold());
-    EXPECT_EQ(about.Label5->text(), "V 2.3.2      09-2004");
+    EXPECT_EQ(about.Label5->text(), "V " BRELLIX_VERSION "      09-2004");
     EXPECT_EQ(about.Label5->pos(), QPoint(88, 8));
     EXPECT_EQ(about.SpeedButton1->geometry(), QRect(16, 32, 41, 33));
     EXPECT_EQ(about.SpeedButton1->cursor().shape(), Qt::WhatsThisCursor);
