@@ -151,6 +151,26 @@ TEST_F(AsciiEditorSafety, LongValuesAreEditedWhole) {
     expected[26] = 'Z';
     EXPECT_EQ(ReadFile(path), expected);
 
+    // A value longer than a cell holds (64 KiB): listed in part, edited whole.
+    std::string longer(100000, 'q');
+    longer[99999] = 'E';
+    const Bytes cut = OneValue(longer);
+    ui::TfrmMain& w3 = StartOnDisk(cut);
+    ASSERT_TRUE(w3.Rows()[5].ValueCut());
+    messages.clear();
+    play = [](ui::TfrmEdit& d) {
+        EXPECT_EQ(d.Edit1->text().size(), 100000);
+        EXPECT_TRUE(d.Edit1->text().endsWith(QLatin1Char('E')));
+        ReplaceFirstCharacter(d, "a");
+    };
+    EditRow(w3, 5, QString());
+    EXPECT_EQ(messages, QStringList{kWritten});
+    Bytes cutExpected = cut;
+    std::fill(cutExpected.begin() + 26, cutExpected.begin() + 26 + 100000, 'Q');
+    cutExpected[26] = 'A';
+    cutExpected[26 + 99999] = 'E';
+    EXPECT_EQ(ReadFile(path), cutExpected);
+
     // A value of more than 1 MiB is refused before the dialog opens.
     const Bytes huge = OneValue(std::string(1048577, 'x'));
     ui::TfrmMain& w2 = StartOnDisk(huge);
