@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's applications for a kind of file, as the freedesktop.org
-// specifications describe them: desktop entries in the "applications"
+// The desktop's applications for a kind of file, found as freedesktop.org
+// desktops keep them: desktop entries in the "applications"
 // folders of the XDG data folders, and the defaults, added and removed
 // associations of the mimeapps.list files.
 
