@@ -8,10 +8,7 @@ namespace brellix::report {
 
 std::string FitCellText(ReportCanvas& canvas, std::string text, int width) {
     if (text.empty() || canvas.InkWidth(text) <= width) return text;
-    // Where each character begins: a byte that does not continue a UTF-8 sequence.
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    const std::vector<std::size_t> starts = Utf8CharacterStarts(text);
     const auto shortened = [&](std::size_t characters) {
         return text.substr(0, characters < starts.size() ? starts[characters] : text.size()).append(kCutMark);
     };

@@ -11,10 +11,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-constexpr bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
-
-
-
 void AppendEscaped(std::string& out, unsigned char byte) {
     const char escaped[4] = {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
     out.append(escaped, 4);
@@ -83,6 +79,14 @@ void DecodePath(std::string_view path, Emit&& emit) {
 
 }  // namespace
 
+std::vector<std::size_t> Utf8CharacterStarts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    starts.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    return starts;
+}
+
 std::string PathUtf8(std::string_view path) {
     std::string out;
     out.reserve(path.size());
@@ -104,7 +108,7 @@ char* WriteCellDisplay(char* out, std::string_view cell, std::size_t& width) {
     for (unsigned char c : cell) {
         if (c - 0x20u < 0x5Fu) {  // printable ASCII, the common case, stands as it is
             *out++ = static_cast<char>(c);
-        } else if (IsControl(c)) {
+        } else if (IsControlCode(c)) {
             *out++ = '\\';
             *out++ = 'x';
             *out++ = kHexDigits[c >> 4];
@@ -131,7 +135,7 @@ std::size_t AppendPathDisplay(std::string& out, std::string_view path) {
     std::size_t width = 0;
     DecodePath(path, [&](uint32_t code, std::string_view bytes) {
         ++width;
-        if (!IsControl(code)) {
+        if (!IsControlCode(code)) {
             AppendCodePoint(out, code);
             return;
         }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tiff/ListingRow.h"
 
@@ -16,6 +17,13 @@ namespace brellix {
 
 // Shown after a value of which only the first part is listed: "…".
 inline constexpr std::string_view kCutMark = "\xE2\x80\xA6";
+
+// The codes shown as "\xNN": C0 controls, DEL and C1 controls (0x80 to 0x9F).
+constexpr bool IsControlCode(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+// Where each character of a UTF-8 text begins: every byte that does not
+// continue a sequence.
+std::vector<std::size_t> Utf8CharacterStarts(std::string_view text);
 
 // A path as the system names files (UTF-8); a byte that does not belong to a
 // well-formed UTF-8 sequence stands for the Latin-1 character of its code.
@@ -62,8 +70,7 @@ inline std::size_t CellDisplayWidth(std::string_view cell) {
     }
     std::size_t width = cell.size();
     for (; i < cell.size(); ++i) {
-        const auto c = static_cast<unsigned char>(cell[i]);
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) width += 3;  // shown as \xNN
+        if (IsControlCode(static_cast<unsigned char>(cell[i]))) width += 3;  // shown as \xNN
     }
     return width;
 }

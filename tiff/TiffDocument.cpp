@@ -46,10 +46,7 @@ std::optional<uint64_t> FirstInlineValue(const TiffEntry& entry, const TiffLayou
 std::string ShortPathText(const std::string& path) {
     // Characters are counted as the system names files: a UTF-8 sequence is one
     // character, so that a cut never falls inside one.
-    std::vector<std::size_t> starts;
-    starts.reserve(path.size());
-    for (std::size_t i = 0; i < path.size(); ++i)
-        if ((static_cast<unsigned char>(path[i]) & 0xC0) != 0x80) starts.push_back(i);
+    const std::vector<std::size_t> starts = Utf8CharacterStarts(path);
     if (starts.size() <= 30) return path;
     return "..." + path.substr(starts[starts.size() - 31]);
 }
