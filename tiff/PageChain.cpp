@@ -62,4 +62,12 @@ PageChain WalkPageChain(ByteSource& file, const TiffLayout& layout, uint64_t fir
     return chain;
 }
 
+std::optional<FileChain> ReadFileChain(ByteSource& file) {
+    const uint64_t size = file.Size();
+    uint8_t head[16];
+    const auto header = ReadTiffHeader(head, file.ReadAt(0, head, sizeof head));
+    if (!header || header->firstIfd == 0 || header->firstIfd > size) return std::nullopt;
+    return FileChain{*header, size, WalkPageChain(file, header->layout, header->firstIfd, size, kMaxPageCount)};
+}
+
 }  // namespace brellix

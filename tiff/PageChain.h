@@ -3,6 +3,7 @@
 // through each IFD's next-IFD offset.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "tiff/ByteSource.h"
@@ -45,5 +46,16 @@ struct PageChain {
 // recorded is a page, at most maxPages of them. An IFD whose entry count or
 // next offset cannot be read is recorded and ends the chain.
 PageChain WalkPageChain(ByteSource& file, const TiffLayout& layout, uint64_t first, uint64_t fileSize, int maxPages);
+
+// A TIFF file as it is now: its header, its size and its chain of pages.
+struct FileChain {
+    TiffHeader header;
+    uint64_t size = 0;
+    PageChain chain;
+};
+
+// Reads the header and walks the chain (at most kMaxPageCount pages); nothing
+// when the file is not TIFF or its first IFD offset is 0 or beyond its end.
+std::optional<FileChain> ReadFileChain(ByteSource& file);
 
 }  // namespace brellix

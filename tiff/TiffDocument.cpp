@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <optional>
 
 #include "config/BuildConfig.h"
@@ -51,6 +50,8 @@ std::string ShortPathText(const std::string& path) {
     return "..." + path.substr(starts[starts.size() - 31]);
 }
 
+const char* ByteOrderTextOf(const TiffLayout& layout) { return layout.bigEndian ? kBigEndianText : kLittleEndianText; }
+
 std::string CreditText() { return std::string("by the Brellix developers, ") + BRELLIX_HOMEPAGE_ADDRESS; }
 
 std::string CutShortText(const IfdReader& ifd) {
@@ -90,14 +91,18 @@ bool TiffDocument::ReadPageChain() {
     const auto mark = ReadTiffMark(head, got);
     if (!mark) return false;
     layout_ = *mark;
-    byteOrderText_ = layout_.bigEndian ? kBigEndianText : kLittleEndianText;
+    byteOrderText_ = ByteOrderTextOf(layout_);
     firstIfdOffset_ = layout_.ReadOffset(head + layout_.HeaderSize() - layout_.OffsetSize());
     if (firstIfdOffset_ == 0 || firstIfdOffset_ > fileSize_) return false;
 
-    chain_ = WalkPageChain(*docStream_, layout_, firstIfdOffset_, fileSize_, kMaxPages);
+    AdoptChain(WalkPageChain(*docStream_, layout_, firstIfdOffset_, fileSize_, kMaxPages));
+    return true;
+}
+
+void TiffDocument::AdoptChain(const PageChain& chain) {
+    chain_ = chain;
     pageCount_ = static_cast<int32_t>(chain_.offsets.size());
     for (int32_t k = 1; k <= pageCount_; ++k) pageOffsets_[k] = chain_.offsets[static_cast<std::size_t>(k - 1)];
-    return true;
 }
 
 void TiffDocument::SetPageButtons(int32_t page) {
@@ -235,24 +240,21 @@ void TiffDocument::RefreshAndShowPage(int32_t page) {
     DirectoryPath path = origin_.page == page ? origin_.path : DirectoryPath{};
     try {
         const auto stream = files_.OpenRead(listed_.FileName);
-        uint8_t head[16];
-        const auto header = ReadTiffHeader(head, stream->ReadAt(0, head, sizeof head));
-        const uint64_t size = stream->Size();
-        if (!header || header->firstIfd == 0 || header->firstIfd > size) return;
-        listed_.FileSize = size;
-        listed_.Layout = header->layout;
-        listed_.ByteOrderText = header->layout.bigEndian ? kBigEndianText : kLittleEndianText;
-        listed_.Chain = WalkPageChain(*stream, header->layout, header->firstIfd, size, kMaxPages);
+        const auto now = ReadFileChain(*stream);
+        if (!now) return;
+        const TiffLayout& layout = now->header.layout;
+        listed_.FileSize = now->size;
+        listed_.Layout = layout;
+        listed_.ByteOrderText = ByteOrderTextOf(layout);
+        listed_.Chain = now->chain;
         const auto& offsets = listed_.Chain.offsets;
         if (page < 1 || static_cast<std::size_t>(page) > offsets.size() ||
-            !FollowDirectoryPath(*stream, header->layout, offsets[static_cast<std::size_t>(page - 1)], path))
+            !FollowDirectoryPath(*stream, layout, offsets[static_cast<std::size_t>(page - 1)], path))
             path.clear();
     } catch (const std::exception&) {
         return;  // the file cannot be opened now: the listing stays as it is, and nothing is reported
     }
-    chain_ = listed_.Chain;
-    pageCount_ = static_cast<int32_t>(chain_.offsets.size());
-    for (int32_t k = 1; k <= pageCount_; ++k) pageOffsets_[k] = chain_.offsets[static_cast<std::size_t>(k - 1)];
+    AdoptChain(listed_.Chain);
     ListIfd(std::clamp(page, 1, pageCount_), path);
 }
 

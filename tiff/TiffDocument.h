@@ -108,6 +108,8 @@ public:
 private:
     // Validates the header of the open stream and walks its IFD chain.
     bool ReadPageChain();
+    // Makes the chain the document's: its table of pages and their count.
+    void AdoptChain(const PageChain& chain);
 
     void ListIfd(int32_t page, const DirectoryPath& path);
     void SetPageButtons(int32_t page);
@@ -145,6 +147,9 @@ private:
 // Status panel 0's text for a path: whole up to 30 characters, otherwise
 // "..." and its last 31 characters.
 std::string ShortPathText(const std::string& path);
+
+// The byte order's text for the "Byte order Header" row.
+const char* ByteOrderTextOf(const TiffLayout& layout);
 
 // The trailer row's credit text.
 std::string CreditText();
