@@ -99,13 +99,11 @@ Expected<std::string> ReadListedValue(ByteSource& file, const ListedPlace& place
     const TiffLayout& layout = place.layout;
 
     // The entry is one of that IFD's and is still the listed ASCII entry.
-    if (!IsEntryOf(file, layout, now->ifd, plan.entryPosition)) return Changed();
-    uint8_t raw[20];
-    if (file.ReadAt(plan.entryPosition, raw, layout.EntrySize()) != layout.EntrySize()) return Changed();
-    const TiffEntry entry = DecodeEntry(raw, layout);
-    const bool inside = ValueFitsInEntry(entry, layout);
-    const uint64_t listedPosition = inside ? plan.entryPosition + 4 + layout.OffsetSize() : entry.ValueOffset;
-    if (entry.Tag != plan.tag || entry.FieldType != kTypeAscii || entry.Count != plan.count ||
+    const auto entry = ReadEntryOf(file, layout, now->ifd, plan.entryPosition);
+    if (!entry) return Changed();
+    const bool inside = ValueFitsInEntry(*entry, layout);
+    const uint64_t listedPosition = inside ? plan.entryPosition + 4 + layout.OffsetSize() : entry->ValueOffset;
+    if (entry->Tag != plan.tag || entry->FieldType != kTypeAscii || entry->Count != plan.count ||
         listedPosition != plan.valuePosition)
         return Changed();
 

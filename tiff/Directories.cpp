@@ -36,12 +36,9 @@ std::string DirectoryName(uint16_t tag, uint64_t index, uint64_t offsets) {
 
 bool FollowDirectoryPath(ByteSource& file, const TiffLayout& layout, uint64_t ifd, const DirectoryPath& path) {
     for (const DirectoryStep& step : path) {
-        if (!IsEntryOf(file, layout, ifd, step.entryPosition)) return false;
-        uint8_t raw[20];
-        if (file.ReadAt(step.entryPosition, raw, layout.EntrySize()) != layout.EntrySize()) return false;
-        const TiffEntry entry = DecodeEntry(raw, layout);
-        if (entry.Tag != step.tag) return false;
-        const auto offsets = DirectoryOffsets(file, layout, entry, step.entryPosition);
+        const auto entry = ReadEntryOf(file, layout, ifd, step.entryPosition);
+        if (!entry || entry->Tag != step.tag) return false;
+        const auto offsets = DirectoryOffsets(file, layout, *entry, step.entryPosition);
         if (step.index >= offsets.size() || offsets[step.index] != step.offset) return false;
         ifd = step.offset;
     }

@@ -30,4 +30,11 @@ bool IsEntryOf(ByteSource& file, const TiffLayout& layout, uint64_t ifd, uint64_
            (position - first) / layout.EntrySize() < layout.ReadCount(field);
 }
 
+std::optional<TiffEntry> ReadEntryOf(ByteSource& file, const TiffLayout& layout, uint64_t ifd, uint64_t position) {
+    if (!IsEntryOf(file, layout, ifd, position)) return std::nullopt;
+    uint8_t raw[20];  // a BigTIFF entry, the longer one
+    if (file.ReadAt(position, raw, layout.EntrySize()) != layout.EntrySize()) return std::nullopt;
+    return DecodeEntry(raw, layout);
+}
+
 }  // namespace brellix

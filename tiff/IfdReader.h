@@ -4,6 +4,7 @@
 // of reads and a bounded buffer.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "tiff/ByteSource.h"
@@ -18,6 +19,10 @@ inline constexpr uint64_t kMaxListedEntries = 1u << 20;
 
 // True when `position` is where one of the entries of the IFD at `ifd` begins.
 bool IsEntryOf(ByteSource& file, const TiffLayout& layout, uint64_t ifd, uint64_t position);
+
+// The entry at `position` when it is one of the entries of the IFD at `ifd`
+// and lies wholly in the file; nothing otherwise.
+std::optional<TiffEntry> ReadEntryOf(ByteSource& file, const TiffLayout& layout, uint64_t ifd, uint64_t position);
 
 class IfdReader {
 public:
