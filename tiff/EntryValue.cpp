@@ -17,9 +17,13 @@ uint32_t FieldTypeSize(uint16_t fieldType) {
     }
 }
 
+uint32_t DecodedValueSize(uint16_t fieldType, const TiffLayout& layout) {
+    if (!layout.IsBig() && fieldType > kTypeIfd) return 0;
+    return FieldTypeSize(fieldType);
+}
+
 uint32_t ListedValueSize(uint16_t fieldType, const TiffLayout& layout) {
-    if (!layout.IsBig() && fieldType > kTypeIfd) return 4;
-    const uint32_t size = FieldTypeSize(fieldType);
+    const uint32_t size = DecodedValueSize(fieldType, layout);
     return size == 0 ? 4 : size;
 }
 

@@ -7,6 +7,10 @@
 
 namespace brellix {
 
+// The size of one value of the type in the layout's files, or 0 for a code the
+// layout does not define (classic TIFF defines 1 to 13, BigTIFF 16 to 18 as well).
+uint32_t DecodedValueSize(uint16_t fieldType, const TiffLayout& layout);
+
 // Bytes one value takes as the listing counts it: the type's size, and 4 for
 // codes the layout does not define (classic TIFF defines codes 1 to 13).
 uint32_t ListedValueSize(uint16_t fieldType, const TiffLayout& layout);

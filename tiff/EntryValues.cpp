@@ -54,11 +54,6 @@ void SplitStrings(const std::vector<uint8_t>& bytes, std::vector<std::string>& s
 
 double EntryValueList::Real(std::size_t i) const { return std::bit_cast<double>(numbers[i]); }
 
-uint32_t DecodedValueSize(uint16_t fieldType, const TiffLayout& layout) {
-    if (!layout.IsBig() && fieldType > kTypeIfd) return 0;
-    return FieldTypeSize(fieldType);
-}
-
 void ReadEntryValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t entryPosition,
                      EntryValueList& out) {
     out.kind = ValueKind::None;

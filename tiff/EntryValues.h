@@ -41,10 +41,6 @@ struct EntryValueList {
     int64_t SignedNumber(std::size_t i) const { return static_cast<int64_t>(numbers[i]); }
 };
 
-// The size of one value of the type in the layout's files, or 0 for a code the
-// layout does not define (classic TIFF defines 1 to 13, BigTIFF 16 to 18 as well).
-uint32_t DecodedValueSize(uint16_t fieldType, const TiffLayout& layout);
-
 // Reads and decodes the values of the entry found at `entryPosition`. The
 // list is reused: what it held is replaced.
 void ReadEntryValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t entryPosition,
