@@ -6,7 +6,6 @@
 
 namespace brellix {
 
-
 std::size_t DecimalWidth(uint64_t value) {
     std::size_t digits = 1;
     // Four digits a step: positions and counts are seldom longer than eight.
@@ -40,12 +39,7 @@ NumberChars HexChars64(uint64_t value) {
     return n;
 }
 
-
 NumberChars HexChars(uint32_t bits) { return HexChars64(bits); }
-
-std::string DecimalText(uint32_t bits) { return std::string(DecimalChars(bits).View()); }
-
-std::string HexText(uint32_t bits) { return std::string(HexChars(bits).View()); }
 
 std::optional<uint64_t> ParsePosition(std::string_view text, bool hex) {
     if (text.empty() || text.size() > (hex ? 16u : 20u)) return std::nullopt;
@@ -64,20 +58,6 @@ std::optional<int32_t> ParseDecimal32(const std::string& text) {
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<uint32_t> ParseHex32(const std::string& text) {
-    if (text.empty() || text.size() > 8) return std::nullopt;
-    uint32_t value = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else return std::nullopt;
-        value = value * 16 + static_cast<uint32_t>(digit);
-    }
     return value;
 }
 

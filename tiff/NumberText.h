@@ -16,7 +16,8 @@ struct NumberChars {
     std::string_view View() const { return std::string_view(chars, length); }
 };
 
-// The 32 bits as a signed decimal integer.
+// The 32 bits as a signed decimal integer ("-1" for all one bits), and in
+// upper-case hexadecimal with no prefix and no leading zeros.
 inline NumberChars DecimalChars(uint32_t bits) {
     NumberChars n;
     const bool negative = static_cast<int32_t>(bits) < 0;
@@ -49,20 +50,9 @@ inline std::size_t Signed32Width(uint32_t bits) {
     return static_cast<int32_t>(bits) < 0 ? 1 + DecimalWidth(0u - bits) : DecimalWidth(bits);
 }
 
-// The 32 bits as a signed decimal integer ("-1" for all one bits).
-std::string DecimalText(uint32_t bits);
-
-// The 32 bits in upper-case hexadecimal, no prefix, no leading zeros.
-std::string HexText(uint32_t bits);
-
-
 // Reads a text as a decimal signed 32-bit integer: an optional "-", digits,
 // nothing else. Empty when the text is not such a number or out of range.
 std::optional<int32_t> ParseDecimal32(const std::string& text);
-
-// Reads a text as a hexadecimal 32-bit pattern (digits, "A" to "F" in either
-// case, at most eight of them). Empty when it is not such a number.
-std::optional<uint32_t> ParseHex32(const std::string& text);
 
 // Reads a position text as the listing writes it: unsigned decimal, or
 // hexadecimal digits; at most 64 bits. Empty when it is not such a number.

@@ -4,14 +4,20 @@
 
 using namespace brellix;
 
+namespace {
+
+std::string Text(const NumberChars& chars) { return std::string(chars.View()); }
+
+}  // namespace
+
 TEST(NumberText, DecimalIsSignedAndHexIsTheBitPattern) {
-    EXPECT_EQ(DecimalText(0), "0");
-    EXPECT_EQ(DecimalText(270), "270");
-    EXPECT_EQ(DecimalText(0xFFFFFFFFu), "-1");
-    EXPECT_EQ(DecimalText(0x80000000u), "-2147483648");
-    EXPECT_EQ(HexText(0), "0");
-    EXPECT_EQ(HexText(270), "10E");
-    EXPECT_EQ(HexText(0xFFFFFFFFu), "FFFFFFFF");
+    EXPECT_EQ(Text(DecimalChars(0)), "0");
+    EXPECT_EQ(Text(DecimalChars(270)), "270");
+    EXPECT_EQ(Text(DecimalChars(0xFFFFFFFFu)), "-1");
+    EXPECT_EQ(Text(DecimalChars(0x80000000u)), "-2147483648");
+    EXPECT_EQ(Text(HexChars(0)), "0");
+    EXPECT_EQ(Text(HexChars(270)), "10E");
+    EXPECT_EQ(Text(HexChars(0xFFFFFFFFu)), "FFFFFFFF");
 }
 
 TEST(NumberText, PositionsAreUnsignedAndTheirWidthsKnownWithoutTheText) {
@@ -24,7 +30,7 @@ TEST(NumberText, PositionsAreUnsignedAndTheirWidthsKnownWithoutTheText) {
     EXPECT_EQ(std::string(HexChars64(0x100000068u).View()), "100000068");
     EXPECT_EQ(std::string(HexChars64(UINT64_MAX).View()), "FFFFFFFFFFFFFFFF");
     for (uint32_t bits : {0u, 7u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
-        EXPECT_EQ(Signed32Width(bits), DecimalText(bits).size()) << bits;
+        EXPECT_EQ(Signed32Width(bits), DecimalChars(bits).View().size()) << bits;
     EXPECT_EQ(ParsePosition("4294967306", false), 4294967306u);
     EXPECT_EQ(ParsePosition("10000000a", true), 0x10000000Au);
     EXPECT_EQ(ParsePosition("-1", false), std::nullopt);
@@ -38,10 +44,10 @@ TEST(NumberText, ParsingDecimalAndHex) {
     EXPECT_EQ(ParseDecimal32(""), std::nullopt);
     EXPECT_EQ(ParseDecimal32("-"), std::nullopt);
     EXPECT_EQ(ParseDecimal32(" 5"), std::nullopt);
-    EXPECT_EQ(ParseHex32("3A"), 58u);
-    EXPECT_EQ(ParseHex32("ffffffff"), 0xFFFFFFFFu);
-    EXPECT_EQ(ParseHex32("100000000"), std::nullopt);
-    EXPECT_EQ(ParseHex32("3G"), std::nullopt);
+    EXPECT_EQ(ParsePosition("3A", true), 58u);
+    EXPECT_EQ(ParsePosition("ffffffff", true), 0xFFFFFFFFu);
+    EXPECT_EQ(ParsePosition("10000000000000000", true), std::nullopt);  // 2^64
+    EXPECT_EQ(ParsePosition("3G", true), std::nullopt);
 }
 
 TEST(NumberText, MillimetresAreEightWideWithTheLocaleSeparator) {
