@@ -1,18 +1,14 @@
 #include "cli/JsonListingView.h"
 
-#include <charconv>
-
 #include "cli/CellText.h"
 #include "cli/ValueText.h"
 #include "tiff/IfdReader.h"
+#include "tiff/NumberText.h"
 
 namespace brellix::cli {
 namespace {
 
-void AppendNumber(std::string& out, uint64_t n) {
-    char buf[24];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
-}
+void AppendNumber(std::string& out, uint64_t n) { out += UnsignedChars(n).View(); }
 
 void AppendButton(std::string& out, const char* name, const ButtonState& b) {
     out += '"';

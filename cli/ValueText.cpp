@@ -1,67 +1,35 @@
 #include "cli/ValueText.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "cli/CellText.h"
 #include "tiff/DisplayText.h"
+#include "tiff/EntryValueText.h"
+#include "tiff/NumberText.h"
 
 namespace brellix::cli {
 namespace {
 
 constexpr std::size_t kColumnValues = 16;
 
-template <typename Number>
-void AppendNumber(std::string& out, Number n) {
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, result.ptr);
-}
-
-// Value i of the list (for a rational list, pair i) as JSON or as column text.
-void AppendValue(std::string& out, const EntryValueList& v, std::size_t i, bool json) {
+// Value i of the list (for a rational list, pair i) as JSON: a rational as
+// [numerator, denominator], a real that is not finite as null.
+void AppendJsonValue(std::string& out, const EntryValueList& v, std::size_t i) {
     switch (v.kind) {
-        case ValueKind::Unsigned: AppendNumber(out, v.numbers[i]); break;
-        case ValueKind::Signed: AppendNumber(out, v.SignedNumber(i)); break;
         case ValueKind::Rational:
-        case ValueKind::SignedRational: {
-            const bool isSigned = v.kind == ValueKind::SignedRational;
-            out += json ? "[" : "";
-            if (isSigned) AppendNumber(out, v.SignedNumber(2 * i));
-            else AppendNumber(out, v.numbers[2 * i]);
-            out += json ? ", " : "/";
-            if (isSigned) AppendNumber(out, v.SignedNumber(2 * i + 1));
-            else AppendNumber(out, v.numbers[2 * i + 1]);
-            out += json ? "]" : "";
+        case ValueKind::SignedRational:
+            out += '[';
+            AppendListNumber(out, v, 2 * i);
+            out += ", ";
+            AppendListNumber(out, v, 2 * i + 1);
+            out += ']';
             break;
-        }
-        case ValueKind::Real: {
-            const double d = v.Real(i);
-            if (std::isfinite(d)) AppendNumber(out, d);
-            else if (json) out += "null";
-            else out += std::isnan(d) ? "NaN" : (d < 0 ? "-Infinity" : "Infinity");
+        case ValueKind::Real:
+            if (std::isfinite(v.Real(i))) AppendRealText(out, v.Real(i));
+            else out += "null";
             break;
-        }
-        case ValueKind::Text:
-            if (json) {
-                AppendJsonString(out, v.strings[i]);
-            } else {
-                out += '"';
-                AppendCellDisplay(out, v.strings[i]);
-                out += '"';
-            }
-            break;
-        case ValueKind::None: break;
-    }
-}
-
-std::size_t ValueCount(const EntryValueList& v) {
-    switch (v.kind) {
-        case ValueKind::Text: return v.strings.size();
-        case ValueKind::Rational:
-        case ValueKind::SignedRational: return v.numbers.size() / 2;
-        case ValueKind::None: return 0;
-        default: return v.numbers.size();
+        case ValueKind::Text: AppendJsonString(out, v.strings[i]); break;
+        default: AppendValueText(out, v, i);
     }
 }
 
@@ -77,7 +45,7 @@ void AppendJsonValues(std::string& out, const EntryValueList& values) {
     const std::size_t n = ValueCount(values);
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0) out += ", ";
-        AppendValue(out, values, i, true);
+        AppendJsonValue(out, values, i);
     }
     out += ']';
     if (values.truncated) out += ", \"truncated\": true";
@@ -90,7 +58,7 @@ std::string ValuesColumnText(const EntryValueList& values, uint64_t count) {
     const std::size_t shown = n < kColumnValues ? n : kColumnValues;
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) out += ", ";
-        AppendValue(out, values, i, false);
+        AppendValueText(out, values, i);
     }
     // The values not shown: those decoded beyond the first 16 and those beyond the decoded part.
     const uint64_t total = values.kind == ValueKind::Text ? n : count;
@@ -98,7 +66,7 @@ std::string ValuesColumnText(const EntryValueList& values, uint64_t count) {
         out += shown > 0 ? ", " : "";
         out += kCutMark;
         out += ' ';
-        AppendNumber(out, total - shown);
+        out += UnsignedChars(total - shown).View();
         out += " more";
     } else if (values.truncated) {
         out += kCutMark;

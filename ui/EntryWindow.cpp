@@ -6,10 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <charconv>
-#include <cmath>
 
 #include "tiff/DisplayText.h"
+#include "tiff/EntryValueText.h"
 #include "tiff/NumberText.h"
 #include "tiff/TagLabels.h"
 
@@ -28,11 +27,22 @@ QString Position(uint64_t position, bool hex) {
     return QString::fromLatin1(chars.chars, chars.length) + (hex ? QStringLiteral(" (hex)") : QString());
 }
 
-QString Real(double d) {
-    if (std::isnan(d)) return QStringLiteral("NaN");
-    if (std::isinf(d)) return d < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
-    char buf[32];
-    return QString::fromLatin1(buf, std::to_chars(buf, buf + sizeof buf, d).ptr - buf);
+// Value i of the list as the entry window lists it: a rational also as a
+// real, when its denominator is not 0.
+QString ValueLine(const EntryValueList& v, std::size_t i) {
+    std::string text;
+    AppendValueText(text, v, i);
+    const bool rational = v.kind == ValueKind::Rational || v.kind == ValueKind::SignedRational;
+    if (rational) {
+        const bool isSigned = v.kind == ValueKind::SignedRational;
+        const double n = isSigned ? static_cast<double>(v.SignedNumber(2 * i)) : static_cast<double>(v.numbers[2 * i]);
+        const double q = isSigned ? static_cast<double>(v.SignedNumber(2 * i + 1)) : static_cast<double>(v.numbers[2 * i + 1]);
+        if (q != 0) {
+            text += " = ";
+            AppendRealText(text, n / q);
+        }
+    }
+    return Utf8(text);
 }
 
 }  // namespace
@@ -56,38 +66,7 @@ QString EntryFieldsText(const EntryDetails& d, const TiffLayout& layout, bool he
 QString EntryValuesText(const EntryValueList& v, uint64_t count) {
     if (v.kind == ValueKind::None) return QStringLiteral("The values cannot be shown: ") + QString::fromLatin1(v.error ? v.error : "");
     QStringList lines;
-    switch (v.kind) {
-        case ValueKind::Unsigned:
-            for (uint64_t n : v.numbers) lines << QString::number(n);
-            break;
-        case ValueKind::Signed:
-            for (std::size_t i = 0; i < v.numbers.size(); ++i) lines << QString::number(v.SignedNumber(i));
-            break;
-        case ValueKind::Rational:
-        case ValueKind::SignedRational:
-            for (std::size_t i = 0; i + 1 < v.numbers.size(); i += 2) {
-                const bool isSigned = v.kind == ValueKind::SignedRational;
-                const double n = isSigned ? static_cast<double>(v.SignedNumber(i)) : static_cast<double>(v.numbers[i]);
-                const double q = isSigned ? static_cast<double>(v.SignedNumber(i + 1)) : static_cast<double>(v.numbers[i + 1]);
-                const QString pair = isSigned ? QStringLiteral("%1/%2").arg(v.SignedNumber(i)).arg(v.SignedNumber(i + 1))
-                                              : QStringLiteral("%1/%2").arg(v.numbers[i]).arg(v.numbers[i + 1]);
-                lines << (q != 0 ? pair + QStringLiteral(" = ") + Real(n / q) : pair);
-            }
-            break;
-        case ValueKind::Real:
-            for (std::size_t i = 0; i < v.numbers.size(); ++i) lines << Real(v.Real(i));
-            break;
-        case ValueKind::Text:
-            for (const std::string& s : v.strings) {
-                std::string shown;
-                AppendCellDisplay(shown, s);
-                lines << QLatin1Char('"') + Utf8(shown) + QLatin1Char('"');
-            }
-            break;
-        case ValueKind::None:
-            break;
-    }
-    for (int i = 0; i < lines.size(); ++i) lines[i] = QStringLiteral("%1: %2").arg(i + 1).arg(lines[i]);
+    for (std::size_t i = 0; i < ValueCount(v); ++i) lines << QStringLiteral("%1: %2").arg(i + 1).arg(ValueLine(v, i));
     if (v.truncated) lines << QStringLiteral("… %1 values in all; the first 64 KiB of them are shown").arg(count);
     return lines.join(QLatin1Char('\n'));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/support/TiffBytes.h"
+#include "tiff/EntryValueText.h"
 #include "tiff/EntryValues.h"
 
 using namespace brellix;
@@ -156,4 +157,33 @@ TEST(EntryValues, WhatCannotBeReadIsNeverMadeUp) {
     EXPECT_FALSE(whole.truncated);
     const auto rationals = Decode(5, 9000, Bytes(72000, 1), false);
     EXPECT_EQ(rationals.numbers.size(), 2u * 8192);
+}
+
+TEST(EntryValues, EachValueAsAPersonReadsIt) {
+    const uint64_t nan = std::bit_cast<uint64_t>(std::nan("")), infinity = std::bit_cast<uint64_t>(HUGE_VAL);
+    Bytes ascii{'a', '\t', 'b', 0, 'c', 0};
+    const struct {
+        uint16_t type;
+        uint64_t count;
+        Bytes stored;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {4, 1, Stored(4, {4294967295u}, false), {"4294967295"}},
+        {8, 2, Stored(2, {0xFFFE, 5}, false), {"-2", "5"}},
+        {5, 2, Stored(4, {1, 0, 300, 1}, false), {"1/0", "300/1"}},
+        {10, 1, Stored(4, {0xFFFFFFFDu, 4}, false), {"-3/4"}},
+        {12, 4, Stored(8, {std::bit_cast<uint64_t>(0.1), nan, infinity, infinity | (1ull << 63)}, false),
+         {"0.1", "NaN", "Infinity", "-Infinity"}},
+        {2, 6, ascii, {"\"a\\x09b\"", "\"c\""}},
+    };
+    for (const auto& c : cases) {
+        const EntryValueList values = Decode(c.type, c.count, c.stored, false);
+        ASSERT_EQ(ValueCount(values), c.shown.size()) << c.type;
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            std::string text;
+            AppendValueText(text, values, i);
+            EXPECT_EQ(text, c.shown[i]) << c.type;
+        }
+    }
+    EXPECT_EQ(ValueCount(Decode(0, 1, Bytes(4), false)), 0u);  // not decoded: nothing to show
 }
