@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "config/BuildConfig.h"
-#include "cli/DumpOptions.h"
-#include "tiff/ListingCapture.h"
 #include "cli/DumpListing.h"
+#include "cli/DumpOptions.h"
+#include "config/BuildConfig.h"
+#include "tiff/ListingCapture.h"
 #ifdef BRELLIX_PDF_WRITER
 #include "cli/PdfReport.h"
 #else
@@ -42,27 +42,26 @@ int main(int argc, char** argv) {
     }
     if (!DiskFiles().FileExists(options->file)) return Fail(options->file + ": no such file (or not a regular file)");
     if (options->pdfPath.empty()) return cli::ListDocument(*options);
+#ifndef BRELLIX_PDF_WRITER
+    // The PDF writer lives in a program of its own, so that listing never pays
+    // for loading the printing libraries; it lists the page itself.
+    cli::RunPdfWriter(argv);
+#endif
 
     // The printed report is made from the rows of the page, kept whole.
     ListingCapture capture;
     capture.hexMode = options->hex;
     TiffDocument document(capture);
     if (const auto status = cli::OpenForListing(document, capture.messages, *options)) return *status;
-    if (!options->pdfPath.empty()) {
 #ifdef BRELLIX_PDF_WRITER
-        if (options->page != 1) document.ShowPage(options->page);
-        try {
-            cli::WritePdfReport(options->pdfPath, document.FileName(), capture.rows);
-        } catch (const std::exception& e) {
-            return Fail(e.what());
-        }
-        return kExitListed;
-#else
-        // The PDF writer lives in a program of its own, so that listing never
-        // pays for loading the printing libraries.
-        cli::RunPdfWriter(argv);
-        return Fail("--pdf needs the PDF writer " + std::string(cli::kPdfWriterName) + ": install the brellix package");
-#endif
+    if (options->page != 1) document.ShowPage(options->page);
+    try {
+        cli::WritePdfReport(options->pdfPath, document.FileName(), capture.rows);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
     }
     return kExitListed;
+#else
+    return Fail("--pdf needs the PDF writer " + std::string(cli::kPdfWriterName) + ": install the brellix package");
+#endif
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The command line of brellix-dump.
 
-#include "tiff/Expected.h"
 #include <string>
 #include <vector>
+
+#include "tiff/Expected.h"
 
 namespace brellix::cli {
 
