@@ -71,9 +71,10 @@ std::vector<FolderEntry> ReadFolder(const QByteArray& folder) {
     while (const dirent* d = ::readdir(dir)) {
         if (d->d_name[0] == '.') continue;  // ".", ".." and hidden names
         FolderEntry entry;
-        entry.name = QByteArray(d->d_name);
         struct stat info {};
         if (::fstatat(fd, d->d_name, &info, 0) != 0) continue;  // a dangling link
+        entry.name = QByteArray(d->d_name);
+        entry.shown = ShownName(entry.name);
         entry.folder = S_ISDIR(info.st_mode);
         entry.executable = S_ISREG(info.st_mode) && ::faccessat(fd, d->d_name, X_OK, 0) == 0;
         entry.size = static_cast<qint64>(info.st_size);
@@ -83,7 +84,7 @@ std::vector<FolderEntry> ReadFolder(const QByteArray& folder) {
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
         if (a.folder != b.folder) return a.folder;
-        const int order = ShownName(a.name).compare(ShownName(b.name), Qt::CaseInsensitive);
+        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a.name < b.name;
     });
     return entries;
@@ -105,7 +106,7 @@ QByteArray ResolveTypedName(const QByteArray& folder, const QString& typed, cons
                             const QString& defaultSuffix) {
     QByteArray name = TypedBytes(typed);
     for (const FolderEntry& entry : listed)
-        if (ShownName(entry.name) == typed) {
+        if (entry.shown == typed) {
             name = entry.name;
             break;
         }
@@ -172,7 +173,7 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     connect(Entries, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!item) return;
         const FolderEntry& entry = listed_.at(item->data(0, Qt::UserRole).toULongLong());
-        if (!entry.folder) NameEdit->setText(ShownName(entry.name));
+        if (!entry.folder) NameEdit->setText(entry.shown);
     });
     NameEdit->setFocus();
 }
@@ -209,7 +210,7 @@ void FileChooser::ListEntries() {
     for (FolderEntry& entry : ReadFolder(folder_)) {
         if (!entry.folder && choice >= 0 && !MatchesFilter(entry, filters_[static_cast<std::size_t>(choice)])) continue;
         auto* item = new QTreeWidgetItem(Entries);
-        item->setText(0, ShownName(entry.name));
+        item->setText(0, entry.shown);
         item->setIcon(0, entry.folder ? folderIcon : fileIcon);
         if (!entry.folder) item->setText(1, locale.formattedDataSize(entry.size));
         item->setText(2, QDateTime::fromSecsSinceEpoch(entry.modified).toString(QStringLiteral("yyyy-MM-dd hh:mm")));

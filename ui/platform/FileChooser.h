@@ -30,6 +30,7 @@ struct FileFilter {
 // The folder entry as it is listed.
 struct FolderEntry {
     QByteArray name;
+    QString shown;  // the name as the dialog shows it (ShownName)
     bool folder = false;
     bool executable = false;
     qint64 size = 0;
