@@ -5,13 +5,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-
 #include <QValidator>
 #include <limits>
 
 #include "ui/Addresses.h"
 #include "ui/BevelPanel.h"
-#include "ui/HomepageLaunch.h"
+#include "ui/Launches.h"
 #include "ui/OuterGeometry.h"
 
 namespace brellix::ui {
