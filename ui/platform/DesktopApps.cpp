@@ -107,6 +107,14 @@ Groups ReadGroups(const QString& path) {
     return groups;
 }
 
+// The "Desktop Entry" group of the desktop entry file at path; nothing when it has none.
+std::optional<Keys> DesktopEntry(const QString& path) {
+    Groups groups = ReadGroups(path);
+    const auto entry = groups.find(QStringLiteral("Desktop Entry"));
+    if (entry == groups.end()) return std::nullopt;
+    return std::move(entry->second);
+}
+
 QString Value(const Keys& keys, const char* key) {
     const auto it = keys.find(QString::fromLatin1(key));
     return it == keys.end() ? QString() : it->second;
@@ -212,16 +220,12 @@ std::vector<DesktopApp> ApplicationsFor(const QString& mimeType) {
     };
     for (const QString& id : candidates) {
         if (taken.contains(id) || !index.paths.contains(id)) continue;
-        const Groups groups = ReadGroups(index.paths.value(id));
-        const auto entry = groups.find(QStringLiteral("Desktop Entry"));
-        if (entry != groups.end()) take(id, entry->second);
+        if (const auto entry = DesktopEntry(index.paths.value(id))) take(id, *entry);
     }
     for (const QString& id : index.order) {
         if (taken.contains(id) || removed.contains(id)) continue;
-        const Groups groups = ReadGroups(index.paths.value(id));
-        const auto entry = groups.find(QStringLiteral("Desktop Entry"));
-        if (entry != groups.end() && ListValue(Value(entry->second, "MimeType")).contains(mimeType))
-            take(id, entry->second);
+        const auto entry = DesktopEntry(index.paths.value(id));
+        if (entry && ListValue(Value(*entry, "MimeType")).contains(mimeType)) take(id, *entry);
     }
     return apps;
 }
