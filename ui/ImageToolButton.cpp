@@ -20,17 +20,17 @@ ImageToolButton::ImageToolButton(const QString& name, const QString& hint, int i
 
 void ImageToolButton::SetAction(QAction* action) {
     setDefaultAction(action);
-    // The action brings its menu picture and caption; the button keeps its own.
+    ShowOwnLook();  // the action brings its menu picture and caption
+}
+
+void ImageToolButton::ShowOwnLook() {
     setIcon(images_.Icon(imageIndex_));
     setToolTip(hint_);
 }
 
 void ImageToolButton::actionEvent(QActionEvent* event) {
     QToolButton::actionEvent(event);
-    if (event->type() == QEvent::ActionChanged && event->action() == defaultAction()) {
-        setIcon(images_.Icon(imageIndex_));
-        setToolTip(hint_);
-    }
+    if (event->type() == QEvent::ActionChanged && event->action() == defaultAction()) ShowOwnLook();
 }
 
 void ImageToolButton::SetImageIndex(int index) {

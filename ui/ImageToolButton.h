@@ -35,6 +35,9 @@ protected:
     void actionEvent(QActionEvent* event) override;
 
 private:
+    // The button's own picture and hint, over what its action brings.
+    void ShowOwnLook();
+
     const ImageList& images_;
     QString hint_;
     int imageIndex_ = -1;

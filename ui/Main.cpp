@@ -364,12 +364,12 @@ void TfrmMain::WMDropFiles(const QList<QByteArray>& paths) {
 
 void TfrmMain::NextPage1Click() {
     if (Document.CurrentPage() < Document.PageCount()) Document.ShowPage(Document.CurrentPage() + 1);
-    tbEDitascii->SetState(false, kEditGreyPicture);
+    DisableEditButton();
 }
 
 void TfrmMain::PreviousPage1Click() {
     if (Document.CurrentPage() > 1) Document.ShowPage(Document.CurrentPage() - 1);
-    tbEDitascii->SetState(false, kEditGreyPicture);
+    DisableEditButton();
 }
 
 void TfrmMain::ShowDisplayMode(bool hex) {
@@ -407,6 +407,9 @@ void TfrmMain::Exit1Click() { close(); }
 
 // Commands of the editor, the report and the outside programs.
 
+// A listing of other rows leaves no row chosen to edit.
+void TfrmMain::DisableEditButton() { tbEDitascii->SetState(false, kEditGreyPicture); }
+
 void TfrmMain::ListView1Click() {
     if (Rows().size() < 4) return;
     const int selected = SelectedRow();
@@ -425,6 +428,7 @@ void TfrmMain::Editasciidata1Click() {
     if (!result.message.empty()) ShowMessage(result.message);
     if (result.listAgain) Document.RefreshAndShowPage(Document.CurrentPage());
 }
+
 void TfrmMain::tbtnPrintClick() {
     if (Document.Listed().FileName.empty()) return;  // nothing has been listed
     PrintReport(ListView1);
@@ -454,6 +458,7 @@ void TfrmMain::PrintReport(QTreeView* view) {
         ShowMessageBox(QString::fromUtf8(failure.what()), this);  // the file was left as it was
     }
 }
+
 void TfrmMain::LoadViewerLocation() { ViewerLocation = ui::LoadViewerLocation(); }
 
 void TfrmMain::viewimage1Click() { ViewFile(ViewerLocation, OpenDialog1.FileName); }
@@ -499,13 +504,13 @@ void TfrmMain::EntryWindowClick() {
     DirectoryPath path = Document.Origin().path;
     path.push_back(*directory);
     Document.ShowDirectory(Document.CurrentPage(), path);
-    tbEDitascii->SetState(false, kEditGreyPicture);
+    DisableEditButton();
 }
 
 void TfrmMain::BackToPageClick() {
     if (Document.Origin().path.empty()) return;  // the page is listed
     Document.ShowPage(Document.CurrentPage());
-    tbEDitascii->SetState(false, kEditGreyPicture);
+    DisableEditButton();
 }
 
 // Keyboard commands of the list.

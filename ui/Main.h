@@ -177,6 +177,7 @@ private:
     void ShowDisplayMode(bool hex);
     void ListAgainInMode();
     void SelectRow(int row);
+    void DisableEditButton();
     QAction* Command(const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
     QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
     ImageToolButton* Button(const char* name, const char* hint, int picture, QAction* action);

@@ -27,8 +27,12 @@ QRect OuterGeometry::Outer() const {
     return outer;
 }
 
+QMargins OuterGeometry::Frame() const {
+    return window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+}
+
 void OuterGeometry::Apply() {
-    const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = Frame();
     applied_ = frame;
     const QRect outer = Outer();
     window_->resize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
@@ -42,8 +46,7 @@ bool OuterGeometry::eventFilter(QObject* watched, QEvent* event) {
         Apply();
     } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         // Once the window manager has framed the window its frame is known.
-        const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
-        if (applied_.isNull() && !frame.isNull()) Apply();
+        if (applied_.isNull() && !Frame().isNull()) Apply();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -30,6 +30,8 @@ protected:
 
 private:
     QRect Outer() const;
+    // The window's frame as the window manager has drawn it so far.
+    QMargins Frame() const;
 
     QWidget* window_;
     QRect outer_;
