@@ -17,12 +17,7 @@ class CheckedTarget final : public EditTarget {
 public:
     explicit CheckedTarget(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
     uint64_t Size() const override { return bytes_.size(); }
-    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override {
-        if (pos >= bytes_.size()) return 0;
-        n = std::min<std::size_t>(n, bytes_.size() - pos);
-        std::memcpy(out, bytes_.data() + pos, n);
-        return n;
-    }
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override { return ReadFromBytes(bytes_, pos, out, n); }
     void WriteAt(uint64_t pos, const void*, std::size_t n) override { writes.push_back({pos, n}); }
     struct Write {
         uint64_t pos;

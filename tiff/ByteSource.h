@@ -33,6 +33,10 @@ public:
     }
 };
 
+// Reads from bytes held in memory as ReadAt does: up to n bytes from pos,
+// fewer at their end.
+std::size_t ReadFromBytes(const std::vector<uint8_t>& bytes, uint64_t pos, void* out, std::size_t n);
+
 // Bytes held in memory; used for fuzzing and for tests that need no file.
 class MemoryByteSource final : public ByteSource {
 public:
@@ -40,7 +44,7 @@ public:
     MemoryByteSource(const uint8_t* data, std::size_t size) : bytes_(data, data + size) {}
 
     uint64_t Size() const override { return bytes_.size(); }
-    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override;
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override { return ReadFromBytes(bytes_, pos, out, n); }
 
 private:
     std::vector<uint8_t> bytes_;

@@ -23,12 +23,7 @@ class MemoryTarget : public EditTarget {
 public:
     explicit MemoryTarget(Bytes bytes) : bytes(std::move(bytes)) {}
     uint64_t Size() const override { return bytes.size(); }
-    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override {
-        if (pos >= bytes.size()) return 0;
-        n = std::min<std::size_t>(n, bytes.size() - pos);
-        std::memcpy(out, bytes.data() + pos, n);
-        return n;
-    }
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override { return ReadFromBytes(bytes, pos, out, n); }
     void WriteAt(uint64_t pos, const void* data, std::size_t n) override {
         ++writes;
         std::memcpy(bytes.data() + pos, data, n);
