@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "config/BuildConfig.h"
+#include "tests/support/DumpRunner.h"
 #include "tools/TiffBuilder.h"
 #include "tests/support/TiffBytes.h"
 #ifdef BRELLIX_HAVE_PDF
@@ -23,53 +24,17 @@
 
 namespace {
 
-struct DumpRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// A name of this process's own, so that tests running side by side never share files.
-std::string Scratch(const std::string& name) {
-    return ::testing::TempDir() + "/brellix-dump-test-" + std::to_string(getpid()) + "-" + name;
-}
-
-DumpRun Dump(const std::string& args) {
-    const std::string out = Scratch("out"), err = Scratch("err");
-    const std::string command = std::string(BRELLIX_DUMP_PATH) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-    DumpRun r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
-}
-
-std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = Scratch(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
+using brellix::testing::DumpRun;
+using brellix::testing::RunDump;
+using brellix::testing::ScratchPath;
+using brellix::testing::ShellQuoted;
+using brellix::testing::WriteScratchFile;
 
 }  // namespace
 
 TEST(DumpCommand, JsonHoldsTheDocumentAndEveryPage) {
-    const std::string path = WriteFile("sample.tif", brellix::build::SampleTiff(false));
-    const DumpRun r = Dump("--all --json " + Quote(path));
+    const std::string path = WriteScratchFile("sample.tif", brellix::build::SampleTiff(false));
+    const DumpRun r = RunDump("--all --json " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("{\"file\": \"" + path + "\", \"format\": \"TIFF\", \"byteOrder\": \"Intel / Little-endian (IBM)\", "
                          "\"pageCount\": 3, \"pageOffsets\": [18440, 18776, 19112], \"chainEnd\": \"end\", "
@@ -93,34 +58,34 @@ TEST(DumpCommand, JsonEscapesCellBytesAsLatin1) {
     b.resize(26);
     PutIfd(b, 8, {{270, 2, 9, 26}}, 0);
     PutText(b, 26, std::string("a\"\\\n\x01\xE9\xFF", 7) + "z" + '\0');
-    const std::string path = WriteFile("escape.tif", b);
-    const DumpRun r = Dump("--json " + Quote(path));
+    const std::string path = WriteScratchFile("escape.tif", b);
+    const DumpRun r = RunDump("--json " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"a\\\"\\\\\\n\\u0001\xC3\xA9\xC3\xBFz\""), std::string::npos) << r.out;
 }
 
 TEST(DumpCommand, PathsAreNamedAsTheSystemNamesThemEverywhere) {
-    const std::string path = WriteFile("caf\xC3\xA9.tif", brellix::build::SampleTiff(false));  // café.tif
-    const DumpRun r = Dump("--json " + Quote(path));
+    const std::string path = WriteScratchFile("caf\xC3\xA9.tif", brellix::build::SampleTiff(false));  // café.tif
+    const DumpRun r = RunDump("--json " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("{\"file\": \"" + path + "\""), 0u);
     // The Filename row and status panel 0 name the same file the same way.
     EXPECT_NE(r.out.find("[\"\", \"\", \"\", \"Filename\", \"" + path + "\"]"), std::string::npos) << r.out.substr(0, 400);
     EXPECT_EQ(r.out.find("\xC3\x83"), std::string::npos);  // no mojibake anywhere
-    const DumpRun table = Dump(Quote(path));
+    const DumpRun table = RunDump(ShellQuoted(path));
     EXPECT_NE(table.out.find("Filename             " + path + "\n"), std::string::npos) << table.out.substr(0, 600);
     EXPECT_EQ(table.out.find("\xC3\x83"), std::string::npos);
 
     // Bytes that are not UTF-8 stand for their Latin-1 characters.
-    const std::string latin1 = WriteFile("caf\xE9.tif", brellix::build::SampleTiff(false));
-    const DumpRun l = Dump("--json " + Quote(latin1));
+    const std::string latin1 = WriteScratchFile("caf\xE9.tif", brellix::build::SampleTiff(false));
+    const DumpRun l = RunDump("--json " + ShellQuoted(latin1));
     ASSERT_EQ(l.status, 0) << l.err;
     EXPECT_NE(l.out.find("caf\xC3\xA9.tif\", \"format\""), std::string::npos);
 }
 
 TEST(DumpCommand, TableIsAlignedUnderTheCaptions) {
-    const std::string path = WriteFile("table.tif", brellix::build::SampleTiff(true));
-    const DumpRun r = Dump("--hex --page 3 " + Quote(path));
+    const std::string path = WriteScratchFile("table.tif", brellix::build::SampleTiff(true));
+    const DumpRun r = RunDump("--hex --page 3 " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.out);
     std::string header, rule, line;
@@ -142,9 +107,9 @@ TEST(DumpCommand, TableIsAlignedUnderTheCaptions) {
 }
 
 TEST(DumpCommand, ExitCodes) {
-    const std::string good = WriteFile("good.tif", brellix::build::SampleTiff(false));
-    const std::string bad = WriteFile("bad.tif", {'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f'});
-    const std::string unreadable = WriteFile("unreadable.tif", brellix::build::SampleTiff(false));
+    const std::string good = WriteScratchFile("good.tif", brellix::build::SampleTiff(false));
+    const std::string bad = WriteScratchFile("bad.tif", {'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f'});
+    const std::string unreadable = WriteScratchFile("unreadable.tif", brellix::build::SampleTiff(false));
     chmod(unreadable.c_str(), 0);
     const bool runsAsRoot = geteuid() == 0;  // root reads files whatever their mode
 
@@ -153,29 +118,29 @@ TEST(DumpCommand, ExitCodes) {
         int status;
         std::string stderrHas;
     } cases[] = {
-        {Quote(good), 0, ""},
-        {"--page 3 " + Quote(good), 0, ""},
-        {Quote(bad), 1, "This is not a valid TIF file or the file is corrupt. Please select another file"},
-        {Quote(good + ".missing"), 2, "no such file"},
-        {Quote(::testing::TempDir()), 2, "no such file"},
+        {ShellQuoted(good), 0, ""},
+        {"--page 3 " + ShellQuoted(good), 0, ""},
+        {ShellQuoted(bad), 1, "This is not a valid TIF file or the file is corrupt. Please select another file"},
+        {ShellQuoted(good + ".missing"), 2, "no such file"},
+        {ShellQuoted(::testing::TempDir()), 2, "no such file"},
         {"", 2, "no FILE given"},
-        {"--page 0 " + Quote(good), 2, "page number"},
-        {"--page 4 " + Quote(good), 2, "page 4 does not exist"},
-        {"--page 2 --all " + Quote(good), 2, "exclude"},
-        {"--bogus " + Quote(good), 2, "unknown option"},
-        {Quote(good) + " " + Quote(good), 2, "only one FILE"},
-        {Quote(unreadable), runsAsRoot ? 0 : 2, runsAsRoot ? "" : "Permission denied"},
+        {"--page 0 " + ShellQuoted(good), 2, "page number"},
+        {"--page 4 " + ShellQuoted(good), 2, "page 4 does not exist"},
+        {"--page 2 --all " + ShellQuoted(good), 2, "exclude"},
+        {"--bogus " + ShellQuoted(good), 2, "unknown option"},
+        {ShellQuoted(good) + " " + ShellQuoted(good), 2, "only one FILE"},
+        {ShellQuoted(unreadable), runsAsRoot ? 0 : 2, runsAsRoot ? "" : "Permission denied"},
     };
     for (const auto& c : cases) {
-        const DumpRun r = Dump(c.args);
+        const DumpRun r = RunDump(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << c.args << "\n" << r.err;
         if (c.status != 0) {
             EXPECT_TRUE(r.out.empty()) << c.args;
         }
     }
-    EXPECT_EQ(Dump("--version").out, "brellix-dump " BRELLIX_VERSION "\n");
-    EXPECT_NE(Dump("--help").out.find("--page N"), std::string::npos);
+    EXPECT_EQ(RunDump("--version").out, "brellix-dump " BRELLIX_VERSION "\n");
+    EXPECT_NE(RunDump("--help").out.find("--page N"), std::string::npos);
 }
 
 #ifdef BRELLIX_HAVE_PDF
@@ -198,7 +163,7 @@ std::string Output(const std::string& command) {
 std::vector<uint8_t> PixelRow(const std::string& pdf, int page, int x, int y, int width) {
     const std::string pgm = Output("pdftoppm -r 1200 -gray -f " + std::to_string(page) + " -l " + std::to_string(page) +
                                    " -x " + std::to_string(x) + " -y " + std::to_string(y) + " -W " +
-                                   std::to_string(width) + " -H 1 " + Quote(pdf));
+                                   std::to_string(width) + " -H 1 " + ShellQuoted(pdf));
     std::istringstream in(pgm);
     std::string magic;
     int w = 0, h = 0, maxValue = 0;
@@ -224,13 +189,13 @@ brellix::report::ReportLayout A4Layout() {
 }  // namespace
 
 TEST(DumpCommand, PdfReportOfAPage) {
-    const std::string path = WriteFile("report.tif", brellix::build::LargePageTiff(200));
-    const std::string pdf = Scratch("report.pdf");
-    const DumpRun r = Dump("--page 1 --pdf " + Quote(pdf) + " " + Quote(path));
+    const std::string path = WriteScratchFile("report.tif", brellix::build::LargePageTiff(200));
+    const std::string pdf = ScratchPath("report.pdf");
+    const DumpRun r = RunDump("--page 1 --pdf " + ShellQuoted(pdf) + " " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
 
-    const std::string info = Output("pdfinfo " + Quote(pdf));
+    const std::string info = Output("pdfinfo " + ShellQuoted(pdf));
     EXPECT_NE(info.find("Title:           Brellix Print"), std::string::npos) << info;
     EXPECT_NE(info.find("A4"), std::string::npos) << info;
     const std::size_t pagesAt = info.find("Pages:");
@@ -238,7 +203,7 @@ TEST(DumpCommand, PdfReportOfAPage) {
     const int pages = std::stoi(info.substr(pagesAt + 6));
     EXPECT_GE(pages, 2);  // 207 rows do not fit on one page
 
-    const std::string text = Output("pdftotext -layout " + Quote(pdf) + " -");
+    const std::string text = Output("pdftotext -layout " + ShellQuoted(pdf) + " -");
     for (int p = 1; p <= pages; ++p)
         EXPECT_NE(text.find("Page: " + std::to_string(p) + " / " + std::to_string(pages)), std::string::npos) << p;
     EXPECT_NE(text.find("File: " + path), std::string::npos);
@@ -246,9 +211,9 @@ TEST(DumpCommand, PdfReportOfAPage) {
     EXPECT_NE(text.find("Report made with Brellix reader " BRELLIX_VERSION), std::string::npos);
     EXPECT_NE(text.find("entry text 198"), std::string::npos);
     // Times New Roman comes through its metric twin.
-    EXPECT_NE(Output("pdffonts " + Quote(pdf)).find("LiberationSerif"), std::string::npos);
+    EXPECT_NE(Output("pdffonts " + ShellQuoted(pdf)).find("LiberationSerif"), std::string::npos);
 
-    const DumpRun refused = Dump("--all --pdf " + Quote(pdf) + " " + Quote(path));
+    const DumpRun refused = RunDump("--all --pdf " + ShellQuoted(pdf) + " " + ShellQuoted(path));
     EXPECT_EQ(refused.status, 2);
 }
 
@@ -282,7 +247,7 @@ TEST(DumpCommand, PdfReportIsWrittenWholeOrNotAtAll) {
         {folder / "to-old.pdf", "", kAPdf, "old.pdf"},  // written through the link, which stays
     };
     for (const auto& c : cases) {
-        const DumpRun r = Dump("--pdf " + Quote(c.target) + " " + Quote(input));
+        const DumpRun r = RunDump("--pdf " + ShellQuoted(c.target) + " " + ShellQuoted(input));
         EXPECT_EQ(r.status, c.reason.empty() ? 0 : 2) << c.target;
         const std::string message =
             "brellix-dump: The report could not be written to " + c.target + ": " + c.reason + ".\n";
@@ -296,7 +261,7 @@ TEST(DumpCommand, PdfReportIsWrittenWholeOrNotAtAll) {
             case kTheDevice: EXPECT_TRUE(std::filesystem::is_character_file(c.target)) << c.target; break;
             case kAPdf:
                 EXPECT_EQ(ReadWhole(written).rfind("%PDF-1.4", 0), 0u) << c.target;
-                EXPECT_NE(Output("pdfinfo " + Quote(written) + " 2>&1").find("Pages:           1"), std::string::npos);
+                EXPECT_NE(Output("pdfinfo " + ShellQuoted(written) + " 2>&1").find("Pages:           1"), std::string::npos);
                 break;
         }
     }
@@ -312,12 +277,12 @@ TEST(DumpCommand, PdfReportOnAFullDiskLeavesThePreviousFile) {
     brellix::testing::ScratchFolder folder;
     const std::string small = folder / "small";
     ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
-    const std::string input = WriteFile("full.tif", brellix::build::SampleTiff(false));
+    const std::string input = WriteScratchFile("full.tif", brellix::build::SampleTiff(false));
     const std::string script =
         "mount -t tmpfs -o size=16k tmpfs \"$1\" 2>/dev/null || exit 77; printf previous >\"$1/out.pdf\"; "
         "\"$2\" --pdf \"$1/out.pdf\" \"$3\" 2>\"$4\"; echo \"status $?\"; ls -A \"$1\"; cat \"$1/out.pdf\"";
-    const std::string run = Output("unshare -rm sh -c " + Quote(script) + " sh " + Quote(small) + " " +
-                                   Quote(BRELLIX_DUMP_PATH) + " " + Quote(input) + " " + Quote(folder / "err") +
+    const std::string run = Output("unshare -rm sh -c " + ShellQuoted(script) + " sh " + ShellQuoted(small) + " " +
+                                   ShellQuoted(BRELLIX_DUMP_PATH) + " " + ShellQuoted(input) + " " + ShellQuoted(folder / "err") +
                                    " 2>/dev/null");
     if (run.rfind("status ", 0) != 0) GTEST_SKIP() << "no small file system can be mounted here";
     EXPECT_EQ(run, "status 2\nout.pdf\nprevious");
@@ -326,9 +291,9 @@ TEST(DumpCommand, PdfReportOnAFullDiskLeavesThePreviousFile) {
 }
 
 TEST(DumpCommand, PdfRulesAreOnePixelWideOnEveryPage) {
-    const std::string path = WriteFile("rules.tif", brellix::build::LargePageTiff(100));
-    const std::string pdf = Scratch("rules.pdf");
-    ASSERT_EQ(Dump("--pdf " + Quote(pdf) + " " + Quote(path)).status, 0);
+    const std::string path = WriteScratchFile("rules.tif", brellix::build::LargePageTiff(100));
+    const std::string pdf = ScratchPath("rules.pdf");
+    ASSERT_EQ(RunDump("--pdf " + ShellQuoted(pdf) + " " + ShellQuoted(path)).status, 0);
     const brellix::report::ReportLayout l = A4Layout();
     const int left = kA4Offset + l.Bounds.front(), width = l.Bounds.back() - l.Bounds.front();
     const int y = kA4Offset + l.TableTop + 3 * l.RowHeight;  // in the third row, on both pages
@@ -352,7 +317,7 @@ TEST(DumpCommand, PdfCellTooLongForItsColumnEndsInAMark) {
     // seven fit in the column.
     using namespace brellix::testing;
     const uint32_t ifd = 123456812;
-    const std::string path = Scratch("far.tif");
+    const std::string path = ScratchPath("far.tif");
     {
         Bytes b = Header(false, ifd);
         Bytes entry(18);
@@ -362,10 +327,10 @@ TEST(DumpCommand, PdfCellTooLongForItsColumnEndsInAMark) {
         out.seekp(ifd);
         out.write(reinterpret_cast<const char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
     }
-    const std::string pdf = Scratch("far.pdf");
-    ASSERT_EQ(Dump("--pdf " + Quote(pdf) + " " + Quote(path)).status, 0);
+    const std::string pdf = ScratchPath("far.pdf");
+    ASSERT_EQ(RunDump("--pdf " + ShellQuoted(pdf) + " " + ShellQuoted(path)).status, 0);
     std::remove(path.c_str());
-    const std::string text = Output("pdftotext -layout " + Quote(pdf) + " -");
+    const std::string text = Output("pdftotext -layout " + ShellQuoted(pdf) + " -");
     const std::size_t at = text.find("ImageWidth");
     ASSERT_NE(at, std::string::npos) << text;
     const std::string line = text.substr(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at) - 1);
@@ -383,20 +348,20 @@ TEST(DumpCommand, PdfReportIsQuietAndUsesOnlyItsOwnFonts) {
     PutIfd(b, 8, {{270, 2, 10, 38}, {305, 2, 101, 48}}, 0);
     PutText(b, 38, std::string("a\tb\x01\x9B\xE9\xFF", 7) + "z" + '\0');
     PutText(b, 48, std::string(100, 'x') + '\0');
-    const std::string path = WriteFile("bytes.tif", b);
-    const std::string pdf = Scratch("bytes.pdf");
+    const std::string path = WriteScratchFile("bytes.tif", b);
+    const std::string pdf = ScratchPath("bytes.pdf");
     // Without a runtime folder named, as under a plain login or a service.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string runtimeFolder = runtime ? runtime : "";
     unsetenv("XDG_RUNTIME_DIR");
-    const DumpRun r = Dump("--pdf " + Quote(pdf) + " " + Quote(path));
+    const DumpRun r = RunDump("--pdf " + ShellQuoted(pdf) + " " + ShellQuoted(path));
     if (runtime) setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    const std::string text = Output("pdftotext -layout " + Quote(pdf) + " -");
+    const std::string text = Output("pdftotext -layout " + ShellQuoted(pdf) + " -");
     EXPECT_NE(text.find("a\\x09b\\x01\\x9B\u00e9\u00ffz"), std::string::npos) << text;
     EXPECT_NE(text.find("xxxx\u2026"), std::string::npos) << text;
-    std::istringstream fonts(Output("pdffonts " + Quote(pdf)));
+    std::istringstream fonts(Output("pdffonts " + ShellQuoted(pdf)));
     std::string line;
     std::set<std::string> names;
     for (int n = 0; std::getline(fonts, line); ++n)

@@ -35,7 +35,7 @@ TEST(GoldenOutput, TheSampleListsExactlyAsRecorded) {
         const DumpRun r = RunDump(options + file, "", folder);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.err.empty()) << r.err;
-        EXPECT_EQ(r.out, ReadWholeFile(std::string(BRELLIX_GOLDEN_DIR) + "/" + name));
+        EXPECT_EQ(r.out, ReadWhole(std::string(BRELLIX_GOLDEN_DIR) + "/" + name));
         ++compared;
     }
     EXPECT_EQ(compared, 5);

@@ -10,9 +10,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/ScratchFolder.h"
 
 namespace brellix::testing {
 
@@ -22,13 +23,6 @@ struct DumpRun {
     std::string err;
     long peakKiB = 0;  // the lister's largest resident set
 };
-
-inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A word for the shell that stands for the text itself.
 inline std::string ShellQuoted(const std::string& s) {
@@ -67,8 +61,8 @@ inline DumpRun RunDump(const std::string& args, const std::string& stdoutTo = ""
     ::wait4(child, &raw, 0, &usage);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.peakKiB = usage.ru_maxrss;
-    if (stdoutTo.empty()) r.out = ReadWholeFile(out);
-    r.err = ReadWholeFile(err);
+    if (stdoutTo.empty()) r.out = ReadWhole(out);
+    r.err = ReadWhole(err);
     return r;
 }
 
