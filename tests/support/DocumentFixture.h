@@ -10,6 +10,17 @@
 
 namespace brellix::testing {
 
+// A document opened on a file of these bytes, for tests that need several.
+struct MemoryDocument {
+    explicit MemoryDocument(Bytes bytes) {
+        files.Add("/file.tif", std::move(bytes));
+        doc.OpenTiffFile("/file.tif");
+    }
+    ListingCapture view;
+    MemoryFiles files;
+    TiffDocument doc{view, files};
+};
+
 class DocumentTest : public ::testing::Test {
 protected:
     // Adds the file and opens it.

@@ -30,21 +30,13 @@ std::vector<std::vector<ListingRow>> ListEverything(TiffDocument& doc, ListingCa
 TEST(HostileFiles, EveryPrefixOfAFileListsOnlyWhatItHolds) {
     for (bool big : {false, true}) {
         const Bytes whole = build::SampleTiff(big);
-        ListingCapture fullView;
-        MemoryFiles fullFiles;
-        TiffDocument full(fullView, fullFiles);
-        fullFiles.Add("/f.tif", whole);
-        full.OpenTiffFile("/f.tif");
-        const auto fullPages = ListEverything(full, fullView);
+        MemoryDocument full(whole);
+        const auto fullPages = ListEverything(full.doc, full.view);
 
         for (std::size_t length = 0; length < whole.size(); ++length) {
-            ListingCapture view;
-            MemoryFiles files;
-            TiffDocument doc(view, files);
-            files.Add("/f.tif", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
-            doc.OpenTiffFile("/f.tif");
-            ASSERT_LE(doc.PageCount(), full.PageCount());
-            const auto pages = ListEverything(doc, view);
+            MemoryDocument prefix(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+            ASSERT_LE(prefix.doc.PageCount(), full.doc.PageCount());
+            const auto pages = ListEverything(prefix.doc, prefix.view);
             for (std::size_t p = 0; p < pages.size(); ++p) {
                 const std::size_t fullPage = p < pages.size() / 2 ? p : p - pages.size() / 2 + fullPages.size() / 2;
                 const auto& rows = pages[p];
@@ -83,16 +75,13 @@ TEST(HostileFiles, OffsetsAtAndBeyondTheEnd) {
             build::Store32(b, 52, 720, false);
             build::Store32(b, 56, 10, false);
         }
-        ListingCapture view;
-        MemoryFiles files;
-        TiffDocument doc(view, files);
-        files.Add("/o.tif", b);
-        doc.OpenTiffFile("/o.tif");
-        ASSERT_EQ(view.rows.size(), 10u) << c.name;
-        EXPECT_EQ(view.rows[5].SubItemCount(), 7) << c.name;
-        EXPECT_EQ(view.rows[5].SubItem(kValue).empty(), !c.readable) << c.name;
-        EXPECT_EQ(view.rows[6].SubItemCount(), c.readable ? 7 : 4) << c.name;  // an unreadable XResolution ends its row
-        EXPECT_EQ(view.rows[7].SubItem(kValue), "7") << c.name;  // the entries after are listed
+        const MemoryDocument listed(b);
+        const std::vector<ListingRow>& rows = listed.view.rows;
+        ASSERT_EQ(rows.size(), 10u) << c.name;
+        EXPECT_EQ(rows[5].SubItemCount(), 7) << c.name;
+        EXPECT_EQ(rows[5].SubItem(kValue).empty(), !c.readable) << c.name;
+        EXPECT_EQ(rows[6].SubItemCount(), c.readable ? 7 : 4) << c.name;  // an unreadable XResolution ends its row
+        EXPECT_EQ(rows[7].SubItem(kValue), "7") << c.name;  // the entries after are listed
     }
 }
 
@@ -100,13 +89,9 @@ TEST(HostileFiles, EntryCountsLargerThanTheFile) {
     Bytes b = Header(false, 8);
     b.resize(100);
     build::Store16(b, 8, 0xFFFF, false);
-    ListingCapture view;
-    MemoryFiles files;
-    TiffDocument doc(view, files);
-    files.Add("/n.tif", b);
-    doc.OpenTiffFile("/n.tif");
-    EXPECT_EQ(doc.PageCount(), 1);
-    EXPECT_EQ(view.rows.size(), 5u + (100 - 10) / 12);  // the entries that are there, no trailer
+    const MemoryDocument listed(b);
+    EXPECT_EQ(listed.doc.PageCount(), 1);
+    EXPECT_EQ(listed.view.rows.size(), 5u + (100 - 10) / 12);  // the entries that are there, no trailer
 }
 
 TEST(HostileFiles, ASparseFileOfThreeGigabytesOnDisk) {
