@@ -91,6 +91,12 @@ struct Launch {
 
 void ClickView(ui::TfrmMain& w) { QTest::mouseClick(w.tbLauchImageViewer, Qt::LeftButton); }
 
+// The viewer is set through its dialog, then the file is viewed.
+void SetViewerThenView(ui::TfrmMain& w) {
+    w.SetExternalViewer1->trigger();
+    ClickView(w);
+}
+
 ui::TfrmMain& WithStoredViewer(Desk& d, const QByteArray& argument) {
     ui::StoreViewerLocation(QFile::decodeName(d.programs.AddProgram("viewer")));
     return d.Start(argument);
@@ -106,10 +112,7 @@ const Launch kLaunches[] = {
          });
          return d.Start(d.folder + "/sample.tif");
      },
-     [](ui::TfrmMain& w) {
-         w.SetExternalViewer1->trigger();
-         ClickView(w);
-     },
+     SetViewerThenView,
      "eog", [](Desk& d) { return QList<QByteArray>{d.folder + "/sample.tif"}; }, {}, {}},
     {"a program chosen from the executables of its folder",
      [](Desk& d) -> ui::TfrmMain& {
@@ -140,10 +143,7 @@ const Launch kLaunches[] = {
          });
          return d.Start(d.folder + "/sample.tif");
      },
-     [](ui::TfrmMain& w) {
-         w.SetExternalViewer1->trigger();
-         ClickView(w);
-     },
+     SetViewerThenView,
      "chosen", [](Desk& d) { return QList<QByteArray>{d.folder + "/sample.tif"}; }, {}, {}},
     {"a name that is not UTF-8, from the first argument",
      [](Desk& d) -> ui::TfrmMain& { return WithStoredViewer(d, d.folder + '/' + kNotUtf8); }, ClickView, "viewer",
