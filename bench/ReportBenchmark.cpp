@@ -6,7 +6,7 @@
 #include <QPageSize>
 #include <cstdio>
 
-#include "tiff/ListingView.h"
+#include "tiff/listing/ListingView.h"
 #include "report/PdfFileDevice.h"
 #include "report/TagReport.h"
 #include "tests/support/RecordingDevice.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tiff/ListingCapture.h"
+#include "tiff/listing/ListingCapture.h"
 #include "bench/LargeFile.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/listing/TiffDocument.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "bench/LargeFile.h"
-#include "tiff/ListingCapture.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/listing/ListingCapture.h"
+#include "tiff/listing/TiffDocument.h"
 #include "tools/TiffBuilder.h"
 #include "ui/Main.h"
 #include "ui/Program.h"

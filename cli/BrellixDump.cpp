@@ -7,13 +7,13 @@
 #include "cli/DumpListing.h"
 #include "cli/DumpOptions.h"
 #include "config/BuildConfig.h"
-#include "tiff/ListingCapture.h"
+#include "tiff/listing/ListingCapture.h"
 #ifdef BRELLIX_PDF_WRITER
 #include "cli/PdfReport.h"
 #else
 #include "cli/PdfHelper.h"
 #endif
-#include "tiff/TiffDocument.h"
+#include "tiff/listing/TiffDocument.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tiff/DisplayText.h"
-#include "tiff/ListingView.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/ListingView.h"
 
 namespace brellix::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tiff/ListingRow.h"
+#include "tiff/listing/ListingRow.h"
 
 namespace brellix::cli {
 

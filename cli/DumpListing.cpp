@@ -8,8 +8,8 @@
 
 #include "cli/JsonListingView.h"
 #include "cli/TableListingView.h"
-#include "tiff/DirectoryTree.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/facts/DirectoryTree.h"
+#include "tiff/listing/TiffDocument.h"
 
 namespace brellix::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/DumpOptions.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/listing/TiffDocument.h"
 
 namespace brellix::cli {
 

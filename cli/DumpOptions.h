@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tiff/Expected.h"
+#include "tiff/facts/Expected.h"
 
 namespace brellix::cli {
 

@@ -2,8 +2,8 @@
 
 #include "cli/CellText.h"
 #include "cli/ValueText.h"
-#include "tiff/IfdReader.h"
-#include "tiff/NumberText.h"
+#include "tiff/facts/IfdReader.h"
+#include "tiff/listing/NumberText.h"
 
 namespace brellix::cli {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "cli/OutputBuffer.h"
-#include "tiff/DirectoryTree.h"
-#include "tiff/EntryValues.h"
-#include "tiff/ListingCapture.h"
-#include "tiff/ListingView.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/facts/DirectoryTree.h"
+#include "tiff/facts/EntryValues.h"
+#include "tiff/listing/ListingCapture.h"
+#include "tiff/listing/ListingView.h"
+#include "tiff/listing/TiffDocument.h"
 
 namespace brellix::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tiff/ListingRow.h"
+#include "tiff/listing/ListingRow.h"
 
 namespace brellix::cli {
 

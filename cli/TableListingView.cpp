@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "cli/ValueText.h"
-#include "tiff/DisplayText.h"
+#include "tiff/listing/DisplayText.h"
 
 namespace brellix::cli {
 namespace {

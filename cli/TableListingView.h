@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/OutputBuffer.h"
-#include "tiff/EntryValues.h"
-#include "tiff/ListingView.h"
+#include "tiff/facts/EntryValues.h"
+#include "tiff/listing/ListingView.h"
 
 namespace brellix::cli {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "cli/CellText.h"
-#include "tiff/DisplayText.h"
-#include "tiff/EntryValueText.h"
-#include "tiff/NumberText.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/EntryValueText.h"
+#include "tiff/listing/NumberText.h"
 
 namespace brellix::cli {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tiff/EntryValues.h"
+#include "tiff/facts/EntryValues.h"
 
 namespace brellix::cli {
 

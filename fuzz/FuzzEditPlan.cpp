@@ -1,13 +1,13 @@
 // The editor's decision on where and what to write: for rows of a real
 // listing (and rows with fuzzed cells) and any file, it must never write a
 // byte outside the value of the ASCII entry the file holds at that place.
-#include "tiff/AsciiEdit.h"
-#include "tiff/EntryValue.h"
-#include "tiff/FieldType.h"
-#include "tiff/TiffEntry.h"
+#include "tiff/edit/AsciiEdit.h"
+#include "tiff/facts/EntryValue.h"
+#include "tiff/facts/FieldType.h"
+#include "tiff/facts/TiffEntry.h"
 #include "fuzz/FuzzInput.h"
-#include "tiff/ListingCapture.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/listing/ListingCapture.h"
+#include "tiff/listing/TiffDocument.h"
 
 using namespace brellix;
 

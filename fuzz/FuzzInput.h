@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tiff/ByteSource.h"
-#include "tiff/FileAccess.h"
+#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/FileAccess.h"
 
 namespace brellix::fuzz {
 

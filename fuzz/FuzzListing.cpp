@@ -1,11 +1,11 @@
 // Opens a file's bytes and lists every page in both display modes, every
 // directory its entries point to, and every entry's values.
 #include "fuzz/FuzzInput.h"
-#include "tiff/ListingCapture.h"
-#include "tiff/DirectoryTree.h"
-#include "tiff/EntryValues.h"
-#include "tiff/IfdReader.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/listing/ListingCapture.h"
+#include "tiff/facts/DirectoryTree.h"
+#include "tiff/facts/EntryValues.h"
+#include "tiff/facts/IfdReader.h"
+#include "tiff/listing/TiffDocument.h"
 
 using namespace brellix;
 

@@ -1,7 +1,7 @@
 // The report's layout and page count for any metrics: no hang, no division by
 // zero, no overflow; and the page loop on a device that only counts.
 #include "fuzz/FuzzInput.h"
-#include "tiff/ListingView.h"
+#include "tiff/listing/ListingView.h"
 #include "report/ReportLayout.h"
 #include "report/TagReport.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <system_error>
 
-#include "tiff/DisplayText.h"
+#include "tiff/listing/DisplayText.h"
 
 namespace brellix::report {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tiff/DisplayText.h"
+#include "tiff/listing/DisplayText.h"
 
 namespace brellix::report {
 

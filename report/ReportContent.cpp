@@ -1,7 +1,7 @@
 #include "report/ReportContent.h"
 
-#include "tiff/DisplayText.h"
-#include "tiff/ListingView.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/ListingView.h"
 
 namespace brellix::report {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tiff/ListingRow.h"
+#include "tiff/listing/ListingRow.h"
 
 namespace brellix::report {
 

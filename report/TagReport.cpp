@@ -5,7 +5,7 @@
 
 #include "config/BuildConfig.h"
 #include "report/CellFit.h"
-#include "tiff/DisplayText.h"
+#include "tiff/listing/DisplayText.h"
 
 namespace brellix::report {
 namespace {

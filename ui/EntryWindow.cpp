@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "tiff/DisplayText.h"
-#include "tiff/EntryValueText.h"
-#include "tiff/NumberText.h"
-#include "tiff/TagLabels.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/EntryValueText.h"
+#include "tiff/listing/NumberText.h"
+#include "tiff/listing/TagLabels.h"
 
 namespace brellix::ui {
 namespace {

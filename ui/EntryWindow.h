@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "tiff/EntryDetails.h"
+#include "tiff/listing/EntryDetails.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -1,7 +1,7 @@
 #include "ui/ListingCopy.h"
 
-#include "tiff/DisplayText.h"
-#include "tiff/ListingView.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/ListingView.h"
 
 namespace brellix::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tiff/ListingRow.h"
+#include "tiff/listing/ListingRow.h"
 
 namespace brellix::ui {
 

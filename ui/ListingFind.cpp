@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tiff/DisplayText.h"
-#include "tiff/ListingView.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/ListingView.h"
 
 namespace brellix::ui {
 namespace {

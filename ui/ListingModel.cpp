@@ -1,7 +1,7 @@
 #include "ui/ListingModel.h"
 
-#include "tiff/DisplayText.h"
-#include "tiff/ListingView.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/ListingView.h"
 
 namespace brellix::ui {
 

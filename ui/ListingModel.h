@@ -6,7 +6,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "tiff/ListingRow.h"
+#include "tiff/listing/ListingRow.h"
 
 namespace brellix::ui {
 

@@ -19,9 +19,9 @@
 #include <QToolBar>
 #include <QTreeView>
 
-#include "tiff/AsciiEditRun.h"
-#include "tiff/DisplayText.h"
-#include "tiff/EntryDetails.h"
+#include "tiff/edit/AsciiEditRun.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/EntryDetails.h"
 #include "ui/EntryWindow.h"
 #include "ui/ImageToolButton.h"
 #include "ui/Launches.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ui/ImageList.h"
-#include "tiff/ListingView.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/listing/ListingView.h"
+#include "tiff/listing/TiffDocument.h"
 #include "ui/platform/OpenDialog.h"
 #include "ui/platform/PrintDialog.h"
 

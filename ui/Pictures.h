@@ -2,7 +2,7 @@
 // The numbers of the 29 pictures of the image list shared by the toolbar and
 // the main menu. Numbers no command uses keep a plain page picture.
 
-#include "tiff/ListingView.h"
+#include "tiff/listing/ListingView.h"
 
 namespace brellix::ui {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tiff/FileAccess.h"
+#include "tiff/facts/FileAccess.h"
 
 namespace brellix::ui {
 

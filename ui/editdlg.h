@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "tiff/AsciiEditRun.h"
+#include "tiff/edit/AsciiEditRun.h"
 
 class QLabel;
 class QLineEdit;

@@ -19,7 +19,7 @@
 
 #include "report/ReportLayout.h"
 #include "tests/support/ScratchFolder.h"
-#include "tiff/ListingView.h"
+#include "tiff/listing/ListingView.h"
 #endif
 
 namespace {

@@ -6,7 +6,7 @@
 #include "report/CellFit.h"
 #include "report/TagReport.h"
 #include "tests/support/RecordingDevice.h"
-#include "tiff/ListingView.h"
+#include "tiff/listing/ListingView.h"
 
 using namespace brellix;
 using namespace brellix::report;

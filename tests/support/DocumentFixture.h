@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tiff/ListingCapture.h"
+#include "tiff/listing/ListingCapture.h"
 #include "tests/support/MemoryFiles.h"
 #include "tests/support/TiffBytes.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/listing/TiffDocument.h"
 
 namespace brellix::testing {
 

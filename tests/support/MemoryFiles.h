@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tiff/ByteSource.h"
-#include "tiff/FileAccess.h"
+#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/FileAccess.h"
 
 namespace brellix::testing {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "tests/support/TiffBytes.h"
-#include "tiff/AsciiEdit.h"
+#include "tiff/edit/AsciiEdit.h"
 
 using namespace brellix;
 using namespace brellix::testing;

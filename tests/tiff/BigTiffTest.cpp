@@ -1,6 +1,6 @@
 // BigTIFF: 8-byte offsets and counts, 20-byte entries, listed like classic pages.
 #include "tests/support/DocumentFixture.h"
-#include "tiff/AsciiEdit.h"
+#include "tiff/edit/AsciiEdit.h"
 
 using namespace brellix;
 using namespace brellix::testing;

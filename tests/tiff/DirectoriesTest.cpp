@@ -3,8 +3,9 @@
 // edited like pages.
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/TreeTiff.h"
-#include "tiff/DirectoryTree.h"
-#include "tiff/EntryDetails.h"
+#include "tiff/facts/DirectoryTree.h"
+#include "tiff/edit/AsciiEdit.h"
+#include "tiff/listing/EntryDetails.h"
 
 using namespace brellix;
 using namespace brellix::testing;

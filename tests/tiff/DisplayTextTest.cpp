@@ -1,8 +1,8 @@
 // How cells and paths are shown: visible control bytes, paths as the system names them.
 #include <gtest/gtest.h>
 
-#include "tiff/DisplayText.h"
-#include "tiff/ListingView.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/ListingView.h"
 
 using namespace brellix;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "tests/support/TiffBytes.h"
-#include "tiff/EntryValueText.h"
-#include "tiff/EntryValues.h"
+#include "tiff/listing/EntryValueText.h"
+#include "tiff/facts/EntryValues.h"
 
 using namespace brellix;
 using namespace brellix::testing;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tiff/NumberText.h"
+#include "tiff/listing/NumberText.h"
 
 using namespace brellix;
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "tiff/TagLabels.h"
+#include "tiff/listing/TagLabels.h"
 
 using namespace brellix;
 

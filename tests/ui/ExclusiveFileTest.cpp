@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "tests/ui/EditorFixture.h"
-#include "tiff/AsciiEdit.h"
+#include "tiff/edit/AsciiEdit.h"
 #include "ui/platform/ExclusiveFile.h"
 
 using namespace brellix;

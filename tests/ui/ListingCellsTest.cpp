@@ -9,7 +9,7 @@
 #include <QTreeView>
 
 #include "tests/ui/WindowFixture.h"
-#include "tiff/TiffDocument.h"
+#include "tiff/listing/TiffDocument.h"
 #include "ui/ListingCells.h"
 
 using namespace brellix;

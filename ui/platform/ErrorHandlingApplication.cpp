@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "tiff/DisplayText.h"
+#include "tiff/listing/DisplayText.h"
 #include "ui/platform/MessageBox.h"
 
 namespace brellix::ui {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "tiff/AsciiEditRun.h"
+#include "tiff/edit/AsciiEditRun.h"
 
 namespace brellix::ui {
 

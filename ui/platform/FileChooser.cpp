@@ -23,7 +23,7 @@
 
 #include <algorithm>
 
-#include "tiff/DisplayText.h"
+#include "tiff/listing/DisplayText.h"
 #include "ui/platform/StartProgram.h"
 
 namespace brellix::ui {

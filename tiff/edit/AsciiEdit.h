@@ -1,0 +1,92 @@
+#pragma once
+// Overwriting the text of an ASCII entry in place. The plan is read from the
+// listed row; before a byte is written the file is checked as it is now: it
+// must still be the TIFF file that was listed, with the same page at the same
+// place, the same entry and the same value bytes, so that nothing but the
+// value's own bytes is ever written, and only over what the user saw.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/ListedPlace.h"
+#include "tiff/facts/Expected.h"
+#include "tiff/listing/ListingRow.h"
+#include "tiff/facts/TiffLayout.h"
+
+namespace brellix {
+
+inline constexpr const char* kOnlyAsciiMessage = "Only ASCII values could be edited.";
+inline constexpr const char* kEditWrittenMessage = "Edited value written to file; File will now be reloaded;";
+inline constexpr const char* kNothingToWriteMessage =
+    "This ASCII value holds no characters, so there is nothing to write.";
+inline constexpr const char* kBadPositionMessage =
+    "The position of this value cannot be written to; nothing was written.";
+inline constexpr const char* kOutsideFileMessage =
+    "The value does not lie within the file as it is now; nothing was written.";
+inline constexpr const char* kFileChangedMessage =
+    "The file has changed since it was listed; nothing was written. The page will now be listed again.";
+inline constexpr const char* kNotSingleByteMessage =
+    "The new text holds characters that have no single-byte form; nothing was written.";
+inline constexpr const char* kTooLongMessage =
+    "This value is longer than 1 MiB and cannot be edited here; nothing was written.";
+inline constexpr const char* kOverStructureMessage =
+    "The value lies over the file's header or one of its directories; nothing was written.";
+
+// The longest value the editor loads and writes.
+inline constexpr uint64_t kMaxEditBytes = 1024 * 1024;
+
+// The "Type" cell trimmed of blanks and control characters and upper-cased.
+std::string NormalisedTypeCell(std::string_view type);
+
+// True when the row is an ASCII tag row, by its "Type" cell.
+bool IsAsciiRow(const ListingRow& row);
+
+// Where and how much an edit of a listed ASCII row writes.
+struct AsciiEditPlan {
+    uint64_t entryPosition = 0;  // "Tag Pos": the entry
+    uint16_t tag = 0;            // "Tag nr"
+    uint64_t count = 0;          // "Length": the value's bytes with its NUL
+    uint64_t valuePosition = 0;  // "Value Pos": where the value's bytes are
+    uint64_t length = 0;         // bytes to write: count - 1
+};
+
+// Reads the plan back from the row's cells, written in the display mode
+// `rowsHex` for a file of the given layout. A value short enough to live in
+// its entry must be listed there.
+Expected<AsciiEditPlan> PlanAsciiEdit(const ListingRow& row, bool rowsHex, const TiffLayout& layout);
+
+// The capital of a character as the editor holds typed text: a single-byte
+// (Latin-1) letter becomes its single-byte capital; a character whose capital
+// has no single-byte form (such as ß, ÿ and µ) stays as it is, so that case
+// never changes a text's length.
+uint32_t SingleByteCapital(uint32_t code);
+
+// The new value: the text padded with spaces or cut to `length` bytes.
+std::string FittedValue(std::string_view text, uint64_t length);
+
+// The file being edited, opened for reading and writing with no sharing.
+class EditTarget : public ByteSource {
+public:
+    // Writes exactly n bytes and puts them on disk; throws std::runtime_error
+    // with a message for the user when it cannot (the value may then be partly written).
+    virtual void WriteAt(uint64_t pos, const void* data, std::size_t n) = 0;
+};
+
+// Checks that the file is still the listed one at the plan's place (see the
+// top of this file) and returns the value's bytes. A file that has changed is
+// refused with listAgain set; values outside the file or over its header or
+// IFDs are refused as well.
+Expected<std::string> ReadListedValue(ByteSource& file, const ListedPlace& place, const AsciiEditPlan& plan);
+
+struct EditWritten {};
+
+// Checks the file under its lock as ReadListedValue does, requires the value
+// to be exactly `loadedValue` (what the user was shown), then writes the new
+// text padded or cut to the value's length. Nothing is allocated for the value
+// before it is known to lie in the file.
+Expected<EditWritten> ApplyAsciiEdit(EditTarget& file, const ListedPlace& place, const AsciiEditPlan& plan,
+                                     std::string_view loadedValue, std::string_view newText);
+
+}  // namespace brellix

@@ -1,0 +1,49 @@
+#pragma once
+// Entries that point to more IFDs than the page chain holds: SubIFDs, the
+// Exif, GPS and Interoperability IFDs, and any entry of type IFD or IFD8;
+// and the path from a page to one of those directories.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/TiffEntry.h"
+#include "tiff/facts/TiffLayout.h"
+
+namespace brellix {
+
+inline constexpr uint16_t kTagSubIfds = 330;
+inline constexpr uint16_t kTagExifIfd = 34665;
+inline constexpr uint16_t kTagGpsIfd = 34853;
+inline constexpr uint16_t kTagInteroperabilityIfd = 40965;
+
+// True when the entry's values are offsets of directories.
+bool PointsToDirectories(const TiffEntry& entry, const TiffLayout& layout);
+
+// The offsets the pointer entry holds, in order (at most the first 64 KiB of them).
+std::vector<uint64_t> DirectoryOffsets(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry,
+                                       uint64_t entryPosition);
+
+// What the listing calls the directory that offset `index` of the entry points to:
+// "Exif IFD", "GPS IFD", "Interoperability IFD", "SubIFD" (with its number from 1
+// when the entry holds several), "IFD of tag N".
+std::string DirectoryName(uint16_t tag, uint64_t index, uint64_t offsets);
+
+// One step from an IFD to a directory: the pointer entry (by its position in
+// its IFD and its tag), which of its offsets, and the offset it held.
+struct DirectoryStep {
+    uint64_t entryPosition = 0;
+    uint16_t tag = 0;
+    uint64_t index = 0;
+    uint64_t offsets = 1;  // how many the entry holds, for its name
+    uint64_t offset = 0;
+    bool operator==(const DirectoryStep&) const = default;
+};
+using DirectoryPath = std::vector<DirectoryStep>;
+
+// True when, starting at the IFD at `ifd`, each step's entry is still one of
+// its IFD's entries with the same tag, pointing at the same offset.
+bool FollowDirectoryPath(ByteSource& file, const TiffLayout& layout, uint64_t ifd, const DirectoryPath& path);
+
+}  // namespace brellix

@@ -1,0 +1,44 @@
+#pragma once
+// The directories reachable from a page through its pointer entries, found
+// with the rules of the page chain: a directory already seen (a page of the
+// chain among them) is not listed again, nor one beyond the end of the file,
+// and at most kMaxPageCount directories are listed from one page.
+
+#include <cstdint>
+#include <vector>
+
+#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/Directories.h"
+#include "tiff/facts/PageChain.h"
+#include "tiff/facts/TiffLayout.h"
+
+namespace brellix {
+
+enum class DirectoryState : uint8_t { Listed, Outside, Loop, Limit };
+
+// The lister's JSON name of a directory that is not listed: "outside the file", "loop", "limit".
+const char* DirectoryStateName(DirectoryState state);
+
+struct DirectoryNode {
+    DirectoryStep step;
+    DirectoryState state = DirectoryState::Listed;
+};
+
+class DirectoryTree {
+public:
+    DirectoryTree(ByteSource& file, const TiffLayout& layout, const PageChain& chain);
+
+    // The directories the IFD at `ifd` points to, in the order of its entries
+    // and of each entry's offsets. Those marked Listed count as seen from now
+    // on. Once the limit is reached one Limit node is given, then no more.
+    std::vector<DirectoryNode> Children(uint64_t ifd);
+
+private:
+    ByteSource& file_;
+    TiffLayout layout_;
+    VisitedOffsets visited_;
+    int listed_ = 0;
+    bool limitGiven_ = false;
+};
+
+}  // namespace brellix

@@ -1,0 +1,29 @@
+#pragma once
+// Where an entry's values live and what number its value field stands for.
+
+#include <cstdint>
+
+#include "tiff/facts/TiffEntry.h"
+
+namespace brellix {
+
+// The size of one value of the type in the layout's files, or 0 for a code the
+// layout does not define (classic TIFF defines 1 to 13, BigTIFF 16 to 18 as well).
+uint32_t DecodedValueSize(uint16_t fieldType, const TiffLayout& layout);
+
+// Bytes one value takes as the listing counts it: the type's size, and 4 for
+// codes the layout does not define (classic TIFF defines codes 1 to 13).
+uint32_t ListedValueSize(uint16_t fieldType, const TiffLayout& layout);
+
+// True when the entry's values fit in its value field, so that the field
+// holds the values themselves rather than their offset.
+bool ValueFitsInEntry(const TiffEntry& entry, const TiffLayout& layout);
+
+// The number the value field of a fitting entry stands for: each value decoded
+// in the file's byte order, composed as a little-endian reading of the field
+// would compose it, so that a file and its byte-swapped twin give the same
+// number. With no values (count 0) it is the field read as one number in the
+// file's order.
+uint64_t InlineValueNumber(const TiffEntry& entry, const TiffLayout& layout);
+
+}  // namespace brellix

@@ -1,0 +1,49 @@
+#pragma once
+// Every value of an IFD entry, decoded by its field type: what the listing's
+// single "Value" cell cannot show (arrays, all rationals, floats, every string).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/TiffEntry.h"
+#include "tiff/facts/TiffLayout.h"
+
+namespace brellix {
+
+// The most bytes of an entry's values that are decoded: 64 KiB.
+inline constexpr uint64_t kMaxValueBytes = 64 * 1024;
+
+enum class ValueKind : uint8_t {
+    Unsigned,        // BYTE, UNDEFINED, SHORT, LONG, IFD, LONG8, IFD8
+    Signed,          // SBYTE, SSHORT, SLONG, SLONG8
+    Rational,        // RATIONAL: numerator and denominator, unsigned
+    SignedRational,  // SRATIONAL
+    Real,            // FLOAT, DOUBLE
+    Text,            // ASCII
+    None,            // the values could not be decoded: see error
+};
+
+struct EntryValueList {
+    ValueKind kind = ValueKind::None;
+    // Unsigned and Signed: one number each (Signed as its two's complement);
+    // Rational and SignedRational: numerator and denominator in turn; Real:
+    // the bits of a double.
+    std::vector<uint64_t> numbers;
+    std::vector<std::string> strings;  // Text: the NUL-separated strings
+    uint64_t valuePosition = 0;        // where the values are: in the entry, or at its offset
+    std::vector<uint8_t> bytes;        // the values' bytes as stored, at most kMaxValueBytes
+    bool truncated = false;            // more values than kMaxValueBytes hold
+    const char* error = nullptr;       // "outside the file", "unknown type"; set with kind None
+
+    double Real(std::size_t i) const;
+    int64_t SignedNumber(std::size_t i) const { return static_cast<int64_t>(numbers[i]); }
+};
+
+// Reads and decodes the values of the entry found at `entryPosition`. The
+// list is reused: what it held is replaced.
+void ReadEntryValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t entryPosition,
+                     EntryValueList& out);
+
+}  // namespace brellix

@@ -1,0 +1,74 @@
+#include "tiff/facts/FileByteSource.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace brellix {
+
+FileByteSource::FileByteSource(const std::string& path) {
+    errno = 0;
+    file_.open(path, std::ios::in | std::ios::binary);
+    if (!file_.is_open()) {
+        const int err = errno;
+        std::string reason = err != 0 ? std::strerror(err) : "the file could not be opened";
+        throw std::runtime_error("Cannot open file \"" + path + "\". " + reason);
+    }
+    file_.seekg(0, std::ios::end);
+    const std::streamoff end = file_.tellg();
+    if (!file_ || end < 0) throw std::runtime_error("Cannot open file \"" + path + "\". Its size cannot be read");
+    size_ = static_cast<uint64_t>(end);
+}
+
+std::size_t FileByteSource::ReadDirect(uint64_t pos, char* out, std::size_t n) {
+    file_.clear();
+    file_.seekg(static_cast<std::streamoff>(pos), std::ios::beg);
+    if (!file_) return 0;
+    file_.read(out, static_cast<std::streamsize>(n));
+    return static_cast<std::size_t>(file_.gcount());
+}
+
+const FileByteSource::Block& FileByteSource::Fetch(uint64_t blockIndex) {
+    ++clock_;
+    if (recent_ && recent_->index == blockIndex) {  // most reads follow the one before
+        recent_->lastUse = clock_;
+        return *recent_;
+    }
+    Block* victim = &blocks_[0];
+    for (Block& b : blocks_) {
+        if (b.index == blockIndex) {
+            b.lastUse = clock_;
+            recent_ = &b;
+            return b;
+        }
+        if (b.lastUse < victim->lastUse) victim = &b;
+    }
+    victim->data.resize(kBlockSize);
+    victim->index = blockIndex;
+    victim->lastUse = clock_;
+    victim->filled = ReadDirect(blockIndex * kBlockSize, victim->data.data(), kBlockSize);
+    recent_ = victim;
+    return *victim;
+}
+
+std::size_t FileByteSource::ReadAt(uint64_t pos, void* out, std::size_t n) {
+    if (pos >= size_ || n == 0) return 0;
+    n = static_cast<std::size_t>(std::min<uint64_t>(n, size_ - pos));
+    char* dest = static_cast<char*>(out);
+    if (n >= kBlockSize) return ReadDirect(pos, dest, n);
+
+    std::size_t done = 0;
+    while (done < n) {
+        const uint64_t at = pos + done;
+        const Block& block = Fetch(at / kBlockSize);
+        const std::size_t within = static_cast<std::size_t>(at % kBlockSize);
+        if (within >= block.filled) break;
+        const std::size_t take = std::min(n - done, block.filled - within);
+        std::memcpy(dest + done, block.data.data() + within, take);
+        done += take;
+    }
+    return done;
+}
+
+}  // namespace brellix

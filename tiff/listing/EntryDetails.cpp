@@ -1,0 +1,42 @@
+#include "tiff/listing/EntryDetails.h"
+
+#include "tiff/facts/EntryValue.h"
+#include "tiff/facts/IfdReader.h"
+#include "tiff/listing/ListingView.h"
+#include "tiff/listing/NumberText.h"
+
+namespace brellix {
+
+std::optional<uint64_t> EntryPositionOfRow(const ListingRow& row, bool rowsHex) {
+    if (row.Caption().empty() || row.SubItemCount() <= kTagNr) return std::nullopt;
+    return ParsePosition(row.SubItem(kTagPos), rowsHex);
+}
+
+Expected<EntryDetails> ReadEntryDetails(const FileAccess& files, const ListedPlace& place, uint64_t entryPosition) {
+    const Refusal gone{kEntryGoneMessage, true};
+    std::unique_ptr<ByteSource> file;
+    try {
+        file = files.OpenRead(place.fileName);
+    } catch (const std::runtime_error& e) {
+        return Refusal{e.what()};
+    }
+    const TiffLayout& layout = place.layout;
+    // Still the page (and the directory) that was listed, holding an entry there.
+    const auto now = FindListedPlace(*file, place);
+    if (!now || !IsEntryOf(*file, layout, now->ifd, entryPosition)) return gone;
+
+    EntryDetails d;
+    d.number = (entryPosition - layout.EntryPosition(now->ifd, 0)) / layout.EntrySize() + 1;
+    d.position = entryPosition;
+    d.entryBytes.resize(layout.EntrySize());
+    if (file->ReadAt(entryPosition, d.entryBytes.data(), d.entryBytes.size()) != d.entryBytes.size()) return gone;
+    d.entry = DecodeEntry(d.entryBytes.data(), layout);
+    d.valuesInside = ValueFitsInEntry(d.entry, layout);
+    ReadEntryValues(*file, layout, d.entry, entryPosition, d.values);
+    const auto offsets = DirectoryOffsets(*file, layout, d.entry, entryPosition);
+    for (uint64_t index = 0; index < offsets.size(); ++index)
+        if (offsets[index] != 0) d.directories.push_back({entryPosition, d.entry.Tag, index, offsets.size(), offsets[index]});
+    return d;
+}
+
+}  // namespace brellix

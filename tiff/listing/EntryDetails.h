@@ -1,0 +1,41 @@
+#pragma once
+// Everything about one listed entry, read from the file for a closer look:
+// its fields, its bytes, every value decoded, and the directories it points to.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tiff/facts/ListedPlace.h"
+#include "tiff/listing/ListingRow.h"
+#include "tiff/facts/Directories.h"
+#include "tiff/facts/EntryValues.h"
+#include "tiff/facts/Expected.h"
+#include "tiff/facts/FileAccess.h"
+#include "tiff/facts/TiffEntry.h"
+
+namespace brellix {
+
+inline constexpr const char* kEntryGoneMessage =
+    "This entry is no longer where it was listed; the file has changed. The page will now be listed again.";
+
+struct EntryDetails {
+    uint64_t number = 0;    // from 1, within its IFD
+    uint64_t position = 0;  // of the entry's first byte
+    TiffEntry entry;
+    std::vector<uint8_t> entryBytes;  // the entry as stored: 12 bytes, 20 in BigTIFF
+    EntryValueList values;            // its values, and their bytes and position
+    bool valuesInside = false;        // the values live in the entry's own value field
+    // One step on from the listed IFD for each directory the entry points to.
+    std::vector<DirectoryStep> directories;
+};
+
+// Reads the entry at `entryPosition` of the IFD the rows were listed from
+// (`place`), after checking that the file still holds that IFD there.
+Expected<EntryDetails> ReadEntryDetails(const FileAccess& files, const ListedPlace& place, uint64_t entryPosition);
+
+// The rows' entry position as the row shows it ("Tag Pos" in the rows' base);
+// nothing for a row that is no tag row.
+std::optional<uint64_t> EntryPositionOfRow(const ListingRow& row, bool rowsHex);
+
+}  // namespace brellix

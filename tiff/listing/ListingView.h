@@ -1,0 +1,87 @@
+#pragma once
+// What the document shows its listing on: the list rows, the status panels,
+// the two page buttons and message boxes. The window, the command-line lister
+// and the tests each implement it.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tiff/listing/ListingRow.h"
+#include "tiff/facts/TiffEntry.h"
+
+namespace brellix {
+
+
+// Columns of the list, in order; sub-item k lies under column k + 1.
+inline constexpr const char* kColumnCaptions[] = {"Nr",    "Tag Pos", "Tag nr", "Taginfo",
+                                                  "Value", "Type",    "Length", "Value Pos"};
+inline constexpr int kColumnCount = 8;
+// Their widths in the window, in pixels; the report keeps their proportions.
+inline constexpr int kColumnWidths[] = {30, 60, 60, 150, 205, 100, 50, 60};
+// Positions, numbers and counts are shown right-aligned (the report aligns every cell left).
+inline constexpr bool kColumnRightAligned[] = {false, true, true, false, false, false, true, true};
+
+// Sub-item numbers of a tag row.
+enum SubItem : int { kTagPos = 0, kTagNr, kTagInfo, kValue, kType, kLength, kValuePos };
+
+// The first tag row of a listing.
+inline constexpr int kFirstTagRow = 5;
+
+// Texts of the three status panels before anything is listed.
+inline constexpr const char* kStartStatusTexts[3] = {"Filename", "Pages", "Fileinfo "};
+
+enum class PageButton { Previous, Next };
+
+// Pictures of the page buttons in the toolbar's image list.
+inline constexpr int kPreviousImage = 11;
+inline constexpr int kNextImage = 12;
+inline constexpr int kPreviousGreyImage = 13;
+inline constexpr int kNextGreyImage = 14;
+
+// What a listing knows of its IFD before its first row.
+struct ListingFacts {
+    bool complete = true;    // every entry the IFD claims was read from the file
+    std::size_t rows = 0;    // how many rows the listing will have, at most
+};
+
+class ListingView {
+public:
+    virtual ~ListingView() = default;
+
+    // True when the display mode is hexadecimal.
+    virtual bool HexMode() const = 0;
+
+    // A listing replaces every row of the list: BeginRows, then AddRow for each
+    // row in order, then EndRows. The row handed to AddRow is reused for the
+    // next one, so a view that keeps it copies it.
+    virtual void BeginRows(const ListingFacts& facts) = 0;
+    virtual void AddRow(const ListingRow& row) = 0;
+    virtual void EndRows() = 0;
+    // A view that only measures its rows (how many characters each cell takes)
+    // is handed a tag row's cell widths instead of the row.
+    virtual bool MeasuresOnly() const { return false; }
+    virtual void AddRowWidths(const std::array<std::size_t, kColumnCount>& widths) { (void)widths; }
+
+    // A tag row, with the entry it lists and the entry's file position; a
+    // view that shows more of an entry than its row overrides it.
+    virtual void AddEntryRow(const ListingRow& row, const TiffEntry& entry, uint64_t position) {
+        (void)entry;
+        (void)position;
+        AddRow(row);
+    }
+
+    // Sets the text of status panel 0, 1 or 2.
+    virtual void SetStatusText(int panel, const std::string& text) = 0;
+
+    virtual void SetPageButton(PageButton button, bool enabled, int imageIndex) = 0;
+
+    // A modal message box with an OK button.
+    virtual void ShowMessage(const std::string& text) = 0;
+
+    // The user's decimal separator, for the millimetre texts.
+    virtual char DecimalSeparator() const { return '.'; }
+};
+
+}  // namespace brellix

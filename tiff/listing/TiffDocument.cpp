@@ -1,0 +1,318 @@
+#include "tiff/listing/TiffDocument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "config/BuildConfig.h"
+#include "tiff/facts/ByteOrder.h"
+#include "tiff/facts/EntryValue.h"
+#include "tiff/facts/FieldType.h"
+#include "tiff/facts/IfdReader.h"
+#include "tiff/listing/NumberText.h"
+#include "tiff/listing/DisplayText.h"
+#include "tiff/listing/TagLabels.h"
+#include "tiff/listing/TagRow.h"
+
+namespace brellix {
+namespace {
+
+constexpr uint16_t kTagImageWidth = 256;
+constexpr uint16_t kTagImageLength = 257;
+constexpr uint16_t kTagResolutionUnit = 296;
+constexpr int32_t kCentimetreUnit = 3;
+
+// The number an entry's value field stands for: its values when they fit in
+// the field, otherwise the offset it holds.
+uint64_t FieldNumber(const TiffEntry& entry, const TiffLayout& layout) {
+    return ValueFitsInEntry(entry, layout) ? InlineValueNumber(entry, layout) : entry.ValueOffset;
+}
+
+// The first value held in the entry's field, for an entry whose values fit there.
+std::optional<uint64_t> FirstInlineValue(const TiffEntry& entry, const TiffLayout& layout) {
+    if (entry.Count == 0 || !ValueFitsInEntry(entry, layout)) return std::nullopt;
+    const uint8_t* field = entry.ValueField.data();
+    switch (ListedValueSize(entry.FieldType, layout)) {
+        case 1: return field[0];
+        case 2: return Read16(field, layout.bigEndian);
+        case 8: return Read64(field, layout.bigEndian);
+        default: return Read32(field, layout.bigEndian);
+    }
+}
+
+}  // namespace
+
+std::string ShortPathText(const std::string& path) {
+    // Characters are counted as the system names files: a UTF-8 sequence is one
+    // character, so that a cut never falls inside one.
+    const std::vector<std::size_t> starts = Utf8CharacterStarts(path);
+    if (starts.size() <= 30) return path;
+    return "..." + path.substr(starts[starts.size() - 31]);
+}
+
+const char* ByteOrderTextOf(const TiffLayout& layout) { return layout.bigEndian ? kBigEndianText : kLittleEndianText; }
+
+std::string CreditText() { return std::string("by the Brellix developers, ") + BRELLIX_HOMEPAGE_ADDRESS; }
+
+std::string CutShortText(const IfdReader& ifd) {
+    if (!ifd.CountRead()) return "Page cut short: its entry count lies beyond the end of the file";
+    const std::string declared = std::to_string(ifd.DeclaredCount());
+    const std::string listed = std::to_string(ifd.AvailableCount());
+    if (ifd.AvailableCount() == kMaxListedEntries)
+        return "Page listed in part: the first " + listed + " of " + declared + " entries";
+    return "Page cut short: " + listed + " of " + declared + " entries in the file";
+}
+
+TiffDocument::TiffDocument(ListingView& view, const FileAccess& files) : view_(view), files_(files) {}
+
+void TiffDocument::OpenTiffFile(const std::string& path) {
+    if (!files_.FileExists(path)) return;
+    fileName_ = path;
+    view_.SetStatusText(0, ShortPathText(path));
+    docStream_ = files_.OpenRead(path);  // an open error goes to the caller
+    fileSize_ = docStream_->Size();
+    const bool accepted = ReadPageChain();
+    docStream_.reset();
+    if (!accepted) {
+        view_.ShowMessage(kNotTiffMessage);
+        return;
+    }
+    listed_ = ListedDocument{fileName_, fileSize_, layout_, byteOrderText_, chain_};
+    currentPage_ = 1;
+    ShowPage(1);
+}
+
+bool TiffDocument::ReadPageChain() {
+    if (docStream_->Size() < 8) return false;
+    uint8_t head[16];
+    const std::size_t got = docStream_->ReadAt(0, head, sizeof head);
+    if (got < 8) return false;
+    std::memcpy(header_.data(), head, header_.size());
+    const auto mark = ReadTiffMark(head, got);
+    if (!mark) return false;
+    layout_ = *mark;
+    byteOrderText_ = ByteOrderTextOf(layout_);
+    firstIfdOffset_ = layout_.ReadOffset(head + layout_.HeaderSize() - layout_.OffsetSize());
+    if (firstIfdOffset_ == 0 || firstIfdOffset_ > fileSize_) return false;
+
+    AdoptChain(WalkPageChain(*docStream_, layout_, firstIfdOffset_, fileSize_, kMaxPages));
+    return true;
+}
+
+void TiffDocument::AdoptChain(const PageChain& chain) {
+    chain_ = chain;
+    pageCount_ = static_cast<int32_t>(chain_.offsets.size());
+    for (int32_t k = 1; k <= pageCount_; ++k) pageOffsets_[k] = chain_.offsets[static_cast<std::size_t>(k - 1)];
+}
+
+void TiffDocument::SetPageButtons(int32_t page) {
+    struct States {
+        bool next, previous;
+    };
+    // Later tests override earlier ones; when none holds the buttons keep their state.
+    std::optional<States> states;
+    if (page == 1 && pageCount_ > 1) states = States{true, false};
+    if (page == pageCount_ && page > 1) states = States{false, true};
+    if (page < pageCount_ && page > 1) states = States{true, true};
+    if (pageCount_ == 1) states = States{false, false};
+    if (!states) return;
+    view_.SetPageButton(PageButton::Next, states->next, states->next ? kNextImage : kNextGreyImage);
+    view_.SetPageButton(PageButton::Previous, states->previous, states->previous ? kPreviousImage : kPreviousGreyImage);
+}
+
+std::string DirectoryPathText(const DirectoryPath& path) {
+    std::string text;
+    for (const DirectoryStep& step : path) {
+        if (!text.empty()) text += ", ";
+        text += DirectoryName(step.tag, step.index, step.offsets) + " at " + std::to_string(step.offset);
+    }
+    return text;
+}
+
+void TiffDocument::AddSummaryRows(int32_t page, const DirectoryPath& path) {
+    row_ = ListingRow("", {"", "", "Filename", listed_.FileName});
+    row_.MarkValueAsPath();
+    view_.AddRow(row_);
+    view_.AddRow(ListingRow("", {"", "", "Total Pages", std::to_string(pageCount_)}));
+    const std::string current = path.empty() ? std::to_string(page) : std::to_string(page) + ", " + DirectoryPathText(path);
+    view_.AddRow(ListingRow("", {"", "", "Current Page", current}));
+    // A BigTIFF file says so beside its byte order.
+    const std::string order = listed_.Layout.IsBig() ? listed_.ByteOrderText + ", BigTIFF" : listed_.ByteOrderText;
+    view_.AddRow(ListingRow("", {"", "", "Byte order Header", order}));
+    view_.AddRow(ListingRow(""));
+}
+
+void TiffDocument::AddTrailerRows() {
+    const std::string version = std::string("Brellix Ver ") + BRELLIX_VERSION;
+    view_.AddRow(ListingRow(""));
+    view_.AddRow(ListingRow("", {"", "", version, CreditText()}));
+}
+
+std::string TiffDocument::SizeStatusText() const {
+    const PageMeasurements& m = measurements_;
+    const long double mmPerUnit = m.ResolutionUnit == kCentimetreUnit ? 10.0L : 25.4L;
+    const char separator = view_.DecimalSeparator();
+    std::string width, length;
+    if (m.XResolution != 0) width = MillimetreText(m.ImageWidth, m.XResolution, mmPerUnit, separator) + " mm;";
+    if (m.YResolution != 0) length = MillimetreText(m.ImageLength, m.YResolution, mmPerUnit, separator) + " mm";
+    return "Image width: " + width + "  Image length: " + length;
+}
+
+void TiffDocument::CaptureMeasurements(IfdReader& ifd) {
+    const TiffLayout& layout = listed_.Layout;
+    const TagRowSource source{*docStream_, layout, listed_.FileSize, scratch_};
+    // When a page holds a tag more than once, the last entry wins.
+    ifd.ForEach([&](const TiffEntry& entry, uint64_t, uint64_t) {
+        switch (entry.Tag) {
+            case kTagImageWidth:
+                measurements_.ImageWidth = static_cast<int32_t>(FieldNumber(entry, layout));
+                break;
+            case kTagImageLength:
+                measurements_.ImageLength = static_cast<int32_t>(FieldNumber(entry, layout));
+                break;
+            case kTagResolutionUnit:
+                measurements_.ResolutionUnit = static_cast<int32_t>(FirstInlineValue(entry, layout).value_or(0));
+                break;
+            case kTagXResolution:
+            case kTagYResolution: {
+                // Only a RATIONAL sets a resolution, and only one that reads as a 32-bit integer.
+                if (entry.FieldType != kTypeRational) break;
+                const auto resolution = RationalQuotient(source, entry);
+                if (resolution && *resolution <= INT32_MAX)
+                    (entry.Tag == kTagXResolution ? measurements_.XResolution : measurements_.YResolution) =
+                        static_cast<int32_t>(*resolution);
+                break;
+            }
+            default:
+                break;
+        }
+    });
+}
+
+void TiffDocument::ShowPage(int32_t page) { ListIfd(page, {}); }
+
+void TiffDocument::ShowDirectory(int32_t page, const DirectoryPath& path) { ListIfd(page, path); }
+
+void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
+    measurements_ = PageMeasurements{};
+    SetPageButtons(page);
+    currentPage_ = page;
+    try {
+        docStream_ = files_.OpenRead(listed_.FileName);
+    } catch (const std::exception&) {
+        // The file cannot be opened now (gone, or no longer readable): listing a
+        // page reports nothing, and the rows and status panels stay as they were.
+        return;
+    }
+
+    std::string pageText = "Page " + std::to_string(page) + " of " + std::to_string(pageCount_);
+    if (!path.empty()) pageText += ", " + DirectoryName(path.back().tag, path.back().index, path.back().offsets);
+    view_.SetStatusText(1, pageText);
+    // Pages without an offset in the table (0, or above PageCount) list the summary only.
+    const bool hasPage = page >= 1 && page <= pageCount_;
+    const uint64_t offset = path.empty() ? (hasPage ? pageOffsets_[page] : 0) : path.back().offset;
+    std::optional<IfdReader> ifd;
+    if (hasPage && offset <= listed_.FileSize) {
+        ifd.emplace(*docStream_, listed_.Layout, offset);
+        CaptureMeasurements(*ifd);
+        // A page whose entries are not all in the file says so, never showing figures of another.
+        view_.SetStatusText(2, ifd->Complete() ? SizeStatusText() : CutShortText(*ifd));
+    }
+
+    constexpr std::size_t kSummaryAndTrailerRows = 7;
+    view_.BeginRows(ListingFacts{!ifd || ifd->Complete(), (ifd ? ifd->AvailableCount() : 0) + kSummaryAndTrailerRows});
+    AddSummaryRows(page, path);
+    if (ifd) {
+        ifd->ForEach([this](const TiffEntry& entry, uint64_t position, uint64_t number) {
+            AddTagRow(entry, position, number);
+        });
+        if (ifd->Complete()) AddTrailerRows();
+    }
+    view_.EndRows();
+    origin_ = RowsOrigin{page, hasPage ? pageOffsets_[page] : 0, ifd ? ifd->Offset() : 0, view_.HexMode(), path};
+    docStream_.reset();
+}
+
+void TiffDocument::ListAgain() { ListIfd(currentPage_, origin_.page == currentPage_ ? origin_.path : DirectoryPath{}); }
+
+void TiffDocument::RefreshAndShowPage(int32_t page) {
+    // A directory listed is listed again when the page still leads there the same way.
+    DirectoryPath path = origin_.page == page ? origin_.path : DirectoryPath{};
+    try {
+        const auto stream = files_.OpenRead(listed_.FileName);
+        const auto now = ReadFileChain(*stream);
+        if (!now) return;
+        const TiffLayout& layout = now->header.layout;
+        listed_.FileSize = now->size;
+        listed_.Layout = layout;
+        listed_.ByteOrderText = ByteOrderTextOf(layout);
+        listed_.Chain = now->chain;
+        const auto& offsets = listed_.Chain.offsets;
+        if (page < 1 || static_cast<std::size_t>(page) > offsets.size() ||
+            !FollowDirectoryPath(*stream, layout, offsets[static_cast<std::size_t>(page - 1)], path))
+            path.clear();
+    } catch (const std::exception&) {
+        return;  // the file cannot be opened now: the listing stays as it is, and nothing is reported
+    }
+    AdoptChain(listed_.Chain);
+    ListIfd(std::clamp(page, 1, pageCount_), path);
+}
+
+ListedPlace TiffDocument::PlaceOfRows() const {
+    return ListedPlace{listed_.FileName, listed_.Layout, origin_.page, origin_.pageIfd, origin_.path};
+}
+
+namespace {
+
+// Cells into the row the list shows.
+struct RowCells {
+    ListingRow& row;
+    bool hex;
+    void Caption(uint64_t number) { row.Reset(UnsignedChars(number).View()); }
+    void Position(uint64_t position) { row.AddSubItem(PositionChars(position, hex).View()); }
+    void Tag(uint16_t tag) { row.AddSubItem(ModeChars(tag, hex).View()); }
+    void Text(std::string_view text) { row.AddSubItem(text); }
+    void Value(std::string_view text, bool cut) {
+        row.AddSubItem(text);
+        if (cut) row.MarkValueCut();
+    }
+    void Signed32(uint32_t bits) { row.AddSubItem(DecimalChars(bits).View()); }
+    void Unsigned(uint64_t value) { row.AddSubItem(UnsignedChars(value).View()); }
+};
+
+// Only the number of characters each cell of the row takes on screen.
+struct WidthCells {
+    std::array<std::size_t, kColumnCount>& widths;
+    bool hex;
+    int column = 0;
+    void Put(std::size_t width) { widths[static_cast<std::size_t>(column++)] = width; }
+    void Caption(uint64_t number) {
+        widths.fill(0);
+        column = 0;
+        Put(DecimalWidth(number));
+    }
+    void Position(uint64_t position) { Put(PositionWidth(position, hex)); }
+    void Tag(uint16_t tag) { Put(PositionWidth(tag, hex)); }
+    void Text(std::string_view text) { Put(CellDisplayWidth(text)); }
+    void Value(std::string_view text, bool cut) { Put(CellDisplayWidth(text) + (cut ? 1 : 0)); }
+    void Signed32(uint32_t bits) { Put(Signed32Width(bits)); }
+    void Unsigned(uint64_t value) { Put(DecimalWidth(value)); }
+};
+
+}  // namespace
+
+void TiffDocument::AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t number) {
+    const TagRowSource source{*docStream_, listed_.Layout, listed_.FileSize, scratch_};
+    if (view_.MeasuresOnly()) {
+        std::array<std::size_t, kColumnCount> widths{};
+        WidthCells cells{widths, view_.HexMode()};
+        MakeTagRow(source, entry, position, number, cells, kMaxCellBytes);
+        view_.AddRowWidths(widths);
+        return;
+    }
+    RowCells cells{row_, view_.HexMode()};
+    MakeTagRow(source, entry, position, number, cells, kMaxCellBytes);
+    view_.AddEntryRow(row_, entry, position);
+}
+
+}  // namespace brellix

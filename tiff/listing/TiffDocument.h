@@ -1,0 +1,164 @@
+#pragma once
+// The open document: header, byte order, page chain, and the listing of one page.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tiff/facts/ListedPlace.h"
+#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/Directories.h"
+#include "tiff/facts/FileAccess.h"
+#include "tiff/listing/ListingView.h"
+#include "tiff/facts/PageChain.h"
+#include "tiff/facts/TiffEntry.h"
+#include "tiff/facts/TiffLayout.h"
+
+namespace brellix {
+
+class IfdReader;
+
+inline constexpr const char* kNotTiffMessage =
+    "This is not a valid TIF file or the file is corrupt. Please select another file";
+inline constexpr const char* kLittleEndianText = "Intel / Little-endian (IBM)";
+inline constexpr const char* kBigEndianText = "Motorola / Big-endian (Mac)";
+
+// The most bytes of a value that a cell holds: 64 KiB.
+inline constexpr uint64_t kMaxCellBytes = 64 * 1024;
+
+// The file whose page table and rows are in use. It changes only when a file
+// is accepted, so that after a rejected file the pages of the document still
+// listed are read from that document, never from the rejected one.
+struct ListedDocument {
+    std::string FileName;
+    uint64_t FileSize = 0;
+    TiffLayout Layout;
+    std::string ByteOrderText;
+    PageChain Chain;
+};
+
+// The measurements of the page listed last, for status panel 2.
+struct PageMeasurements {
+    int32_t XResolution = 0;
+    int32_t YResolution = 0;
+    int32_t ImageWidth = 0;
+    int32_t ImageLength = 0;
+    int32_t ResolutionUnit = 0;  // tag 296; 3 means centimetres
+};
+
+class TiffDocument {
+public:
+    static constexpr int kMaxPages = kMaxPageCount;
+
+    explicit TiffDocument(ListingView& view, const FileAccess& files = DiskFiles());
+
+    // Checks and opens the file at path and lists its first page. A path that
+    // names no file is ignored; a file that cannot be opened throws
+    // std::runtime_error; a file that is not TIFF shows kNotTiffMessage.
+    void OpenTiffFile(const std::string& path);
+
+    // Lists page `page` of the listed document. Never throws.
+    void ShowPage(int32_t page);
+
+    // Lists the directory that `path` leads to from page `page`, in the row
+    // form of a page; its summary rows say which directory of which page it is.
+    // Never throws.
+    void ShowDirectory(int32_t page, const DirectoryPath& path);
+
+    // Lists again what was listed last for the current page: the page, or
+    // the directory of it. Never throws.
+    void ListAgain();
+
+    // Reads the listed document's header and page chain again, as another
+    // program may have changed them, then lists the page (the last one when
+    // the chain has become shorter), or the directory of it listed last when
+    // the page still leads there. When the file can no longer be read or is
+    // no longer TIFF, the listing stays as it is. Never throws.
+    void RefreshAndShowPage(int32_t page);
+
+    // The document state, as the last open and listing left it.
+    const std::string& FileName() const { return fileName_; }
+    uint64_t FileSize() const { return fileSize_; }  // the file's true size
+    const std::array<uint8_t, 8>& Header() const { return header_; }
+    bool BigEndian() const { return layout_.bigEndian; }
+    TiffFormat Format() const { return layout_.format; }
+    const std::string& ByteOrderText() const { return byteOrderText_; }
+    uint64_t FirstIfdOffset() const { return firstIfdOffset_; }
+    // Entries 1 to PageCount() are the offsets of the pages' IFDs.
+    const std::array<uint64_t, kMaxPages + 1>& PageOffsets() const { return pageOffsets_; }
+    int32_t PageCount() const { return pageCount_; }
+    int32_t CurrentPage() const { return currentPage_; }
+    const PageMeasurements& Measurements() const { return measurements_; }
+    const ListedDocument& Listed() const { return listed_; }
+
+    // Where the rows shown last were read from, and the display mode they
+    // were written in (page 0: nothing has been listed).
+    struct RowsOrigin {
+        int32_t page = 0;
+        uint64_t pageIfd = 0;    // the page's IFD
+        uint64_t ifdOffset = 0;  // the IFD listed: the page's, or the directory's
+        bool hex = false;
+        DirectoryPath path;      // empty for the page itself
+    };
+    const RowsOrigin& Origin() const { return origin_; }
+    // The same as the place an edit of those rows checks the file against.
+    ListedPlace PlaceOfRows() const;
+
+private:
+    // Validates the header of the open stream and walks its IFD chain.
+    bool ReadPageChain();
+    // Makes the chain the document's: its table of pages and their count.
+    void AdoptChain(const PageChain& chain);
+
+    void ListIfd(int32_t page, const DirectoryPath& path);
+    void SetPageButtons(int32_t page);
+    void AddSummaryRows(int32_t page, const DirectoryPath& path);
+    void AddTrailerRows();
+    void CaptureMeasurements(IfdReader& ifd);
+    std::string SizeStatusText() const;
+
+    // Appends the row of `entry`, found at file position `position` as entry
+    // `number` of its IFD (or only its cells' widths, to a view that measures).
+    void AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t number);
+
+    ListingView& view_;
+    const FileAccess& files_;
+    std::unique_ptr<ByteSource> docStream_;  // open only inside OpenTiffFile and ShowPage
+
+    std::string fileName_;
+    uint64_t fileSize_ = 0;
+    std::array<uint8_t, 8> header_{};
+    TiffLayout layout_;
+    std::string byteOrderText_;
+    std::array<uint64_t, kMaxPages + 1> pageOffsets_{};
+    uint64_t firstIfdOffset_ = 0;
+    int32_t pageCount_ = 0;
+    int32_t currentPage_ = 0;
+    PageChain chain_;
+    PageMeasurements measurements_;
+
+    ListedDocument listed_;
+    RowsOrigin origin_;
+    ListingRow row_;       // the row being built, reused
+    std::string scratch_;  // a value read for a row, reused
+};
+
+// Status panel 0's text for a path: whole up to 30 characters, otherwise
+// "..." and its last 31 characters.
+std::string ShortPathText(const std::string& path);
+
+// The byte order's text for the "Byte order Header" row.
+const char* ByteOrderTextOf(const TiffLayout& layout);
+
+// The trailer row's credit text.
+std::string CreditText();
+
+// Status panel 2's text for a page whose entries could not all be read.
+std::string CutShortText(const IfdReader& ifd);
+
+// Which directory a path leads to, for the summary rows and the status bar:
+// "Exif IFD at 1234", steps joined by ", ".
+std::string DirectoryPathText(const DirectoryPath& path);
+
+}  // namespace brellix
