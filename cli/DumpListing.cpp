@@ -64,7 +64,7 @@ public:
                 document_.ShowPage(page);
             }
             if (!view_.Listed()) return Unreadable(o_);
-            const uint64_t ifd = document_.PageOffsets()[static_cast<std::size_t>(page)];
+            const uint64_t ifd = document_.PageOffset(page);
             if (o_.values) view_.WriteEntries(*file_, document_.Listed().Layout, ifd);
             if (o_.subIfds) {
                 DirectoryTree tree(*file_, document_.Listed().Layout, document_.Listed().Chain);
@@ -133,7 +133,7 @@ public:
             if (o_.subIfds) {
                 DirectoryTree tree(*file_, document_.Listed().Layout, document_.Listed().Chain);
                 DirectoryPath path;
-                if (!Directories(tree, page, document_.PageOffsets()[static_cast<std::size_t>(page)], path))
+                if (!Directories(tree, page, document_.PageOffset(page), path))
                     return Unreadable(o_);
             }
             if (!out_.Checkpoint()) return WriteFailure(out_);

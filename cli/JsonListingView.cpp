@@ -57,9 +57,9 @@ void JsonListingView::WriteDocumentStart() {
     out += ", \"pageCount\": ";
     AppendNumber(out, static_cast<uint64_t>(document_->PageCount()));
     out += ", \"pageOffsets\": [";
-    for (int k = 1; k <= document_->PageCount(); ++k) {
-        if (k > 1) out += ", ";
-        AppendNumber(out, document_->PageOffsets()[static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < document_->PageOffsets().size(); ++k) {
+        if (k > 0) out += ", ";
+        AppendNumber(out, document_->PageOffsets()[k]);
     }
     out += "], \"chainEnd\": \"";
     out += ChainEndName(listed.Chain.end);

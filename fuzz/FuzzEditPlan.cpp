@@ -1,6 +1,6 @@
-// The editor's decision on where and what to write: for rows of a real
-// listing (and rows with fuzzed cells) and any file, it must never write a
-// byte outside the value of the ASCII entry the file holds at that place.
+// The editor's decision on where and what to write: for entries of a real
+// listing (and made-up entries) and any file, it must never write a byte
+// outside the value of the ASCII entry the file holds at that place.
 #include "tiff/edit/AsciiEdit.h"
 #include "tiff/facts/EntryValue.h"
 #include "tiff/facts/FieldType.h"
@@ -35,11 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::FuzzInput in(data, size);
     const uint8_t choice = in.Take<uint8_t>();
     const bool hex = choice & 1;
-    const bool fuzzCells = choice & 2;
+    const bool madeUp = choice & 2;
     const uint16_t rowIndex = in.Take<uint16_t>();
-    std::string cells[4];
-    if (fuzzCells)
-        for (std::string& c : cells) c = in.TakeText(12);
+    // A made-up listed entry: the editor must hold to the file whatever it is told.
+    ListedEntry invented;
+    invented.position = in.Take<uint32_t>();
+    invented.entry.Tag = in.Take<uint16_t>();
+    invented.entry.FieldType = kTypeAscii;
+    invented.entry.Count = in.Take<uint32_t>();
+    invented.entry.ValueOffset = in.Take<uint32_t>();
     const std::vector<uint8_t> file = in.Rest();
 
     fuzz::OneFile files(file);
@@ -48,23 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     TiffDocument doc(view, files);
     doc.OpenTiffFile("/fuzz.tif");
     if (doc.PageCount() > 1) doc.ShowPage(1 + rowIndex % doc.PageCount());
-    ListingRow row = view.rows.empty() ? ListingRow("") : view.rows[rowIndex % view.rows.size()];
-    if (fuzzCells) {
-        ListingRow changed(row.Caption());
-        for (int k = 0; k < ListingRow::kMaxSubItems; ++k) {
-            std::string_view cell = row.SubItemOrEmpty(k);
-            if (k == kTagPos) cell = cells[0];
-            if (k == kTagNr) cell = cells[1];
-            if (k == kLength) cell = cells[2];
-            if (k == kValuePos) cell = cells[3];
-            if (k == kType) cell = "Ascii";
-            changed.AddSubItem(cell);
-        }
-        row = changed;
-    }
+    const ListingRow row = view.rows.empty() ? ListingRow("") : view.rows[rowIndex % view.rows.size()];
+    if (!madeUp && !row.Entry()) return 0;
+    const ListedEntry listed = madeUp ? invented : *row.Entry();
 
     const TiffLayout layout = doc.Listed().Layout;
-    const auto plan = PlanAsciiEdit(row, hex, layout);
+    const auto plan = PlanAsciiEdit(listed, layout);
     if (!plan) return 0;
     BRELLIX_FUZZ_CHECK(plan->length + 1 == plan->count && plan->length >= 1 && plan->length <= kMaxEditBytes);
     CheckedTarget target(file);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ListingCapture view;
     TiffDocument doc(view, files);
     doc.OpenTiffFile("/fuzz.tif");
-    BRELLIX_FUZZ_CHECK(doc.PageCount() >= 0 && doc.PageCount() <= TiffDocument::kMaxPages);
+    BRELLIX_FUZZ_CHECK(doc.PageCount() >= 0 && doc.PageCount() <= kMaxChainPages);
     for (bool hex : {false, true}) {
         view.hexMode = hex;
         for (int page = 0; page <= doc.PageCount() + 1; ++page) {
@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         while (!pending.empty()) {
             const DirectoryPath path = pending.back();
             pending.pop_back();
-            const uint64_t ifd = path.empty() ? doc.PageOffsets()[static_cast<std::size_t>(page)] : path.back().offset;
+            const uint64_t ifd = path.empty() ? doc.PageOffset(page) : path.back().offset;
             if (!path.empty()) {
                 doc.ShowDirectory(page, path);
-                BRELLIX_FUZZ_CHECK(view.rows.size() >= 5 && ++listed <= kMaxPageCount);
+                BRELLIX_FUZZ_CHECK(view.rows.size() >= 5 && ++listed <= kMaxDirectoriesPerPage);
             }
             IfdReader reader(file, layout, ifd);
             reader.ForEach([&](const TiffEntry& entry, uint64_t position, uint64_t) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "tiff/listing/EntryDetails.h"
+#include "tiff/facts/EntryDetails.h"
 
 class QLabel;
 class QPlainTextEdit;

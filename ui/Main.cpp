@@ -20,8 +20,9 @@
 #include <QTreeView>
 
 #include "tiff/edit/AsciiEditRun.h"
+#include "tiff/listing/EditableRow.h"
 #include "tiff/listing/DisplayText.h"
-#include "tiff/listing/EntryDetails.h"
+#include "tiff/facts/EntryDetails.h"
 #include "ui/EntryWindow.h"
 #include "ui/ImageToolButton.h"
 #include "ui/Launches.h"
@@ -423,8 +424,13 @@ void TfrmMain::Editasciidata1Click() {
     // The rows describe the listed document, which after a rejected file is not
     // the file last named: the edit checks and writes the document the rows came from.
     const ListingRow row = Rows()[static_cast<std::size_t>(selected)];
+    if (!IsAsciiRow(row) || !row.Entry()) {
+        ShowMessage(kOnlyAsciiMessage);
+        return;
+    }
     DiskEditFiles writer;
-    const EditResult result = RunAsciiEdit(row, Document.Origin().hex, Document.PlaceOfRows(), files_, writer, *editor_);
+    const ShownValue shown{row.SubItem(kValue), row.ValueCut()};
+    const EditResult result = RunAsciiEdit(*row.Entry(), shown, Document.PlaceOfRows(), files_, writer, *editor_);
     if (!result.message.empty()) ShowMessage(result.message);
     if (result.listAgain) Document.RefreshAndShowPage(Document.CurrentPage());
 }
@@ -490,9 +496,9 @@ void TfrmMain::tbAboutClick() {
 void TfrmMain::EntryWindowClick() {
     const int selected = SelectedRow();
     if (selected < 0) return;
-    const auto position = EntryPositionOfRow(Rows()[static_cast<std::size_t>(selected)], Document.Origin().hex);
-    if (!position) return;  // a summary, blank or trailer row
-    const auto details = ReadEntryDetails(files_, Document.PlaceOfRows(), *position);
+    const ListedEntry* listed = Rows()[static_cast<std::size_t>(selected)].Entry();
+    if (!listed) return;  // a summary, blank or trailer row
+    const auto details = ReadEntryDetails(files_, Document.PlaceOfRows(), listed->position);
     if (!details) {
         ShowMessage(details.Message());
         if (details.Failure().listAgain) Document.RefreshAndShowPage(Document.CurrentPage());

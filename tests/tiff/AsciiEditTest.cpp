@@ -6,14 +6,22 @@
 
 #include "tests/support/TiffBytes.h"
 #include "tiff/edit/AsciiEdit.h"
+#include "tiff/facts/FieldType.h"
+#include "tiff/listing/EditableRow.h"
 
 using namespace brellix;
 using namespace brellix::testing;
 
 namespace {
 
-ListingRow TagRow(const char* tagPos, const char* tagNr, const char* type, const char* length, const char* valuePos) {
-    return ListingRow("1", {tagPos, tagNr, "Software           ", "OLD", type, length, valuePos});
+// An entry as a listing read it, at `position`.
+ListedEntry Listed(uint64_t position, uint16_t tag, uint16_t type, uint64_t count, uint64_t valueOffset) {
+    TiffEntry e;
+    e.Tag = tag;
+    e.FieldType = type;
+    e.Count = count;
+    e.ValueOffset = valueOffset;
+    return ListedEntry{e, position};
 }
 
 const TiffLayout kClassicLe{TiffFormat::Classic, false};
@@ -59,64 +67,58 @@ ListedPlace Page(int page, bool big = false) {
 
 }  // namespace
 
-TEST(AsciiEditPlan, ReadsTheRowInTheBaseItWasListedIn) {
-    const auto dec = PlanAsciiEdit(TagRow("34", "305", "Ascii", "10", "58"), false, kClassicLe);
-    const auto hex = PlanAsciiEdit(TagRow("22", "131", "Ascii", "10", "3A"), true, kClassicLe);
-    ASSERT_TRUE(dec) << dec.Message();
-    ASSERT_TRUE(hex) << hex.Message();
-    for (const AsciiEditPlan& p : {*dec, *hex}) {
-        EXPECT_EQ(p.entryPosition, 34u);
-        EXPECT_EQ(p.tag, 305);
-        EXPECT_EQ(p.count, 10u);
-        EXPECT_EQ(p.valuePosition, 58u);
-        EXPECT_EQ(p.length, 9u);
-    }
-    const auto inside = PlanAsciiEdit(TagRow("10", "305", "Ascii", "4", "18"), false, kClassicLe);
+TEST(AsciiEditPlan, IsMadeFromTheListedEntry) {
+    const auto out = PlanAsciiEdit(Listed(34, 305, kTypeAscii, 10, 58), kClassicLe);
+    ASSERT_TRUE(out) << out.Message();
+    EXPECT_EQ(out->entryPosition, 34u);
+    EXPECT_EQ(out->tag, 305);
+    EXPECT_EQ(out->count, 10u);
+    EXPECT_EQ(out->valuePosition, 58u);
+    EXPECT_EQ(out->length, 9u);
+    // A value that fits lives in the entry's own field, whatever number its bytes make.
+    const auto inside = PlanAsciiEdit(Listed(10, 305, kTypeAscii, 4, 4407873), kClassicLe);
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside->valuePosition, 18u);
-    // True positions beyond 4 GiB, in both bases.
-    const auto far = PlanAsciiEdit(TagRow("4294967306", "270", "Ascii", "20", "4294967400"), false, kClassicLe);
+    // True positions beyond 4 GiB.
+    const auto far = PlanAsciiEdit(Listed(4294967306u, 270, kTypeAscii, 20, 4294967400u), kClassicLe);
     ASSERT_TRUE(far);
     EXPECT_EQ(far->entryPosition, 4294967306u);
     EXPECT_EQ(far->valuePosition, 4294967400u);
-    const auto farHex = PlanAsciiEdit(TagRow("10000000A", "10E", "Ascii", "20", "100000068"), true, kClassicLe);
-    ASSERT_TRUE(farHex);
-    EXPECT_EQ(farHex->valuePosition, 0x100000068u);
     // A BigTIFF value of up to eight bytes lives at the entry + 12.
-    const auto big = PlanAsciiEdit(TagRow("16", "305", "Ascii", "8", "28"), false, TiffLayout{TiffFormat::Big, false});
+    ListedEntry bigEntry = Listed(16, 305, kTypeAscii, 8, 0);
+    bigEntry.entry.FieldSize = 8;
+    const auto big = PlanAsciiEdit(bigEntry, TiffLayout{TiffFormat::Big, false});
     ASSERT_TRUE(big);
+    EXPECT_EQ(big->valuePosition, 28u);
     EXPECT_EQ(big->length, 7u);
 }
 
-TEST(AsciiEditPlan, RefusesRowsItCannotWrite) {
+TEST(AsciiEditPlan, RefusesEntriesItCannotWrite) {
     const struct {
-        ListingRow row;
-        bool hex;
+        ListedEntry listed;
         const char* message;
     } cases[] = {
-        {ListingRow("", {"", "", "Filename", "/x.tif"}), false, kOnlyAsciiMessage},
-        {ListingRow(""), false, kOnlyAsciiMessage},
-        {TagRow("34", "305", "Short", "1", "42"), false, kOnlyAsciiMessage},
-        {TagRow("34", "305", "Ascii", "1", "42"), false, kNothingToWriteMessage},
-        {TagRow("34", "305", "Ascii", "0", "42"), false, kNothingToWriteMessage},
+        {Listed(34, 305, kTypeShort, 1, 42), kOnlyAsciiMessage},
+        {Listed(34, 305, kTypeUndefined, 20, 42), kOnlyAsciiMessage},
+        {Listed(34, 305, kTypeAscii, 1, 42), kNothingToWriteMessage},
+        {Listed(34, 305, kTypeAscii, 0, 42), kNothingToWriteMessage},
         // A count of 2^31 + 5 is listed as a negative number; it is far too long, not empty.
-        {TagRow("34", "305", "Ascii", "-2147483643", "42"), false, kTooLongMessage},
-        {TagRow("34", "305", "Ascii", "1048578", "42"), false, kTooLongMessage},
-        {TagRow("34", "305", "Ascii", "20", "-1"), false, kBadPositionMessage},
-        {TagRow("34", "305", "Ascii", "20", "3A"), false, kBadPositionMessage},  // hex text read in decimal
-        {TagRow("34", "305", "Ascii", "20", "0x3A"), true, kBadPositionMessage},
-        {TagRow("34", "70000", "Ascii", "20", "58"), false, kBadPositionMessage},
-        // A short value must be the one inside its own entry, never the number its bytes make.
-        {TagRow("34", "305", "Ascii", "4", "4407873"), false, kBadPositionMessage},
+        {Listed(34, 305, kTypeAscii, 0x80000005u, 42), kTooLongMessage},
+        {Listed(34, 305, kTypeAscii, 1048578, 42), kTooLongMessage},
     };
     for (const auto& c : cases) {
-        const auto result = PlanAsciiEdit(c.row, c.hex, kClassicLe);
+        const auto result = PlanAsciiEdit(c.listed, kClassicLe);
         ASSERT_FALSE(result) << c.message;
         EXPECT_EQ(result.Message(), c.message);
     }
     // The longest value that may be edited: 1 MiB.
-    EXPECT_TRUE(PlanAsciiEdit(TagRow("34", "305", "Ascii", "1048577", "42"), false, kClassicLe));
-    EXPECT_TRUE(IsAsciiRow(TagRow("1", "2", " \tascii \x01", "5", "9")));
+    EXPECT_TRUE(PlanAsciiEdit(Listed(34, 305, kTypeAscii, 1048577, 42), kClassicLe));
+}
+
+TEST(AsciiEditPlan, TheEditButtonFollowsTheTypeCell) {
+    EXPECT_TRUE(IsAsciiRow(ListingRow("1", {"10", "305", "Software", "X", " \tascii \x01", "5", "9"})));
+    EXPECT_FALSE(IsAsciiRow(ListingRow("1", {"10", "305", "Software", "X", "Short", "5", "9"})));
+    EXPECT_FALSE(IsAsciiRow(ListingRow("", {"", "", "Filename", "/x.tif"})));
     EXPECT_EQ(NormalisedTypeCell("\tAscii  "), "ASCII");
 }
 

@@ -37,7 +37,7 @@ TEST_F(BigTiff, PagesListLikeClassicPagesWithTruePositions) {
     ASSERT_TRUE(view.messages.empty());
     EXPECT_EQ(doc.Format(), TiffFormat::Big);
     EXPECT_EQ(doc.PageCount(), 2);
-    EXPECT_EQ(doc.PageOffsets()[2], 150u);
+    EXPECT_EQ(doc.PageOffset(2), 150u);
     EXPECT_EQ(doc.Listed().Chain.end, ChainEnd::End);
     EXPECT_EQ(Cell(3, kValue), "Intel / Little-endian (IBM), BigTIFF");
     const std::vector<Row> expected = {
@@ -99,7 +99,7 @@ TEST_F(BigTiff, ValuesInsideAndOutsideTheEntryAreEdited) {
         const ListedPlace place = doc.PlaceOfRows();
         for (const auto& [row, typed, at, written] :
              {std::tuple{6, "NEW", 56u, "NEW   "}, std::tuple{8, "LONG VALUE AT 200", 200u, "LONG VALUE "}}) {
-            const auto plan = PlanAsciiEdit(view.rows[row], false, doc.Listed().Layout);
+            const auto plan = PlanAsciiEdit(*view.rows[row].Entry(), doc.Listed().Layout);
             ASSERT_TRUE(plan) << plan.Message();
             Bytes bytes = files.Bytes("/big.tif");
             MemoryByteSource source(bytes);

@@ -5,7 +5,7 @@
 #include "tests/support/TreeTiff.h"
 #include "tiff/facts/DirectoryTree.h"
 #include "tiff/edit/AsciiEdit.h"
-#include "tiff/listing/EntryDetails.h"
+#include "tiff/facts/EntryDetails.h"
 
 using namespace brellix;
 using namespace brellix::testing;
@@ -15,7 +15,8 @@ namespace {
 std::vector<std::pair<uint64_t, DirectoryState>> Children(const Bytes& bytes, std::vector<uint64_t> of) {
     MemoryByteSource file(bytes);
     const TiffLayout layout;
-    DirectoryTree tree(file, layout, PageChain{{8}, ChainEnd::End});
+    const PageChain chain{{8}, ChainEnd::End};
+    DirectoryTree tree(file, layout, chain);
     std::vector<std::pair<uint64_t, DirectoryState>> found;
     for (uint64_t ifd : of)
         for (const DirectoryNode& node : tree.Children(ifd)) found.emplace_back(node.step.offset, node.state);
@@ -30,7 +31,8 @@ constexpr DirectoryState kListed = DirectoryState::Listed;
 TEST(DirectoryTree, FindsEveryPointerEntryInOrder) {
     const Tree t;
     MemoryByteSource file(t.bytes);
-    DirectoryTree tree(file, TiffLayout{}, PageChain{{8}, ChainEnd::End});
+    const PageChain chain{{8}, ChainEnd::End};
+    DirectoryTree tree(file, TiffLayout{}, chain);
     const auto children = tree.Children(8);
     ASSERT_EQ(children.size(), 4u);
     const std::pair<uint16_t, uint64_t> expected[] = {{330, Tree::kSub1}, {330, Tree::kSub2}, {34665, Tree::kExif}, {34853, Tree::kGps}};
@@ -128,7 +130,8 @@ TEST_F(DirectoryListing, AnEditInADirectoryChecksThePathToIt) {
     doc.ShowDirectory(1, {sub2});
     const ListedPlace place = doc.PlaceOfRows();
     EXPECT_EQ(place.ifdOffset, 8u);
-    const auto plan = PlanAsciiEdit(view.rows[5], false, TiffLayout{});
+    ASSERT_NE(view.rows[5].Entry(), nullptr);
+    const auto plan = PlanAsciiEdit(*view.rows[5].Entry(), TiffLayout{});
     ASSERT_TRUE(plan) << plan.Message();
     MemoryByteSource file(files.Bytes("/tree.tif"));
     const auto value = ReadListedValue(file, place, *plan);
@@ -169,8 +172,9 @@ TEST_F(DirectoryListing, AnEntrysDetailsComeFromTheFileAsItIsNow) {
     ASSERT_TRUE(text) << text.Message();
     EXPECT_EQ(text->values.strings, std::vector<std::string>{"SECOND IFD"});
     EXPECT_TRUE(text->directories.empty());
-    EXPECT_EQ(EntryPositionOfRow(view.rows[5], false), Tree::kSub2 + 2);
-    EXPECT_EQ(EntryPositionOfRow(view.rows[0], false), std::nullopt);
+    ASSERT_NE(view.rows[5].Entry(), nullptr);
+    EXPECT_EQ(view.rows[5].Entry()->position, Tree::kSub2 + 2);
+    EXPECT_EQ(view.rows[0].Entry(), nullptr);
 
     // Not where an entry of the listed IFD begins, or the file changed since.
     EXPECT_EQ(ReadEntryDetails(files, page, 8 + 3).Message(), kEntryGoneMessage);

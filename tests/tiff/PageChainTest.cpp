@@ -76,7 +76,7 @@ TEST_F(OpeningAFile, LittleAndBigEndianHeadersAreAccepted) {
     EXPECT_EQ(doc.ByteOrderText(), "Intel / Little-endian (IBM)");
     EXPECT_EQ(doc.FirstIfdOffset(), 8u);
     EXPECT_EQ(doc.PageCount(), 1);
-    EXPECT_EQ(doc.PageOffsets()[1], 8u);
+    EXPECT_EQ(doc.PageOffset(1), 8u);
     EXPECT_EQ(doc.CurrentPage(), 1);
     EXPECT_EQ(view.rows.size(), 7u);  // an IFD without entries
 
@@ -116,8 +116,8 @@ TEST_F(OpeningAFile, StopRules) {
         {"next past the end", nextPastEnd, 3, ChainEnd::Outside},
         {"next at the end: recorded, nothing to read there", nextAtEnd, 4, ChainEnd::Unreadable},
         {"last IFD cut short", truncated, 3, ChainEnd::Unreadable},
-        {"chain of 255", EmptyChain(255, 0), 255, ChainEnd::End},
-        {"chain of 300", EmptyChain(300, 0), 255, ChainEnd::Limit},
+        // Long chains are walked whole: fax archives and scans have thousands of pages.
+        {"chain of 10,000", EmptyChain(10000, 0), 10000, ChainEnd::End},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,8 +129,40 @@ TEST_F(OpeningAFile, StopRules) {
         EXPECT_TRUE(v.messages.empty());
         ASSERT_EQ(d.PageCount(), c.pages);
         EXPECT_EQ(d.Listed().Chain.end, c.end);
-        for (int k = 1; k <= std::min(c.pages, 3); ++k) EXPECT_EQ(d.PageOffsets()[k], 8u + 6 * (k - 1)) << k;
+        for (int k = 1; k <= std::min(c.pages, 3); ++k) EXPECT_EQ(d.PageOffset(k), 8u + 6 * (k - 1)) << k;
     }
+}
+
+TEST_F(OpeningAFile, EveryPageOfALongChainIsListedAndTheCountIsTrue) {
+    Open("/long.tif", EmptyChain(10000, 0));
+    doc.ShowPage(10000);
+    EXPECT_EQ(view.status[1], "Page 10000 of 10000");
+    EXPECT_EQ(Cell(1, kValue), "10000");
+    EXPECT_EQ(Cell(2, kValue), "10000");
+    EXPECT_EQ(view.next, (ButtonState{false, kNextGreyImage}));
+    EXPECT_EQ(view.previous, (ButtonState{true, kPreviousImage}));
+}
+
+TEST(PageChainWalk, TheBoundAgainstHostileFilesIsSaidAndLoopsEndInAnyOrder) {
+    // The bound itself is ten million pages; a smaller one shows the rule.
+    MemoryByteSource longChain(EmptyChain(300, 0));
+    const PageChain cut = WalkPageChain(longChain, TiffLayout{}, 8, longChain.Size(), 255);
+    EXPECT_EQ(cut.offsets.size(), 255u);
+    EXPECT_EQ(cut.end, ChainEnd::Limit);
+    EXPECT_EQ(PageStatusText(7, cut), "Page 7 of 255 or more");
+
+    // Pages written back to front, the last leading back to the middle one.
+    Bytes b = Header(false, 20);
+    b.resize(26);
+    PutIfd(b, 20, {}, 14);
+    PutIfd(b, 14, {}, 8);
+    PutIfd(b, 8, {}, 14);
+    MemoryByteSource backwards(b);
+    const PageChain loop = WalkPageChain(backwards, TiffLayout{}, 20, b.size());
+    EXPECT_EQ(loop.offsets, (std::vector<uint64_t>{20, 14, 8}));
+    EXPECT_EQ(loop.end, ChainEnd::Loop);
+    for (uint64_t offset : {8u, 14u, 20u}) EXPECT_TRUE(loop.HasPage(offset)) << offset;
+    EXPECT_FALSE(loop.HasPage(26));
 }
 
 TEST_F(OpeningAFile, StatusPanelZeroShortensLongPaths) {
@@ -225,7 +257,7 @@ TEST_F(OpeningAFile, FilesOfMoreThanTwoGigabytesOpenAndList) {
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(doc.FileSize(), size);
     ASSERT_EQ(doc.PageCount(), 1);
-    EXPECT_EQ(doc.PageOffsets()[1], ifd);
+    EXPECT_EQ(doc.PageOffset(1), ifd);
     ASSERT_EQ(view.rows.size(), 8u);
     // Positions above 2^31 are true positions.
     EXPECT_EQ(Cell(5, kTagPos), std::to_string(ifd + 2));

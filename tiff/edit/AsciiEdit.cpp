@@ -6,8 +6,6 @@
 #include "tiff/facts/EntryValue.h"
 #include "tiff/facts/IfdReader.h"
 #include "tiff/facts/FieldType.h"
-#include "tiff/listing/ListingView.h"
-#include "tiff/listing/NumberText.h"
 #include "tiff/facts/PageChain.h"
 #include "tiff/facts/TiffEntry.h"
 
@@ -15,13 +13,6 @@ namespace brellix {
 namespace {
 
 Refusal Changed() { return Refusal{kFileChangedMessage, true}; }
-
-// The "Length" cell: a signed 32-bit text in classic listings (negative from
-// 2^31 on), an unsigned one in BigTIFF listings.
-std::optional<uint64_t> ParseCount(std::string_view cell) {
-    if (const auto signed32 = ParseDecimal32(std::string(cell))) return static_cast<uint32_t>(*signed32);
-    return ParsePosition(cell, false);
-}
 
 // A byte range [begin, end) of the file.
 struct Span {
@@ -48,35 +39,14 @@ std::vector<Span> StructureSpans(ByteSource& file, const TiffLayout& layout, con
 
 }  // namespace
 
-std::string NormalisedTypeCell(std::string_view type) {
-    std::size_t begin = 0, end = type.size();
-    while (begin < end && static_cast<unsigned char>(type[begin]) <= ' ') ++begin;
-    while (end > begin && static_cast<unsigned char>(type[end - 1]) <= ' ') --end;
-    std::string upper(type.substr(begin, end - begin));
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
-bool IsAsciiRow(const ListingRow& row) {
-    return row.SubItemCount() > kType && NormalisedTypeCell(row.SubItem(kType)) == "ASCII";
-}
-
-Expected<AsciiEditPlan> PlanAsciiEdit(const ListingRow& row, bool rowsHex, const TiffLayout& layout) {
-    if (!IsAsciiRow(row) || row.SubItemCount() <= kValuePos) return Refusal{kOnlyAsciiMessage};
-    const auto count = ParseCount(row.SubItem(kLength));
-    if (!count) return Refusal{kOnlyAsciiMessage};
-    if (*count <= 1) return Refusal{kNothingToWriteMessage};
-    if (*count - 1 > kMaxEditBytes) return Refusal{kTooLongMessage};
-    const auto entry = ParsePosition(row.SubItem(kTagPos), rowsHex);
-    const auto tag = ParsePosition(row.SubItem(kTagNr), rowsHex);
-    const auto value = ParsePosition(row.SubItem(kValuePos), rowsHex);
-    if (!entry || !tag || !value || *tag > 0xFFFF) return Refusal{kBadPositionMessage};
-    AsciiEditPlan plan{*entry, static_cast<uint16_t>(*tag), *count, *value, *count - 1};
+Expected<AsciiEditPlan> PlanAsciiEdit(const ListedEntry& listed, const TiffLayout& layout) {
+    const TiffEntry& e = listed.entry;
+    if (e.FieldType != kTypeAscii) return Refusal{kOnlyAsciiMessage};
+    if (e.Count <= 1) return Refusal{kNothingToWriteMessage};
+    if (e.Count - 1 > kMaxEditBytes) return Refusal{kTooLongMessage};
     // A value that fits in the entry's value field lives there, whatever number its bytes make.
-    if (plan.count <= layout.OffsetSize() && plan.valuePosition != plan.entryPosition + 4 + layout.OffsetSize())
-        return Refusal{kBadPositionMessage};
-    return plan;
+    const uint64_t valuePosition = ValueFitsInEntry(e, layout) ? listed.position + 4 + layout.OffsetSize() : e.ValueOffset;
+    return AsciiEditPlan{listed.position, e.Tag, e.Count, valuePosition, e.Count - 1};
 }
 
 uint32_t SingleByteCapital(uint32_t code) {

@@ -1,6 +1,6 @@
 #pragma once
-// Overwriting the text of an ASCII entry in place. The plan is read from the
-// listed row; before a byte is written the file is checked as it is now: it
+// Overwriting the text of an ASCII entry in place. The plan is made from the
+// listed entry; before a byte is written the file is checked as it is now: it
 // must still be the TIFF file that was listed, with the same page at the same
 // place, the same entry and the same value bytes, so that nothing but the
 // value's own bytes is ever written, and only over what the user saw.
@@ -12,7 +12,7 @@
 #include "tiff/facts/ByteSource.h"
 #include "tiff/facts/ListedPlace.h"
 #include "tiff/facts/Expected.h"
-#include "tiff/listing/ListingRow.h"
+#include "tiff/facts/TiffEntry.h"
 #include "tiff/facts/TiffLayout.h"
 
 namespace brellix {
@@ -37,25 +37,19 @@ inline constexpr const char* kOverStructureMessage =
 // The longest value the editor loads and writes.
 inline constexpr uint64_t kMaxEditBytes = 1024 * 1024;
 
-// The "Type" cell trimmed of blanks and control characters and upper-cased.
-std::string NormalisedTypeCell(std::string_view type);
-
-// True when the row is an ASCII tag row, by its "Type" cell.
-bool IsAsciiRow(const ListingRow& row);
-
-// Where and how much an edit of a listed ASCII row writes.
+// Where and how much an edit of a listed ASCII entry writes.
 struct AsciiEditPlan {
-    uint64_t entryPosition = 0;  // "Tag Pos": the entry
-    uint16_t tag = 0;            // "Tag nr"
-    uint64_t count = 0;          // "Length": the value's bytes with its NUL
-    uint64_t valuePosition = 0;  // "Value Pos": where the value's bytes are
+    uint64_t entryPosition = 0;  // the entry's first byte
+    uint16_t tag = 0;
+    uint64_t count = 0;          // the value's bytes with its NUL
+    uint64_t valuePosition = 0;  // where the value's bytes are: in the entry, or at its offset
     uint64_t length = 0;         // bytes to write: count - 1
 };
 
-// Reads the plan back from the row's cells, written in the display mode
-// `rowsHex` for a file of the given layout. A value short enough to live in
-// its entry must be listed there.
-Expected<AsciiEditPlan> PlanAsciiEdit(const ListingRow& row, bool rowsHex, const TiffLayout& layout);
+// The plan for the entry as it was listed from a file of the given layout:
+// refused for an entry that is not ASCII, holds no characters or is longer
+// than kMaxEditBytes.
+Expected<AsciiEditPlan> PlanAsciiEdit(const ListedEntry& listed, const TiffLayout& layout);
 
 // The capital of a character as the editor holds typed text: a single-byte
 // (Latin-1) letter becomes its single-byte capital; a character whose capital

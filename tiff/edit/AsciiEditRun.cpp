@@ -2,25 +2,23 @@
 
 #include <stdexcept>
 
-#include "tiff/listing/ListingView.h"
 
 namespace brellix {
 namespace {
 
 EditResult Refused(const Refusal& refusal) { return EditResult{refusal.message, refusal.listAgain}; }
 
-// The listed cell shows the value, or its first part when the value is cut.
-bool CellShows(const ListingRow& row, std::string_view value) {
-    const std::string_view cell = row.SubItem(kValue);
-    if (row.ValueCut()) return cell.size() < value.size() && value.substr(0, cell.size()) == cell;
-    return cell == value;
+// The listing showed the value, or its first part when the value is cut.
+bool Shows(ShownValue shown, std::string_view value) {
+    if (shown.cut) return shown.bytes.size() < value.size() && value.substr(0, shown.bytes.size()) == shown.bytes;
+    return shown.bytes == value;
 }
 
 }  // namespace
 
-EditResult RunAsciiEdit(const ListingRow& row, bool rowsHex, const ListedPlace& place, const FileAccess& reader,
+EditResult RunAsciiEdit(const ListedEntry& listed, ShownValue shown, const ListedPlace& place, const FileAccess& reader,
                         EditFileOpener& writer, AsciiEditDialog& dialog) {
-    const auto plan = PlanAsciiEdit(row, rowsHex, place.layout);
+    const auto plan = PlanAsciiEdit(listed, place.layout);
     if (!plan) return Refused(plan.Failure());
 
     // The user edits the value as the file holds it now, which must be what the row shows.
@@ -33,7 +31,7 @@ EditResult RunAsciiEdit(const ListingRow& row, bool rowsHex, const ListedPlace& 
     } catch (const std::runtime_error& e) {
         return EditResult{std::string(e.what()) + ". Nothing was written."};
     }
-    if (!CellShows(row, loaded)) return Refused(Refusal{kFileChangedMessage, true});
+    if (!Shows(shown, loaded)) return Refused(Refusal{kFileChangedMessage, true});
 
     const AsciiEditDialog::Answer answer = dialog.Ask(loaded);
     if (!answer.confirmed || !answer.modified) return {};

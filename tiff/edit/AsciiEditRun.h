@@ -1,5 +1,5 @@
 #pragma once
-// The whole edit of a listed ASCII value, from the selected row to the
+// The whole edit of a listed ASCII value, from the listed entry to the
 // written bytes: plan, load the value from the file, ask the user, check the
 // file again under its lock, write. The window only asks and shows.
 
@@ -10,6 +10,7 @@
 
 #include "tiff/edit/AsciiEdit.h"
 #include "tiff/facts/FileAccess.h"
+#include "tiff/facts/TiffEntry.h"
 
 namespace brellix {
 
@@ -41,8 +42,14 @@ struct EditResult {
     bool listAgain = false;  // list the page again afterwards
 };
 
-// Edits the value of `row`, listed from `place` in the display mode `rowsHex`.
-EditResult RunAsciiEdit(const ListingRow& row, bool rowsHex, const ListedPlace& place, const FileAccess& reader,
+// What the listing showed of the value: its first bytes, and whether it went on.
+struct ShownValue {
+    std::string_view bytes;
+    bool cut = false;
+};
+
+// Edits the value of the entry listed from `place`, whose value was shown as `shown`.
+EditResult RunAsciiEdit(const ListedEntry& listed, ShownValue shown, const ListedPlace& place, const FileAccess& reader,
                         EditFileOpener& writer, AsciiEditDialog& dialog);
 
 }  // namespace brellix

@@ -15,9 +15,7 @@ const char* DirectoryStateName(DirectoryState state) {
 }
 
 DirectoryTree::DirectoryTree(ByteSource& file, const TiffLayout& layout, const PageChain& chain)
-    : file_(file), layout_(layout) {
-    for (uint64_t page : chain.offsets) visited_.FirstVisit(page);
-}
+    : file_(file), layout_(layout), chain_(chain) {}
 
 std::vector<DirectoryNode> DirectoryTree::Children(uint64_t ifd) {
     std::vector<DirectoryNode> nodes;
@@ -32,10 +30,10 @@ std::vector<DirectoryNode> DirectoryTree::Children(uint64_t ifd) {
             DirectoryNode node{DirectoryStep{position, entry.Tag, index, offsets.size(), offset}};
             if (offset > file_.Size()) {
                 node.state = DirectoryState::Outside;
-            } else if (listed_ >= kMaxPageCount) {
+            } else if (listed_ >= kMaxDirectoriesPerPage) {
                 node.state = DirectoryState::Limit;
                 limitGiven_ = true;
-            } else if (!visited_.FirstVisit(offset)) {
+            } else if (chain_.HasPage(offset) || !visited_.FirstVisit(offset)) {
                 node.state = DirectoryState::Loop;
             } else {
                 ++listed_;

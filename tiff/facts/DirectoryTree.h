@@ -2,7 +2,7 @@
 // The directories reachable from a page through its pointer entries, found
 // with the rules of the page chain: a directory already seen (a page of the
 // chain among them) is not listed again, nor one beyond the end of the file,
-// and at most kMaxPageCount directories are listed from one page.
+// and at most kMaxDirectoriesPerPage directories are listed from one page.
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +13,9 @@
 #include "tiff/facts/TiffLayout.h"
 
 namespace brellix {
+
+// The most directories listed from one page; a bound against hostile files.
+inline constexpr int kMaxDirectoriesPerPage = 255;
 
 enum class DirectoryState : uint8_t { Listed, Outside, Loop, Limit };
 
@@ -26,7 +29,9 @@ struct DirectoryNode {
 
 class DirectoryTree {
 public:
+    // The chain's pages count as seen; it must outlive the tree.
     DirectoryTree(ByteSource& file, const TiffLayout& layout, const PageChain& chain);
+    DirectoryTree(ByteSource&, const TiffLayout&, PageChain&&) = delete;
 
     // The directories the IFD at `ifd` points to, in the order of its entries
     // and of each entry's offsets. Those marked Listed count as seen from now
@@ -36,7 +41,8 @@ public:
 private:
     ByteSource& file_;
     TiffLayout layout_;
-    VisitedOffsets visited_;
+    const PageChain& chain_;
+    VisitedOffsets visited_;  // the directories listed
     int listed_ = 0;
     bool limitGiven_ = false;
 };

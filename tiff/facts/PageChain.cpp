@@ -15,23 +15,36 @@ const char* ChainEndName(ChainEnd end) {
     return "end";
 }
 
+bool VisitedOffsets::Contains(uint64_t offset) const {
+    return std::binary_search(ascending_.begin(), ascending_.end(), offset) || others_.count(offset) != 0;
+}
+
 bool VisitedOffsets::FirstVisit(uint64_t offset) {
-    const auto at = std::lower_bound(offsets_.begin(), offsets_.end(), offset);
-    if (at != offsets_.end() && *at == offset) return false;
-    offsets_.insert(at, offset);
+    if (others_.empty() && (ascending_.empty() || offset > ascending_.back())) {
+        ascending_.push_back(offset);
+        return true;
+    }
+    if (Contains(offset)) return false;
+    others_.insert(offset);
     return true;
 }
 
-PageChain WalkPageChain(ByteSource& file, const TiffLayout& layout, uint64_t first, uint64_t fileSize, int maxPages) {
+bool PageChain::HasPage(uint64_t offset) const {
+    // A chain made by WalkPageChain knows its offsets; one put together by hand is searched.
+    if (visited.Size() == offsets.size()) return visited.Contains(offset);
+    return std::find(offsets.begin(), offsets.end(), offset) != offsets.end();
+}
+
+PageChain WalkPageChain(ByteSource& file, const TiffLayout& layout, uint64_t first, uint64_t fileSize,
+                        int32_t maxPages) {
     PageChain chain;
-    VisitedOffsets visited;
     uint64_t position = first;
     while (true) {
-        if (static_cast<int>(chain.offsets.size()) >= maxPages) {
+        if (chain.offsets.size() >= static_cast<std::size_t>(maxPages)) {
             chain.end = ChainEnd::Limit;
             break;
         }
-        visited.FirstVisit(position);
+        chain.visited.FirstVisit(position);
         chain.offsets.push_back(position);
         uint8_t field[8];
         if (file.ReadAt(position, field, layout.CountSize()) != layout.CountSize()) {
@@ -49,7 +62,7 @@ PageChain WalkPageChain(ByteSource& file, const TiffLayout& layout, uint64_t fir
             break;
         }
         // Back to an IFD of the chain, or onto the very field that points on.
-        if (next == nextField || !visited.FirstVisit(next)) {
+        if (next == nextField || chain.visited.Contains(next)) {
             chain.end = ChainEnd::Loop;
             break;
         }
@@ -67,7 +80,7 @@ std::optional<FileChain> ReadFileChain(ByteSource& file) {
     uint8_t head[16];
     const auto header = ReadTiffHeader(head, file.ReadAt(0, head, sizeof head));
     if (!header || header->firstIfd == 0 || header->firstIfd > size) return std::nullopt;
-    return FileChain{*header, size, WalkPageChain(file, header->layout, header->firstIfd, size, kMaxPageCount)};
+    return FileChain{*header, size, WalkPageChain(file, header->layout, header->firstIfd, size)};
 }
 
 }  // namespace brellix

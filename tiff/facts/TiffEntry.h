@@ -20,6 +20,12 @@ struct TiffEntry {
     uint8_t FieldSize = 4;
 };
 
+// An entry as a listing read it: its fields and the position of its first byte.
+struct ListedEntry {
+    TiffEntry entry;
+    uint64_t position = 0;
+};
+
 // Turns the number fields of an entry read little-endian from a big-endian
 // file into host order.
 void SwapEntry(TiffEntry& entry);

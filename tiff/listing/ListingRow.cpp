@@ -11,6 +11,7 @@ void ListingRow::Reset(std::string_view caption) {
     ends_[0] = static_cast<uint32_t>(caption.size());
     subItems_ = 0;
     flags_ = 0;
+    hasEntry_ = false;
 }
 
 }  // namespace brellix

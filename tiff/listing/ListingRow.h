@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "tiff/facts/TiffEntry.h"
+
 namespace brellix {
 
 class ListingRow {
@@ -40,6 +42,14 @@ public:
     void Reset(std::string_view caption);
     void Reserve(std::size_t bytes) { text_.reserve(bytes); }
 
+    // The entry a tag row lists, as it was read: the facts behind the cells,
+    // for commands that act on the entry. Null for every other row.
+    const ListedEntry* Entry() const { return hasEntry_ ? &entry_ : nullptr; }
+    void SetEntry(const TiffEntry& entry, uint64_t position) {
+        entry_ = ListedEntry{entry, position};
+        hasEntry_ = true;
+    }
+
     // The "Value" sub-item is a path in the system's encoding rather than
     // single-byte text (the "Filename" row).
     bool ValueIsPath() const { return (flags_ & kPathFlag) != 0; }
@@ -48,6 +58,7 @@ public:
     bool ValueCut() const { return (flags_ & kCutFlag) != 0; }
     void MarkValueCut() { flags_ |= kCutFlag; }
 
+    // Rows are equal when they show the same cells.
     bool operator==(const ListingRow& other) const {
         return subItems_ == other.subItems_ && flags_ == other.flags_ && ends_ == other.ends_ && text_ == other.text_;
     }
@@ -59,6 +70,8 @@ private:
     uint8_t subItems_ = 0;
     static constexpr uint8_t kPathFlag = 1, kCutFlag = 2;
     uint8_t flags_ = 0;
+    bool hasEntry_ = false;
+    ListedEntry entry_;
 };
 
 }  // namespace brellix

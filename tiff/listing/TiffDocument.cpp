@@ -54,6 +54,13 @@ const char* ByteOrderTextOf(const TiffLayout& layout) { return layout.bigEndian 
 
 std::string CreditText() { return std::string("by the Brellix developers, ") + BRELLIX_HOMEPAGE_ADDRESS; }
 
+std::string PageStatusText(int32_t page, const PageChain& chain) {
+    std::string text = "Page " + std::to_string(page) + " of " + std::to_string(chain.offsets.size());
+    // A chain cut at the bound against hostile files says so.
+    if (chain.end == ChainEnd::Limit) text += " or more";
+    return text;
+}
+
 std::string CutShortText(const IfdReader& ifd) {
     if (!ifd.CountRead()) return "Page cut short: its entry count lies beyond the end of the file";
     const std::string declared = std::to_string(ifd.DeclaredCount());
@@ -71,38 +78,30 @@ void TiffDocument::OpenTiffFile(const std::string& path) {
     view_.SetStatusText(0, ShortPathText(path));
     docStream_ = files_.OpenRead(path);  // an open error goes to the caller
     fileSize_ = docStream_->Size();
-    const bool accepted = ReadPageChain();
+    std::optional<PageChain> chain = ReadPageChain();
     docStream_.reset();
-    if (!accepted) {
+    if (!chain) {
         view_.ShowMessage(kNotTiffMessage);
         return;
     }
-    listed_ = ListedDocument{fileName_, fileSize_, layout_, byteOrderText_, chain_};
+    listed_ = ListedDocument{fileName_, fileSize_, layout_, std::move(*chain)};
     currentPage_ = 1;
     ShowPage(1);
 }
 
-bool TiffDocument::ReadPageChain() {
-    if (docStream_->Size() < 8) return false;
+std::optional<PageChain> TiffDocument::ReadPageChain() {
+    if (docStream_->Size() < 8) return std::nullopt;
     uint8_t head[16];
     const std::size_t got = docStream_->ReadAt(0, head, sizeof head);
-    if (got < 8) return false;
+    if (got < 8) return std::nullopt;
     std::memcpy(header_.data(), head, header_.size());
     const auto mark = ReadTiffMark(head, got);
-    if (!mark) return false;
+    if (!mark) return std::nullopt;
     layout_ = *mark;
-    byteOrderText_ = ByteOrderTextOf(layout_);
+    orderKnown_ = true;
     firstIfdOffset_ = layout_.ReadOffset(head + layout_.HeaderSize() - layout_.OffsetSize());
-    if (firstIfdOffset_ == 0 || firstIfdOffset_ > fileSize_) return false;
-
-    AdoptChain(WalkPageChain(*docStream_, layout_, firstIfdOffset_, fileSize_, kMaxPages));
-    return true;
-}
-
-void TiffDocument::AdoptChain(const PageChain& chain) {
-    chain_ = chain;
-    pageCount_ = static_cast<int32_t>(chain_.offsets.size());
-    for (int32_t k = 1; k <= pageCount_; ++k) pageOffsets_[k] = chain_.offsets[static_cast<std::size_t>(k - 1)];
+    if (firstIfdOffset_ == 0 || firstIfdOffset_ > fileSize_) return std::nullopt;
+    return WalkPageChain(*docStream_, layout_, firstIfdOffset_, fileSize_);
 }
 
 void TiffDocument::SetPageButtons(int32_t page) {
@@ -111,10 +110,11 @@ void TiffDocument::SetPageButtons(int32_t page) {
     };
     // Later tests override earlier ones; when none holds the buttons keep their state.
     std::optional<States> states;
-    if (page == 1 && pageCount_ > 1) states = States{true, false};
-    if (page == pageCount_ && page > 1) states = States{false, true};
-    if (page < pageCount_ && page > 1) states = States{true, true};
-    if (pageCount_ == 1) states = States{false, false};
+    const int32_t pages = PageCount();
+    if (page == 1 && pages > 1) states = States{true, false};
+    if (page == pages && page > 1) states = States{false, true};
+    if (page < pages && page > 1) states = States{true, true};
+    if (pages == 1) states = States{false, false};
     if (!states) return;
     view_.SetPageButton(PageButton::Next, states->next, states->next ? kNextImage : kNextGreyImage);
     view_.SetPageButton(PageButton::Previous, states->previous, states->previous ? kPreviousImage : kPreviousGreyImage);
@@ -133,11 +133,12 @@ void TiffDocument::AddSummaryRows(int32_t page, const DirectoryPath& path) {
     row_ = ListingRow("", {"", "", "Filename", listed_.FileName});
     row_.MarkValueAsPath();
     view_.AddRow(row_);
-    view_.AddRow(ListingRow("", {"", "", "Total Pages", std::to_string(pageCount_)}));
+    view_.AddRow(ListingRow("", {"", "", "Total Pages", std::to_string(PageCount())}));
     const std::string current = path.empty() ? std::to_string(page) : std::to_string(page) + ", " + DirectoryPathText(path);
     view_.AddRow(ListingRow("", {"", "", "Current Page", current}));
     // A BigTIFF file says so beside its byte order.
-    const std::string order = listed_.Layout.IsBig() ? listed_.ByteOrderText + ", BigTIFF" : listed_.ByteOrderText;
+    const std::string byteOrder = ByteOrderTextOf(listed_.Layout);
+    const std::string order = listed_.Layout.IsBig() ? byteOrder + ", BigTIFF" : byteOrder;
     view_.AddRow(ListingRow("", {"", "", "Byte order Header", order}));
     view_.AddRow(ListingRow(""));
 }
@@ -205,12 +206,12 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
         return;
     }
 
-    std::string pageText = "Page " + std::to_string(page) + " of " + std::to_string(pageCount_);
+    std::string pageText = PageStatusText(page, listed_.Chain);
     if (!path.empty()) pageText += ", " + DirectoryName(path.back().tag, path.back().index, path.back().offsets);
     view_.SetStatusText(1, pageText);
     // Pages without an offset in the table (0, or above PageCount) list the summary only.
-    const bool hasPage = page >= 1 && page <= pageCount_;
-    const uint64_t offset = path.empty() ? (hasPage ? pageOffsets_[page] : 0) : path.back().offset;
+    const bool hasPage = page >= 1 && page <= PageCount();
+    const uint64_t offset = path.empty() ? (hasPage ? PageOffset(page) : 0) : path.back().offset;
     std::optional<IfdReader> ifd;
     if (hasPage && offset <= listed_.FileSize) {
         ifd.emplace(*docStream_, listed_.Layout, offset);
@@ -229,7 +230,7 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
         if (ifd->Complete()) AddTrailerRows();
     }
     view_.EndRows();
-    origin_ = RowsOrigin{page, hasPage ? pageOffsets_[page] : 0, ifd ? ifd->Offset() : 0, view_.HexMode(), path};
+    origin_ = RowsOrigin{page, hasPage ? PageOffset(page) : 0, ifd ? ifd->Offset() : 0, view_.HexMode(), path};
     docStream_.reset();
 }
 
@@ -245,8 +246,7 @@ void TiffDocument::RefreshAndShowPage(int32_t page) {
         const TiffLayout& layout = now->header.layout;
         listed_.FileSize = now->size;
         listed_.Layout = layout;
-        listed_.ByteOrderText = ByteOrderTextOf(layout);
-        listed_.Chain = now->chain;
+        listed_.Chain = std::move(now->chain);
         const auto& offsets = listed_.Chain.offsets;
         if (page < 1 || static_cast<std::size_t>(page) > offsets.size() ||
             !FollowDirectoryPath(*stream, layout, offsets[static_cast<std::size_t>(page - 1)], path))
@@ -254,8 +254,7 @@ void TiffDocument::RefreshAndShowPage(int32_t page) {
     } catch (const std::exception&) {
         return;  // the file cannot be opened now: the listing stays as it is, and nothing is reported
     }
-    AdoptChain(listed_.Chain);
-    ListIfd(std::clamp(page, 1, pageCount_), path);
+    ListIfd(std::clamp(page, 1, PageCount()), path);
 }
 
 ListedPlace TiffDocument::PlaceOfRows() const {
@@ -312,6 +311,7 @@ void TiffDocument::AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t
     }
     RowCells cells{row_, view_.HexMode()};
     MakeTagRow(source, entry, position, number, cells, kMaxCellBytes);
+    row_.SetEntry(entry, position);
     view_.AddEntryRow(row_, entry, position);
 }
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tiff/facts/ListedPlace.h"
 #include "tiff/facts/ByteSource.h"
@@ -34,7 +36,6 @@ struct ListedDocument {
     std::string FileName;
     uint64_t FileSize = 0;
     TiffLayout Layout;
-    std::string ByteOrderText;
     PageChain Chain;
 };
 
@@ -47,10 +48,11 @@ struct PageMeasurements {
     int32_t ResolutionUnit = 0;  // tag 296; 3 means centimetres
 };
 
+// The byte order's text for the "Byte order Header" row.
+const char* ByteOrderTextOf(const TiffLayout& layout);
+
 class TiffDocument {
 public:
-    static constexpr int kMaxPages = kMaxPageCount;
-
     explicit TiffDocument(ListingView& view, const FileAccess& files = DiskFiles());
 
     // Checks and opens the file at path and lists its first page. A path that
@@ -77,17 +79,22 @@ public:
     // no longer TIFF, the listing stays as it is. Never throws.
     void RefreshAndShowPage(int32_t page);
 
-    // The document state, as the last open and listing left it.
+    // The document state, as the last open and listing left it: the file
+    // last named that existed (which may have been rejected), and the pages of
+    // the document listed.
     const std::string& FileName() const { return fileName_; }
     uint64_t FileSize() const { return fileSize_; }  // the file's true size
     const std::array<uint8_t, 8>& Header() const { return header_; }
     bool BigEndian() const { return layout_.bigEndian; }
     TiffFormat Format() const { return layout_.format; }
-    const std::string& ByteOrderText() const { return byteOrderText_; }
+    // Empty until a header has been accepted.
+    std::string ByteOrderText() const { return orderKnown_ ? ByteOrderTextOf(layout_) : std::string(); }
     uint64_t FirstIfdOffset() const { return firstIfdOffset_; }
-    // Entries 1 to PageCount() are the offsets of the pages' IFDs.
-    const std::array<uint64_t, kMaxPages + 1>& PageOffsets() const { return pageOffsets_; }
-    int32_t PageCount() const { return pageCount_; }
+    // The offsets of the listed document's IFDs, page 1 first.
+    const std::vector<uint64_t>& PageOffsets() const { return listed_.Chain.offsets; }
+    // The offset of page `page` (from 1 to PageCount()).
+    uint64_t PageOffset(int32_t page) const { return listed_.Chain.offsets.at(static_cast<std::size_t>(page - 1)); }
+    int32_t PageCount() const { return static_cast<int32_t>(listed_.Chain.offsets.size()); }
     int32_t CurrentPage() const { return currentPage_; }
     const PageMeasurements& Measurements() const { return measurements_; }
     const ListedDocument& Listed() const { return listed_; }
@@ -106,10 +113,9 @@ public:
     ListedPlace PlaceOfRows() const;
 
 private:
-    // Validates the header of the open stream and walks its IFD chain.
-    bool ReadPageChain();
-    // Makes the chain the document's: its table of pages and their count.
-    void AdoptChain(const PageChain& chain);
+    // Validates the header of the open stream and walks its IFD chain;
+    // nothing when the file is not TIFF.
+    std::optional<PageChain> ReadPageChain();
 
     void ListIfd(int32_t page, const DirectoryPath& path);
     void SetPageButtons(int32_t page);
@@ -126,16 +132,15 @@ private:
     const FileAccess& files_;
     std::unique_ptr<ByteSource> docStream_;  // open only inside OpenTiffFile and ShowPage
 
+    // The file last named that existed.
     std::string fileName_;
     uint64_t fileSize_ = 0;
     std::array<uint8_t, 8> header_{};
-    TiffLayout layout_;
-    std::string byteOrderText_;
-    std::array<uint64_t, kMaxPages + 1> pageOffsets_{};
+    TiffLayout layout_;       // of the last header whose mark was accepted
+    bool orderKnown_ = false;  // a header's mark has been accepted
     uint64_t firstIfdOffset_ = 0;
-    int32_t pageCount_ = 0;
+
     int32_t currentPage_ = 0;
-    PageChain chain_;
     PageMeasurements measurements_;
 
     ListedDocument listed_;
@@ -148,11 +153,12 @@ private:
 // "..." and its last 31 characters.
 std::string ShortPathText(const std::string& path);
 
-// The byte order's text for the "Byte order Header" row.
-const char* ByteOrderTextOf(const TiffLayout& layout);
-
 // The trailer row's credit text.
 std::string CreditText();
+
+// Status panel 1's text: "Page 3 of 12", and "or more" after a chain cut at
+// kMaxChainPages.
+std::string PageStatusText(int32_t page, const PageChain& chain);
 
 // Status panel 2's text for a page whose entries could not all be read.
 std::string CutShortText(const IfdReader& ifd);

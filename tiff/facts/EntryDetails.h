@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tiff/facts/ListedPlace.h"
-#include "tiff/listing/ListingRow.h"
 #include "tiff/facts/Directories.h"
 #include "tiff/facts/EntryValues.h"
 #include "tiff/facts/Expected.h"
@@ -33,9 +32,5 @@ struct EntryDetails {
 // Reads the entry at `entryPosition` of the IFD the rows were listed from
 // (`place`), after checking that the file still holds that IFD there.
 Expected<EntryDetails> ReadEntryDetails(const FileAccess& files, const ListedPlace& place, uint64_t entryPosition);
-
-// The rows' entry position as the row shows it ("Tag Pos" in the rows' base);
-// nothing for a row that is no tag row.
-std::optional<uint64_t> EntryPositionOfRow(const ListingRow& row, bool rowsHex);
 
 }  // namespace brellix

@@ -1,16 +1,9 @@
-#include "tiff/listing/EntryDetails.h"
+#include "tiff/facts/EntryDetails.h"
 
 #include "tiff/facts/EntryValue.h"
 #include "tiff/facts/IfdReader.h"
-#include "tiff/listing/ListingView.h"
-#include "tiff/listing/NumberText.h"
 
 namespace brellix {
-
-std::optional<uint64_t> EntryPositionOfRow(const ListingRow& row, bool rowsHex) {
-    if (row.Caption().empty() || row.SubItemCount() <= kTagNr) return std::nullopt;
-    return ParsePosition(row.SubItem(kTagPos), rowsHex);
-}
 
 Expected<EntryDetails> ReadEntryDetails(const FileAccess& files, const ListedPlace& place, uint64_t entryPosition) {
     const Refusal gone{kEntryGoneMessage, true};
