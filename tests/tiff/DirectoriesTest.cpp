@@ -96,6 +96,37 @@ TEST(DirectoryTree, TheChainsRulesHold) {
     EXPECT_EQ(found.back(), (Listed{1600 + 4 * 255, DirectoryState::Limit}));
 }
 
+TEST(DirectoryTree, ASubIfdsOwnChainIsFollowedByTheSameRules) {
+    // The page's one SubIFD at 40 is followed by the IFDs at 60 and 80 through their next offsets.
+    Bytes b = Header(false, 8);
+    b.resize(100);
+    PutIfd(b, 8, {{330, 4, 1, 40}}, 0);
+    PutIfd(b, 40, {{256, 3, 1, 1}}, 60);
+    PutIfd(b, 60, {{256, 3, 1, 2}}, 80);
+    PutIfd(b, 80, {{256, 3, 1, 3}}, 0);
+    EXPECT_EQ(Children(b, {8}), (std::vector<Listed>{{40, kListed}, {60, kListed}, {80, kListed}}));
+
+    Bytes loop = b;
+    build::Store32(loop, 80 + 14, 40, false);
+    EXPECT_EQ(Children(loop, {8}), (std::vector<Listed>{{40, kListed}, {60, kListed}, {80, kListed}, {40, DirectoryState::Loop}}));
+    Bytes outside = b;
+    build::Store32(outside, 60 + 14, 100000, false);
+    EXPECT_EQ(Children(outside, {8}), (std::vector<Listed>{{40, kListed}, {60, kListed}, {100000, DirectoryState::Outside}}));
+
+    // The path to the last one names its place in the chain and holds while the chain does.
+    MemoryByteSource file(b);
+    const PageChain chain{{8}, ChainEnd::End};
+    DirectoryTree tree(file, TiffLayout{}, chain);
+    const DirectoryStep last = tree.Children(8).at(2).step;
+    EXPECT_EQ(last, (DirectoryStep{10, 330, 0, 1, 80, 2}));
+    EXPECT_EQ(DirectoryName(last), "SubIFD, next 2");
+    EXPECT_TRUE(FollowDirectoryPath(file, TiffLayout{}, 8, {last}));
+    Bytes shortcut = b;
+    build::Store32(shortcut, 40 + 14, 80, false);  // the first now leads straight to the last
+    MemoryByteSource changed(shortcut);
+    EXPECT_FALSE(FollowDirectoryPath(changed, TiffLayout{}, 8, {last}));
+}
+
 using DirectoryListing = DocumentTest;
 
 TEST_F(DirectoryListing, ADirectoryIsListedLikeAPageAndSaysWhichItIs) {

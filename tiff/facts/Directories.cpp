@@ -34,12 +34,21 @@ std::string DirectoryName(uint16_t tag, uint64_t index, uint64_t offsets) {
     }
 }
 
+std::string DirectoryName(const DirectoryStep& step) {
+    std::string name = DirectoryName(step.tag, step.index, step.offsets);
+    if (step.chain > 0) name += ", next " + std::to_string(step.chain);
+    return name;
+}
+
 bool FollowDirectoryPath(ByteSource& file, const TiffLayout& layout, uint64_t ifd, const DirectoryPath& path) {
     for (const DirectoryStep& step : path) {
         const auto entry = ReadEntryOf(file, layout, ifd, step.entryPosition);
         if (!entry || entry->Tag != step.tag) return false;
         const auto offsets = DirectoryOffsets(file, layout, *entry, step.entryPosition);
-        if (step.index >= offsets.size() || offsets[step.index] != step.offset) return false;
+        if (step.index >= offsets.size()) return false;
+        uint64_t reached = offsets[step.index];
+        for (uint32_t k = 0; k < step.chain && reached != 0; ++k) reached = NextIfdOffset(file, layout, reached).value_or(0);
+        if (reached == 0 || reached != step.offset) return false;
         ifd = step.offset;
     }
     return true;

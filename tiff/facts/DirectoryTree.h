@@ -34,11 +34,15 @@ public:
     DirectoryTree(ByteSource&, const TiffLayout&, PageChain&&) = delete;
 
     // The directories the IFD at `ifd` points to, in the order of its entries
-    // and of each entry's offsets. Those marked Listed count as seen from now
-    // on. Once the limit is reached one Limit node is given, then no more.
+    // and of each entry's offsets; each SubIFD is followed by the IFDs chained
+    // after it. Those marked Listed count as seen from now on. Once the limit
+    // is reached one Limit node is given, then no more.
     std::vector<DirectoryNode> Children(uint64_t ifd);
 
 private:
+    // The node of a directory a step reaches, marked as the rules say.
+    DirectoryNode Reach(const DirectoryStep& step);
+
     ByteSource& file_;
     TiffLayout layout_;
     const PageChain& chain_;

@@ -18,7 +18,7 @@ FileByteSource::FileByteSource(const std::string& path) {
     file_.seekg(0, std::ios::end);
     const std::streamoff end = file_.tellg();
     if (!file_ || end < 0) throw std::runtime_error("Cannot open file \"" + path + "\". Its size cannot be read");
-    size_ = static_cast<uint64_t>(end);
+    SetSize(static_cast<uint64_t>(end));
 }
 
 std::size_t FileByteSource::ReadDirect(uint64_t pos, char* out, std::size_t n) {
@@ -29,7 +29,7 @@ std::size_t FileByteSource::ReadDirect(uint64_t pos, char* out, std::size_t n) {
     return static_cast<std::size_t>(file_.gcount());
 }
 
-const FileByteSource::Block& FileByteSource::Fetch(uint64_t blockIndex) {
+const BlockCachedSource::Block& BlockCachedSource::Fetch(uint64_t blockIndex) {
     ++clock_;
     if (recent_ && recent_->index == blockIndex) {  // most reads follow the one before
         recent_->lastUse = clock_;
@@ -52,7 +52,7 @@ const FileByteSource::Block& FileByteSource::Fetch(uint64_t blockIndex) {
     return *victim;
 }
 
-std::size_t FileByteSource::ReadAt(uint64_t pos, void* out, std::size_t n) {
+std::size_t BlockCachedSource::ReadAt(uint64_t pos, void* out, std::size_t n) {
     if (pos >= size_ || n == 0) return 0;
     n = static_cast<std::size_t>(std::min<uint64_t>(n, size_ - pos));
     char* dest = static_cast<char*>(out);

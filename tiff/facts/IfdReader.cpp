@@ -22,6 +22,14 @@ bool IfdReader::ReadChunk(uint64_t first, uint64_t n) {
     return file_.ReadAt(layout_.EntryPosition(offset_, first), buffer_.data(), bytes) == bytes;
 }
 
+std::optional<uint64_t> NextIfdOffset(ByteSource& file, const TiffLayout& layout, uint64_t ifd) {
+    uint8_t field[8];
+    if (file.ReadAt(ifd, field, layout.CountSize()) != layout.CountSize()) return std::nullopt;
+    const uint64_t at = layout.NextFieldPosition(ifd, layout.ReadCount(field));
+    if (file.ReadAt(at, field, layout.OffsetSize()) != layout.OffsetSize()) return std::nullopt;
+    return layout.ReadOffset(field);
+}
+
 bool IsEntryOf(ByteSource& file, const TiffLayout& layout, uint64_t ifd, uint64_t position) {
     uint8_t field[8];
     if (file.ReadAt(ifd, field, layout.CountSize()) != layout.CountSize()) return false;

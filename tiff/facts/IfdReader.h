@@ -24,6 +24,10 @@ bool IsEntryOf(ByteSource& file, const TiffLayout& layout, uint64_t ifd, uint64_
 // and lies wholly in the file; nothing otherwise.
 std::optional<TiffEntry> ReadEntryOf(ByteSource& file, const TiffLayout& layout, uint64_t ifd, uint64_t position);
 
+// The next-IFD offset of the IFD at `ifd`; nothing when its count or its
+// next field cannot be read.
+std::optional<uint64_t> NextIfdOffset(ByteSource& file, const TiffLayout& layout, uint64_t ifd);
+
 class IfdReader {
 public:
     IfdReader(ByteSource& file, const TiffLayout& layout, uint64_t offset);

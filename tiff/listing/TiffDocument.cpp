@@ -124,7 +124,7 @@ std::string DirectoryPathText(const DirectoryPath& path) {
     std::string text;
     for (const DirectoryStep& step : path) {
         if (!text.empty()) text += ", ";
-        text += DirectoryName(step.tag, step.index, step.offsets) + " at " + std::to_string(step.offset);
+        text += DirectoryName(step) + " at " + std::to_string(step.offset);
     }
     return text;
 }
@@ -207,7 +207,7 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
     }
 
     std::string pageText = PageStatusText(page, listed_.Chain);
-    if (!path.empty()) pageText += ", " + DirectoryName(path.back().tag, path.back().index, path.back().offsets);
+    if (!path.empty()) pageText += ", " + DirectoryName(path.back());
     view_.SetStatusText(1, pageText);
     // Pages without an offset in the table (0, or above PageCount) list the summary only.
     const bool hasPage = page >= 1 && page <= PageCount();
