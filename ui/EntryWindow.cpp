@@ -139,7 +139,7 @@ std::optional<DirectoryStep> TformEntry::ShowEntry(const EntryDetails& d, const 
     for (QPushButton* b : DirectoryButtons) b->deleteLater();
     DirectoryButtons.clear();
     for (const DirectoryStep& step : d.directories) {
-        const std::string name = DirectoryName(step.tag, step.index, step.offsets);
+        const std::string name = DirectoryName(step);
         auto* button = new QPushButton(QStringLiteral("List the %1 at %2").arg(QString::fromStdString(name)).arg(Position(step.offset, hex)), this);
         connect(button, &QPushButton::clicked, this, [this, step] {
             chosen_ = step;
