@@ -83,6 +83,33 @@ void AppendJsonPath(std::string& out, std::string_view path) {
     out.push_back('"');
 }
 
+void AppendJsonBase64(std::string& out, std::string_view bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    out.push_back('"');
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) | uint8_t(bytes[i + 2]);
+        for (int shift : {18, 12, 6, 0}) out.push_back(kAlphabet[(v >> shift) & 0x3F]);
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) | (two ? uint32_t(uint8_t(bytes[i + 1])) << 8 : 0);
+        out.push_back(kAlphabet[(v >> 18) & 0x3F]);
+        out.push_back(kAlphabet[(v >> 12) & 0x3F]);
+        out.push_back(two ? kAlphabet[(v >> 6) & 0x3F] : '=');
+        out.push_back('=');
+    }
+    out.push_back('"');
+}
+
+void AppendJsonFileName(std::string& out, std::string_view path) {
+    out += "\"file\": ";
+    AppendJsonPath(out, path);
+    if (IsWellFormedUtf8(path)) return;
+    out += ", \"fileBytes\": ";
+    AppendJsonBase64(out, path);
+}
+
 void AppendJsonCell(std::string& out, const ListingRow& row, int column) {
     if (column == 0) return AppendJsonString(out, row.Caption());
     const std::string_view cell = row.SubItemOrEmpty(column - 1);

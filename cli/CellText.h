@@ -16,6 +16,14 @@ void AppendJsonString(std::string& out, std::string_view cell);
 // files (UTF-8), a byte outside a UTF-8 sequence as its Latin-1 character.
 void AppendJsonPath(std::string& out, std::string_view path);
 
+// Appends the bytes as a JSON string of their Base64 form (RFC 4648, padded).
+void AppendJsonBase64(std::string& out, std::string_view bytes);
+
+// Appends `"file": "..."`, and `, "fileBytes": "..."` with the path's exact
+// bytes in Base64 when they are not well-formed UTF-8, so that the name shown
+// and a name that merely looks the same can be told apart.
+void AppendJsonFileName(std::string& out, std::string_view path);
+
 // Appends column `column` of a row (0: the caption) as a JSON string literal:
 // a path row's value as a path, a cut value followed by "…".
 void AppendJsonCell(std::string& out, const ListingRow& row, int column);

@@ -1,86 +1,66 @@
 #include "cli/DumpListing.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <memory>
-#include <optional>
 
+#include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
 #include "cli/TableListingView.h"
 #include "tiff/facts/DirectoryTree.h"
-#include "tiff/listing/TiffDocument.h"
+#include "tiff/facts/FileByteSource.h"
+#include "tiff/facts/HeaderDiagnosis.h"
 
 namespace brellix::cli {
 namespace {
 
-int WriteFailure(const OutputBuffer& out) {
-    return Fail(std::string("cannot write the listing: ") + std::strerror(out.Error()));
+std::string PagesText(int32_t pages) { return std::to_string(pages) + (pages == 1 ? " page" : " pages"); }
+
+std::optional<FileProblem> NoSuchPage(const DumpOptions& o, const std::string& name, int32_t pages) {
+    if (o.all || o.page <= pages) return std::nullopt;
+    return FileProblem{"no-such-page",
+                       "page " + std::to_string(o.page) + " does not exist: " + name + " has " + PagesText(pages)};
 }
-
-}  // namespace
-
-std::optional<int> OpenForListing(TiffDocument& document, const std::vector<std::string>& messages,
-                                  const DumpOptions& o) {
-    try {
-        document.OpenTiffFile(o.file);
-    } catch (const std::exception& e) {
-        return Fail(e.what());
-    }
-    if (!messages.empty()) {
-        std::fprintf(stderr, "brellix-dump: %s: %s\n", o.file.c_str(), messages.front().c_str());
-        return kExitRejected;
-    }
-    if (!o.all && o.page > document.PageCount())
-        return Fail("page " + std::to_string(o.page) + " does not exist: " + o.file + " has " +
-                    std::to_string(document.PageCount()) + (document.PageCount() == 1 ? " page" : " pages"));
-    return std::nullopt;
-}
-
-namespace {
-
-// The file read again for the values and the directories, which the rows do not hold.
-std::unique_ptr<ByteSource> OpenForValues(const TiffDocument& document) {
-    return DiskFiles().OpenRead(document.Listed().FileName);
-}
-
-int Unreadable(const DumpOptions& o) { return Fail(o.file + ": the file can no longer be read"); }
 
 class JsonLister {
 public:
-    JsonLister(const DumpOptions& options, OutputBuffer& out) : o_(options), out_(out), view_(out, options.hex) {
+    JsonLister(const DumpOptions& options, const std::string& name, const std::shared_ptr<ByteSource>& source,
+               OutputBuffer& out, bool lineEnd)
+        : o_(options), name_(name), files_(name, source), out_(out), view_(out, options.hex) {
         view_.Attach(document_);
+        view_.EndLine(lineEnd);
     }
 
-    int Run() {
+    std::optional<FileProblem> Run() {
         const int first = o_.all ? 1 : o_.page;
         if (first == 1) view_.ExpectPage(1);  // the opening lists page 1
-        if (const auto status = OpenForListing(document_, view_.messages, o_)) return *status;
-        if (o_.values || o_.subIfds) file_ = OpenForValues(document_);
+        document_.OpenTiffFile(name_);
+        if (!view_.messages.empty()) return NotTiff(files_.Source());
+        if (const auto missing = NoSuchPage(o_, name_, document_.PageCount())) return missing;
+        ByteSource& file = files_.Source();
+        const TiffLayout& layout = document_.Listed().Layout;
         const int last = o_.all ? document_.PageCount() : o_.page;
         for (int page = first; page <= last; ++page) {
             if (page != 1) {
                 view_.ExpectPage(page);
                 document_.ShowPage(page);
             }
-            if (!view_.Listed()) return Unreadable(o_);
             const uint64_t ifd = document_.PageOffset(page);
-            if (o_.values) view_.WriteEntries(*file_, document_.Listed().Layout, ifd);
+            if (o_.values) view_.WriteEntries(file, layout, ifd);
             if (o_.subIfds) {
-                DirectoryTree tree(*file_, document_.Listed().Layout, document_.Listed().Chain);
+                DirectoryTree tree(file, layout, document_.Listed().Chain);
                 DirectoryPath path;
-                if (!Directories(tree, page, ifd, path)) return Unreadable(o_);
+                Directories(tree, page, ifd, path);
             }
             view_.EndObject();
-            if (!out_.Checkpoint()) return WriteFailure(out_);
+            if (!out_.Checkpoint()) return std::nullopt;
         }
         view_.EndDocument();
-        return out_.Flush() ? kExitListed : WriteFailure(out_);
+        return std::nullopt;
     }
 
 private:
     // `, "subIfds": [...]` for the IFD at `ifd`, each directory listed in turn.
-    bool Directories(DirectoryTree& tree, int page, uint64_t ifd, DirectoryPath& path) {
+    void Directories(DirectoryTree& tree, int page, uint64_t ifd, DirectoryPath& path) {
         view_.BeginSubIfds();
         for (const DirectoryNode& node : tree.Children(ifd)) {
             if (node.state != DirectoryState::Listed) {
@@ -90,33 +70,35 @@ private:
             path.push_back(node.step);
             view_.ExpectDirectory(node.step);
             document_.ShowDirectory(page, path);
-            if (!view_.Listed()) return false;
-            if (o_.values) view_.WriteEntries(*file_, document_.Listed().Layout, node.step.offset);
-            if (!Directories(tree, page, node.step.offset, path)) return false;
+            if (o_.values) view_.WriteEntries(files_.Source(), document_.Listed().Layout, node.step.offset);
+            Directories(tree, page, node.step.offset, path);
             view_.EndObject();
             path.pop_back();
         }
         view_.EndSubIfds();
-        return true;
     }
 
     const DumpOptions& o_;
+    const std::string& name_;
+    OpenedFile files_;
     OutputBuffer& out_;
     JsonListingView view_;
-    TiffDocument document_{view_};
-    std::unique_ptr<ByteSource> file_;
+    TiffDocument document_{view_, files_};
 };
 
 class TableLister {
 public:
-    TableLister(const DumpOptions& options, OutputBuffer& out) : o_(options), out_(out), view_(out, options.hex) {}
+    TableLister(const DumpOptions& options, const std::string& name, const std::shared_ptr<ByteSource>& source,
+                OutputBuffer& out, std::string& notes)
+        : o_(options), name_(name), files_(name, source), out_(out), notes_(notes), view_(out, options.hex) {}
 
-    int Run() {
+    std::optional<FileProblem> Run() {
         const int first = o_.all ? 1 : o_.page;
         if (first == 1) view_.Measure();  // the opening's listing of page 1 measures its columns
-        if (const auto status = OpenForListing(document_, view_.messages, o_)) return *status;
-        if (o_.values || o_.subIfds) file_ = OpenForValues(document_);
-        if (o_.values) view_.ShowValues(*file_, document_.Listed().Layout);
+        document_.OpenTiffFile(name_);
+        if (!view_.messages.empty()) return NotTiff(files_.Source());
+        if (const auto missing = NoSuchPage(o_, name_, document_.PageCount())) return missing;
+        if (o_.values) view_.ShowValues(files_.Source(), document_.Listed().Layout);
         const int last = o_.all ? document_.PageCount() : o_.page;
         bool firstTable = true;
         for (int page = first; page <= last; ++page) {
@@ -124,32 +106,29 @@ public:
                 view_.Measure();
                 document_.ShowPage(page);
             }
-            if (!view_.Listed()) return Unreadable(o_);
             view_.Write("", firstTable);
             document_.ShowPage(page);
-            if (!view_.Listed()) return Unreadable(o_);
             firstTable = false;
-            WarnWhenCut(page);
+            NoteWhenCut(page);
             if (o_.subIfds) {
-                DirectoryTree tree(*file_, document_.Listed().Layout, document_.Listed().Chain);
+                DirectoryTree tree(files_.Source(), document_.Listed().Layout, document_.Listed().Chain);
                 DirectoryPath path;
-                if (!Directories(tree, page, document_.PageOffset(page), path))
-                    return Unreadable(o_);
+                Directories(tree, page, document_.PageOffset(page), path);
             }
-            if (!out_.Checkpoint()) return WriteFailure(out_);
+            if (!out_.Checkpoint()) return std::nullopt;
         }
-        return out_.Flush() ? kExitListed : WriteFailure(out_);
+        return std::nullopt;
     }
 
 private:
     // A page whose entries are not all in the file: one line on standard error.
-    void WarnWhenCut(int page) {
+    void NoteWhenCut(int page) {
         if (view_.Complete()) return;
-        std::fprintf(stderr, "brellix-dump: %s: page %d: %s\n", o_.file.c_str(), page, view_.Status()[2].c_str());
+        notes_ += "brellix-dump: " + name_ + ": page " + std::to_string(page) + ": " + view_.Status()[2] + "\n";
     }
 
     // Each directory the IFD at `ifd` points to, as a table of its own under a title.
-    bool Directories(DirectoryTree& tree, int page, uint64_t ifd, DirectoryPath& path) {
+    void Directories(DirectoryTree& tree, int page, uint64_t ifd, DirectoryPath& path) {
         for (const DirectoryNode& node : tree.Children(ifd)) {
             path.push_back(node.step);
             const std::string title = "Page " + std::to_string(page) + ", " + DirectoryPathText(path) + " (tag " +
@@ -163,18 +142,18 @@ private:
             document_.ShowDirectory(page, path);
             view_.Write(title, false);
             document_.ShowDirectory(page, path);
-            if (!view_.Listed()) return false;
-            if (!Directories(tree, page, node.step.offset, path)) return false;
+            Directories(tree, page, node.step.offset, path);
             path.pop_back();
         }
-        return true;
     }
 
     const DumpOptions& o_;
+    const std::string& name_;
+    OpenedFile files_;
     OutputBuffer& out_;
+    std::string& notes_;
     TableListingView view_;
-    TiffDocument document_{view_};
-    std::unique_ptr<ByteSource> file_;
+    TiffDocument document_{view_, files_};
 };
 
 }  // namespace
@@ -184,14 +163,32 @@ int Fail(const std::string& message) {
     return kExitUsage;
 }
 
-int ListDocument(const DumpOptions& options) {
-    OutputBuffer out(stdout);
+FileProblem NotTiff(ByteSource& file) {
+    const HeaderDiagnosis why = DiagnoseHeader(file);
+    return FileProblem{"not-tiff", "not a TIFF file: " + (why.reason.empty() ? std::string("its header cannot be read") : why.reason)};
+}
+
+std::optional<FileProblem> ListFile(const std::string& name, const std::shared_ptr<ByteSource>& source,
+                                    const DumpOptions& options, OutputBuffer& out, std::string& notes, bool inJsonArray) {
+    if (options.AnyJson()) return JsonLister(options, name, source, out, !inJsonArray).Run();
+    return TableLister(options, name, source, out, notes).Run();
+}
+
+std::optional<int> OpenForListing(TiffDocument& document, const std::vector<std::string>& messages,
+                                  const DumpOptions& o) {
+    const std::string& file = o.operands.front();
     try {
-        if (options.json) return JsonLister(options, out).Run();
-        return TableLister(options, out).Run();
+        document.OpenTiffFile(file);
     } catch (const std::exception& e) {
-        return Fail(options.file + ": " + e.what());  // the file could not be read again for its values
+        return Fail(e.what());
     }
+    if (!messages.empty()) {
+        FileByteSource source(file);
+        std::fprintf(stderr, "brellix-dump: %s: %s\n", file.c_str(), NotTiff(source).message.c_str());
+        return kExitRejected;
+    }
+    if (const auto missing = NoSuchPage(o, file, document.PageCount())) return Fail(missing->message);
+    return std::nullopt;
 }
 
 }  // namespace brellix::cli

@@ -1,12 +1,15 @@
 #pragma once
-// What brellix-dump lists: the asked pages of a file, with their values and
-// directories when asked, as a table or as JSON on standard output.
+// The listing of one file: the asked pages, with their values and directories
+// when asked, as a table or as JSON.
 
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/DumpOptions.h"
+#include "cli/Operands.h"
+#include "cli/OutputBuffer.h"
+#include "tiff/facts/ByteSource.h"
 #include "tiff/listing/TiffDocument.h"
 
 namespace brellix::cli {
@@ -18,13 +21,22 @@ inline constexpr int kExitUsage = 2;
 // Writes "brellix-dump: message" on standard error; returns kExitUsage.
 int Fail(const std::string& message);
 
-// Opens the options' file through `document`, whose view collects its
-// `messages`; when it cannot be listed as asked, says why on standard error
-// and returns the exit status.
+// Why a file that the document refused is not TIFF: "not a TIFF file: " and the header's fault.
+FileProblem NotTiff(ByteSource& file);
+
+// Lists the file `name`, open as `source`, into `out` as the options say.
+// Nothing is written for a file that is not TIFF or lacks the asked page:
+// the problem is returned instead. Notes for standard error (a page cut
+// short) are appended to `notes`. A JSON document ends its line unless it is
+// a member of an array of files.
+std::optional<FileProblem> ListFile(const std::string& name, const std::shared_ptr<ByteSource>& source,
+                                    const DumpOptions& options, OutputBuffer& out, std::string& notes,
+                                    bool inJsonArray = false);
+
+// Opens the file of a one-file run for a document (the PDF writer's way):
+// when it cannot be listed as asked, says why on standard error and returns
+// the exit status.
 std::optional<int> OpenForListing(TiffDocument& document, const std::vector<std::string>& messages,
                                   const DumpOptions& options);
-
-// Opens the file and lists it as the options say; returns the exit status.
-int ListDocument(const DumpOptions& options);
 
 }  // namespace brellix::cli

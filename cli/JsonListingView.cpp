@@ -2,6 +2,7 @@
 
 #include "cli/CellText.h"
 #include "cli/ValueText.h"
+#include "tiff/facts/DirectoryKind.h"
 #include "tiff/facts/IfdReader.h"
 #include "tiff/listing/NumberText.h"
 
@@ -27,6 +28,13 @@ void AppendStep(std::string& out, const DirectoryStep& step) {
     AppendNumber(out, step.index);
     out += ", \"offset\": ";
     AppendNumber(out, step.offset);
+    out += ", \"kind\": \"";
+    out += DirectoryKindName(KindOfPointer(step.tag));
+    out += '"';
+    if (step.chain > 0) {
+        out += ", \"chain\": ";
+        AppendNumber(out, step.chain);
+    }
 }
 
 }  // namespace
@@ -48,8 +56,10 @@ void JsonListingView::WriteDocumentStart() {
     started_ = true;
     std::string& out = out_.Text();
     const ListedDocument& listed = document_->Listed();
-    out += "{\"file\": ";
-    AppendJsonPath(out, document_->FileName());
+    out += "{\"schemaVersion\": ";
+    AppendNumber(out, kJsonSchemaVersion);
+    out += ", ";
+    AppendJsonFileName(out, document_->FileName());
     out += ", \"format\": \"";
     out += FormatName(listed.Layout.format);
     out += "\", \"byteOrder\": ";
@@ -80,7 +90,9 @@ void JsonListingView::BeginRows(const ListingFacts& facts) {
     if (expecting_ == Expecting::Page) {
         out += "{\"page\": ";
         AppendNumber(out, static_cast<uint64_t>(page_));
-        out += ", \"status\": [";
+        out += ", \"offset\": ";
+        AppendNumber(out, document_->PageOffset(page_));
+        out += ", \"kind\": \"Page\", \"status\": [";
         for (std::size_t k = 0; k < status_.size(); ++k) {
             if (k > 0) out += ", ";
             if (k == 0) AppendJsonPath(out, status_[k]);  // panel 0 names the file
@@ -170,7 +182,8 @@ void JsonListingView::EndObject() { out_.Text() += '}'; }
 
 void JsonListingView::EndDocument() {
     WriteDocumentStart();
-    out_.Text() += "]}\n";
+    out_.Text() += "]}";
+    if (lineEnd_) out_.Text() += '\n';
 }
 
 }  // namespace brellix::cli

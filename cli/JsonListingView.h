@@ -16,9 +16,15 @@
 
 namespace brellix::cli {
 
+// The version of the JSON's form, raised whenever keys are added.
+inline constexpr uint64_t kJsonSchemaVersion = 2;
+
 class JsonListingView final : public ListingView {
 public:
     JsonListingView(OutputBuffer& out, bool hex) : out_(out), hex_(hex) {}
+
+    // Whether the document ends its line: not inside a JSON array of files.
+    void EndLine(bool lineEnd) { lineEnd_ = lineEnd; }
 
     // The document whose listings this view writes; set before it lists.
     void Attach(const TiffDocument& document) { document_ = &document; }
@@ -70,6 +76,7 @@ private:
     DirectoryStep step_;
     bool listed_ = false;
     bool started_ = false;
+    bool lineEnd_ = true;
     bool firstRow_ = true;
     std::vector<bool> firstInArray_;  // the arrays open: pages, then subIfds within
     std::array<std::string, 3> status_{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]};

@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kColumnValues = 16;
 
 // Value i of the list (for a rational list, pair i) as JSON: a rational as
-// [numerator, denominator], a real that is not finite as null.
+// [numerator, denominator], a real that is not finite as "NaN", "Infinity" or "-Infinity".
 void AppendJsonValue(std::string& out, const EntryValueList& v, std::size_t i) {
     switch (v.kind) {
         case ValueKind::Rational:
@@ -24,10 +24,20 @@ void AppendJsonValue(std::string& out, const EntryValueList& v, std::size_t i) {
             AppendListNumber(out, v, 2 * i + 1);
             out += ']';
             break;
-        case ValueKind::Real:
-            if (std::isfinite(v.Real(i))) AppendRealText(out, v.Real(i));
-            else out += "null";
+        case ValueKind::Real: {
+            // What a JSON number cannot hold is named as a string; -0.0 keeps its sign.
+            const double real = v.Real(i);
+            if (!std::isfinite(real)) {
+                out += '"';
+                AppendRealText(out, real);
+                out += '"';
+            } else if (real == 0 && std::signbit(real)) {
+                out += "-0.0";
+            } else {
+                AppendRealText(out, real);
+            }
             break;
+        }
         case ValueKind::Text: AppendJsonString(out, v.strings[i]); break;
         default: AppendValueText(out, v, i);
     }

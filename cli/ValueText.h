@@ -9,7 +9,7 @@
 namespace brellix::cli {
 
 // Appends `"values": [...]` (numbers, [numerator, denominator] pairs, strings,
-// null for a real that is not finite), or `"values": null, "error": "..."`, and
+// "NaN", "Infinity" and "-Infinity" for reals JSON cannot hold), or `"values": null, "error": "..."`, and
 // `"truncated": true` when the values were cut.
 void AppendJsonValues(std::string& out, const EntryValueList& values);
 

@@ -30,15 +30,34 @@ using brellix::testing::ScratchPath;
 using brellix::testing::ShellQuoted;
 using brellix::testing::WriteScratchFile;
 
+// The bytes a Base64 text stands for.
+std::string DecodedBase64(const std::string& text) {
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    uint32_t bits = 0;
+    int held = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        bits = (bits << 6) | static_cast<uint32_t>(kAlphabet.find(c));
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            bytes.push_back(static_cast<char>((bits >> held) & 0xFF));
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 TEST(DumpCommand, JsonHoldsTheDocumentAndEveryPage) {
     const std::string path = WriteScratchFile("sample.tif", brellix::build::SampleTiff(false));
     const DumpRun r = RunDump("--all --json " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find("{\"file\": \"" + path + "\", \"format\": \"TIFF\", \"byteOrder\": \"Intel / Little-endian (IBM)\", "
+    EXPECT_EQ(r.out.find("{\"schemaVersion\": 2, \"file\": \"" + path +
+                         "\", \"format\": \"TIFF\", \"byteOrder\": \"Intel / Little-endian (IBM)\", "
                          "\"pageCount\": 3, \"pageOffsets\": [18440, 18776, 19112], \"chainEnd\": \"end\", "
-                         "\"pages\": [{\"page\": 1, \"status\": [\""),
+                         "\"pages\": [{\"page\": 1, \"offset\": 18440, \"kind\": \"Page\", \"status\": [\""),
               0u)
         << r.out.substr(0, 300);
     EXPECT_NE(r.out.find("\"Page 2 of 3\", \"Image width:    25.40 mm;  Image length:    16.93 mm\"], "
@@ -68,7 +87,7 @@ TEST(DumpCommand, PathsAreNamedAsTheSystemNamesThemEverywhere) {
     const std::string path = WriteScratchFile("caf\xC3\xA9.tif", brellix::build::SampleTiff(false));  // café.tif
     const DumpRun r = RunDump("--json " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find("{\"file\": \"" + path + "\""), 0u);
+    EXPECT_EQ(r.out.find("{\"schemaVersion\": 2, \"file\": \"" + path + "\", \"format\""), 0u);
     // The Filename row and status panel 0 name the same file the same way.
     EXPECT_NE(r.out.find("[\"\", \"\", \"\", \"Filename\", \"" + path + "\"]"), std::string::npos) << r.out.substr(0, 400);
     EXPECT_EQ(r.out.find("\xC3\x83"), std::string::npos);  // no mojibake anywhere
@@ -76,11 +95,17 @@ TEST(DumpCommand, PathsAreNamedAsTheSystemNamesThemEverywhere) {
     EXPECT_NE(table.out.find("Filename             " + path + "\n"), std::string::npos) << table.out.substr(0, 600);
     EXPECT_EQ(table.out.find("\xC3\x83"), std::string::npos);
 
-    // Bytes that are not UTF-8 stand for their Latin-1 characters.
+    // Bytes that are not UTF-8 stand for their Latin-1 characters, and the
+    // exact bytes are given besides, so that the name can be told from café's.
     const std::string latin1 = WriteScratchFile("caf\xE9.tif", brellix::build::SampleTiff(false));
     const DumpRun l = RunDump("--json " + ShellQuoted(latin1));
     ASSERT_EQ(l.status, 0) << l.err;
-    EXPECT_NE(l.out.find("caf\xC3\xA9.tif\", \"format\""), std::string::npos);
+    const std::string folder = latin1.substr(0, latin1.size() - std::string("caf\xE9.tif").size());
+    EXPECT_NE(l.out.find("caf\xC3\xA9.tif\", \"fileBytes\": \""), std::string::npos) << l.out.substr(0, 300);
+    EXPECT_EQ(r.out.find("fileBytes"), std::string::npos);  // only where they differ
+    const std::string bytesKey = "\"fileBytes\": \"";
+    const std::size_t at = l.out.find(bytesKey) + bytesKey.size();
+    EXPECT_EQ(DecodedBase64(l.out.substr(at, l.out.find('"', at) - at)), latin1);
 }
 
 TEST(DumpCommand, TableIsAlignedUnderTheCaptions) {
@@ -120,16 +145,16 @@ TEST(DumpCommand, ExitCodes) {
     } cases[] = {
         {ShellQuoted(good), 0, ""},
         {"--page 3 " + ShellQuoted(good), 0, ""},
-        {ShellQuoted(bad), 1, "This is not a valid TIF file or the file is corrupt. Please select another file"},
-        {ShellQuoted(good + ".missing"), 2, "no such file"},
-        {ShellQuoted(::testing::TempDir()), 2, "no such file"},
+        // Every error names the file and the reason in one form.
+        {ShellQuoted(bad), 1, "brellix-dump: " + bad + ": not a TIFF file: bytes 0-1 are 'no', not 'II' or 'MM'\n"},
+        {ShellQuoted(good + ".missing"), 2, "brellix-dump: " + good + ".missing: No such file or directory\n"},
+        {ShellQuoted(::testing::TempDir()), 2, ": is a folder (use -r)\n"},
         {"", 2, "no FILE given"},
         {"--page 0 " + ShellQuoted(good), 2, "page number"},
         {"--page 4 " + ShellQuoted(good), 2, "page 4 does not exist"},
         {"--page 2 --all " + ShellQuoted(good), 2, "exclude"},
         {"--bogus " + ShellQuoted(good), 2, "unknown option"},
-        {ShellQuoted(good) + " " + ShellQuoted(good), 2, "only one FILE"},
-        {ShellQuoted(unreadable), runsAsRoot ? 0 : 2, runsAsRoot ? "" : "Permission denied"},
+        {ShellQuoted(unreadable), runsAsRoot ? 0 : 2, runsAsRoot ? "" : "brellix-dump: " + unreadable + ": Permission denied\n"},
     };
     for (const auto& c : cases) {
         const DumpRun r = RunDump(c.args);

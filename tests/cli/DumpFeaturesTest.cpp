@@ -84,16 +84,16 @@ TEST(DumpDirectories, SubIfdsAreListedAfterTheirPageRecursively) {
     const DumpRun r = RunDump("--json --subifds --values " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string subIfds = Member(r.out, "subIfds");
-    EXPECT_EQ(subIfds.find("{\"tag\": 330, \"index\": 0, \"offset\": 70, \"complete\": true, \"rows\": "), 1u) << subIfds;
-    EXPECT_NE(subIfds.find("{\"tag\": 330, \"index\": 1, \"offset\": 88, \"complete\": true"), std::string::npos);
+    EXPECT_EQ(subIfds.find("{\"tag\": 330, \"index\": 0, \"offset\": 70, \"kind\": \"SubIFD\", \"complete\": true, \"rows\": "), 1u) << subIfds;
+    EXPECT_NE(subIfds.find("{\"tag\": 330, \"index\": 1, \"offset\": 88, \"kind\": \"SubIFD\", \"complete\": true"), std::string::npos);
     EXPECT_NE(subIfds.find("[\"\", \"\", \"\", \"Current Page\", \"1, SubIFD 2 at 88\"]"), std::string::npos);
     EXPECT_NE(subIfds.find("\"values\": [\"SECOND IFD\"]"), std::string::npos);
-    EXPECT_NE(subIfds.find("{\"tag\": 34665, \"index\": 0, \"offset\": 106, \"complete\": true"), std::string::npos);
+    EXPECT_NE(subIfds.find("{\"tag\": 34665, \"index\": 0, \"offset\": 106, \"kind\": \"Exif\", \"complete\": true"), std::string::npos);
     // Inside the Exif IFD, its pointer to itself is a loop.
-    EXPECT_NE(subIfds.find("\"subIfds\": [{\"tag\": 40965, \"index\": 0, \"offset\": 106, \"error\": \"loop\"}]"),
+    EXPECT_NE(subIfds.find("\"subIfds\": [{\"tag\": 40965, \"index\": 0, \"offset\": 106, \"kind\": \"Interop\", \"error\": \"loop\"}]"),
               std::string::npos)
         << subIfds;
-    EXPECT_NE(subIfds.find("{\"tag\": 34853, \"index\": 0, \"offset\": 154, \"complete\": true"), std::string::npos);
+    EXPECT_NE(subIfds.find("{\"tag\": 34853, \"index\": 0, \"offset\": 154, \"kind\": \"GPS\", \"complete\": true"), std::string::npos);
 
     const DumpRun table = RunDump("--subifds " + ShellQuoted(path));
     ASSERT_EQ(table.status, 0) << table.err;

@@ -91,7 +91,7 @@ def entry(**fields):
 
 
 def directory(**fields):
-    d = {"tag": 330, "index": 0, "offset": 18440, "complete": True, "rows": sample["pages"][0]["rows"]}
+    d = {"tag": 330, "index": 0, "offset": 18440, "kind": "SubIFD", "complete": True, "rows": sample["pages"][0]["rows"]}
     d.update(fields)
     return {k: v for k, v in d.items() if v is not ...}
 
@@ -133,7 +133,8 @@ accepted = [
         entry(type=2, count=12, values=["Brellix", "two"]),
         entry(type=5, values=[[4294967295, 59644865]]),
         entry(type=10, values=[[-1, 3]]),
-        entry(type=11, count=3, values=[1.5, None, -0.25]),
+        entry(type=11, count=5, values=[1.5, "NaN", -0.25, "Infinity", "-Infinity"]),
+        entry(type=12, values=[-0.0]),
         entry(type=12, values=[1e300]),
         entry(type=13, values=[8]),
         entry(type=18, values=[4294967306]),
@@ -142,12 +143,29 @@ accepted = [
         entry(type=99, values=None, error="unknown type"),
     ])),
     ("directories: listed, nested and refused", with_page(subIfds=[
-        directory(entries=[entry()], subIfds=[directory(tag=34665, index=0, offset=600, complete=False)]),
+        directory(entries=[entry()], subIfds=[directory(tag=34665, kind="Exif", index=0, offset=600, complete=False)]),
+        directory(offset=900, chain=1),
         directory(index=1, offset=4294967296, complete=..., error="outside the file", rows=...),
-        directory(tag=34853, error="loop", complete=..., rows=...),
-        directory(tag=40965, error="limit", complete=..., rows=...),
+        directory(tag=34853, kind="GPS", error="loop", complete=..., rows=...),
+        directory(tag=40965, kind="Interop", error="limit", complete=..., rows=...),
+        directory(tag=700, kind="IFD", offset=4000),
     ])),
+    ("the exact bytes of a name that is not UTF-8", with_doc(file="caf\u00e9.tif", fileBytes="Y2Fm6S50aWY=")),
 ]
+
+# The forms of a run over several files: error objects, and arrays of both.
+failure = {"schemaVersion": 2, "file": "notes.txt", "error": {"code": "not-tiff", "message": "not a TIFF file: bytes 0-1 are 'he', not 'II' or 'MM'"}}
+for what, document, ok in [
+    ("a file that gives no listing", failure, True),
+    ("an array of files in the run's order", [sample, failure, sample], True),
+    ("an empty run", [], True),
+    ("an error code the lister never gives", dict(failure, error={"code": "broken", "message": "x"}), False),
+    ("an error without its message", dict(failure, error={"code": "folder"}), False),
+    ("an error object with pages", dict(failure, pages=[]), False),
+    ("an older schema version", dict(sample, schemaVersion=1), False),
+]:
+    found = problems(document)
+    check(f"{'takes' if ok else 'refuses'} {what}", not found if ok else bool(found), "; ".join(found[:5]))
 
 refused = [
     ("a key the output never has", with_doc(pagecount=3)),
@@ -183,7 +201,11 @@ refused = [
     ("a RATIONAL of three numbers", with_page(entries=[entry(type=5, values=[[72, 1, 0]])])),
     ("a negative RATIONAL", with_page(entries=[entry(type=5, values=[[-72, 1]])])),
     ("an SRATIONAL of one number", with_page(entries=[entry(type=10, values=[[3]])])),
-    ("a FLOAT as a text", with_page(entries=[entry(type=11, values=["NaN"])])),
+    ("a FLOAT as a text that is no name of a non-finite number", with_page(entries=[entry(type=11, values=["1.5"])])),
+    ("a FLOAT that is not finite as null", with_page(entries=[entry(type=11, values=[None])])),
+    ("a directory of an unknown kind", with_page(subIfds=[directory(kind="Maker")])),
+    ("a directory chained zero times", with_page(subIfds=[directory(chain=0)])),
+    ("a directory without its kind", with_page(subIfds=[directory(kind=...)])),
     ("values of an unknown type", with_page(entries=[entry(type=99, values=[1])])),
     ("a directory with neither rows nor error", with_page(subIfds=[directory(rows=..., complete=...)])),
     ("a directory with rows and an error", with_page(subIfds=[directory(error="loop")])),

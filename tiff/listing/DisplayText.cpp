@@ -87,6 +87,16 @@ std::vector<std::size_t> Utf8CharacterStarts(std::string_view text) {
     return starts;
 }
 
+bool IsWellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        uint32_t code = 0;
+        const std::size_t length = Utf8Sequence(text, i, code);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string PathUtf8(std::string_view path) {
     std::string out;
     out.reserve(path.size());

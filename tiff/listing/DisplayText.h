@@ -25,6 +25,9 @@ constexpr bool IsControlCode(uint32_t code) { return code < 0x20 || (code >= 0x7
 // continue a sequence.
 std::vector<std::size_t> Utf8CharacterStarts(std::string_view text);
 
+// True when every byte of the text belongs to a well-formed UTF-8 sequence.
+bool IsWellFormedUtf8(std::string_view text);
+
 // A path as the system names files (UTF-8); a byte that does not belong to a
 // well-formed UTF-8 sequence stands for the Latin-1 character of its code.
 std::string PathUtf8(std::string_view path);

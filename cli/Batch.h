@@ -1,0 +1,14 @@
+#pragma once
+// A run of brellix-dump over its files: one after the other, or several at a
+// time on threads with their output written in the run's order through a
+// bounded reorder window; progress on a terminal, a summary line at the end,
+// and the exit status.
+
+#include "cli/DumpOptions.h"
+
+namespace brellix::cli {
+
+// Runs the options' files; returns the exit status.
+int RunFiles(const DumpOptions& options);
+
+}  // namespace brellix::cli

@@ -1,0 +1,84 @@
+#include "cli/FileJob.h"
+
+#include "cli/CellText.h"
+#include "cli/DumpListing.h"
+#include "cli/InputFile.h"
+#include "cli/JsonListingView.h"
+#include "tiff/listing/DisplayText.h"
+
+namespace brellix::cli {
+namespace {
+
+bool JsonArray(const DumpOptions& o, bool batch) { return o.json && batch; }
+
+// What comes before a file's output: in a JSON array the separator, in a
+// table of several files a "==> FILE <==" line.
+std::string Opening(const DumpOptions& o, JobPlace place, const std::string& name) {
+    if (JsonArray(o, place.batch)) return place.sequence == 0 ? "[" : ",\n";
+    if (o.AnyJson() || !place.batch) return "";
+    std::string line = place.sequence == 0 ? "==> " : "\n==> ";
+    AppendPathDisplay(line, name);
+    return line + " <==\n";
+}
+
+// `{"file": ..., "error": {"code": ..., "message": ...}}`: the object of a file that gives no listing.
+std::string ErrorObject(const std::string& name, const FileProblem& problem) {
+    std::string out = "{\"schemaVersion\": " + std::to_string(kJsonSchemaVersion) + ", ";
+    AppendJsonFileName(out, name);
+    out += ", \"error\": {\"code\": ";
+    AppendJsonString(out, problem.code);
+    out += ", \"message\": ";
+    AppendJsonString(out, problem.message);
+    out += "}}";
+    return out;
+}
+
+std::string NoteLine(const std::string& name, const std::string& message) {
+    std::string line = "brellix-dump: ";
+    AppendPathDisplay(line, name);
+    return line + ": " + message + "\n";
+}
+
+}  // namespace
+
+FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, JobPlace place, OutputSink& sink,
+                      std::string& notes) {
+    FileResult result;
+    OutputBuffer out(sink);
+    out.Text() += Opening(options, place, item.path);
+    result.problem = item.problem;
+    std::shared_ptr<ByteSource> source;
+    if (!result.problem) {
+        auto opened = item.standardInput ? ReadStandardInput() : OpenRegularFile(item.path);
+        if (opened) {
+            source = *opened;
+        } else {
+            // Gone since its folder was read, or not to be read at all.
+            const bool gone = item.found && opened.Message() == "No such file or directory";
+            result.problem = FileProblem{gone ? "vanished" : "unreadable", opened.Message()};
+        }
+    }
+    if (source) {
+        try {
+            result.problem = ListFile(item.path, source, options, out, notes, JsonArray(options, place.batch));
+        } catch (const std::exception& e) {
+            result.problem = FileProblem{"unreadable", e.what()};
+        }
+    }
+    if (result.problem) {
+        notes += NoteLine(item.path, result.problem->message);
+        if (options.AnyJson()) {
+            out.Text() += ErrorObject(item.path, *result.problem);
+            if (!JsonArray(options, place.batch)) out.Text() += '\n';
+        }
+    }
+    result.writeFailed = !out.Flush();
+    return result;
+}
+
+std::string RunEnding(const DumpOptions& options, bool batch, uint64_t files) {
+    if (!JsonArray(options, batch)) return "";
+    return files == 0 ? "[]\n" : "]\n";
+}
+
+}  // namespace brellix::cli

@@ -1,0 +1,65 @@
+#pragma once
+// The files brellix-dump reads: what a path names, checked before anything is
+// opened (a FIFO or a device is never opened, as reading one may block or
+// never end), a regular file read with pread through the block cache, and
+// standard input read whole.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/Expected.h"
+#include "tiff/facts/FileAccess.h"
+#include "tiff/facts/FileByteSource.h"
+
+namespace brellix::cli {
+
+enum class PathKind { Regular, Folder, Other, Missing, Unreadable };
+
+struct PathFacts {
+    PathKind kind = PathKind::Missing;
+    std::string what;  // for Other: "a FIFO", "a character device", ...; for Missing and Unreadable: the reason
+    dev_t device = 0;  // for a folder: which one, to notice a folder reached twice
+    ino_t inode = 0;
+    bool symbolicLink = false;  // the path itself is a symbolic link (when not followed)
+};
+
+// What `path` names; a symbolic link is followed unless `followLinks` is false.
+PathFacts StatPath(const std::string& path, bool followLinks = true);
+
+class PosixFileSource final : public BlockCachedSource {
+public:
+    explicit PosixFileSource(int fd, uint64_t size);
+    ~PosixFileSource() override;
+    PosixFileSource(const PosixFileSource&) = delete;
+    PosixFileSource& operator=(const PosixFileSource&) = delete;
+
+private:
+    std::size_t ReadDirect(uint64_t pos, char* out, std::size_t n) override;
+    int fd_;
+};
+
+// Opens a regular file for reading; refuses anything else without blocking on it.
+// The refusal's message is the system's reason, or what the path names instead.
+Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path);
+
+// Standard input, read to its end (a TIFF file is read out of order).
+Expected<std::shared_ptr<ByteSource>> ReadStandardInput();
+
+// One source already open, offered to a document under one name, so that
+// however often the document lists a page the file is opened once.
+class OpenedFile final : public FileAccess {
+public:
+    OpenedFile(std::string name, std::shared_ptr<ByteSource> source) : name_(std::move(name)), source_(std::move(source)) {}
+    bool FileExists(const std::string& path) const override { return path == name_; }
+    std::unique_ptr<ByteSource> OpenRead(const std::string& path) const override;
+    ByteSource& Source() const { return *source_; }
+
+private:
+    std::string name_;
+    std::shared_ptr<ByteSource> source_;
+};
+
+}  // namespace brellix::cli

@@ -1,0 +1,69 @@
+#include "cli/OrderedOutput.h"
+
+namespace brellix::cli {
+
+OrderedOutput::OrderedOutput(OutputSink& out, OutputSink& err, std::size_t window,
+                             std::function<void(const FileResult&)> done)
+    : out_(out), err_(err), window_(window), done_(std::move(done)) {}
+
+void OrderedOutput::WaitToStart(uint64_t sequence) {
+    std::unique_lock lock(lock_);
+    changed_.wait(lock, [&] { return sequence < turn_ + window_; });
+}
+
+bool OrderedOutput::Write(uint64_t sequence, std::string_view bytes) {
+    std::unique_lock lock(lock_);
+    if (sequence != turn_) {
+        Held& held = held_[sequence];
+        held.out.append(bytes);
+        if (held.out.size() < kMostHeld) return ok_;
+        // Holding much: wait for the turn, when what is held has been written.
+        changed_.wait(lock, [&] { return sequence == turn_; });
+        return ok_;
+    }
+    // The turn is this file's until it finishes, so it writes alone.
+    lock.unlock();
+    const bool written = out_.Write(bytes);
+    lock.lock();
+    ok_ = ok_ && written;
+    return ok_;
+}
+
+void OrderedOutput::Advance() {
+    while (true) {
+        auto at = held_.find(turn_);
+        if (at == held_.end()) return;
+        Held& held = at->second;
+        if (!held.out.empty()) {
+            ok_ = out_.Write(held.out) && ok_;
+            held.out.clear();
+        }
+        if (!held.finished) return;  // the file goes on writing straight through
+        if (!held.notes.empty()) err_.Write(held.notes);
+        done_(held.result);
+        held_.erase(at);
+        ++turn_;
+    }
+}
+
+void OrderedOutput::Finish(uint64_t sequence, std::string notes, const FileResult& result) {
+    std::lock_guard lock(lock_);
+    Held& held = held_[sequence];
+    held.notes = std::move(notes);
+    held.result = result;
+    held.finished = true;
+    Advance();
+    changed_.notify_all();
+}
+
+bool OrderedOutput::Ok() const {
+    std::lock_guard lock(lock_);
+    return ok_;
+}
+
+uint64_t OrderedOutput::Written() const {
+    std::lock_guard lock(lock_);
+    return turn_;
+}
+
+}  // namespace brellix::cli

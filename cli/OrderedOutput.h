@@ -1,0 +1,75 @@
+#pragma once
+// The output of files handled side by side, written in their order: the file
+// whose turn it is writes straight through, the others hold what they make
+// until their turn comes (and wait for it once they hold much). Files start
+// only within a window of the one being written, so that what is held never
+// grows with the number of files.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "cli/FileJob.h"
+#include "cli/OutputBuffer.h"
+
+namespace brellix::cli {
+
+class OrderedOutput {
+public:
+    // `done` is called, in order and under the output's lock, for each file
+    // once all its output is written.
+    OrderedOutput(OutputSink& out, OutputSink& err, std::size_t window,
+                  std::function<void(const FileResult&)> done);
+
+    // Waits until file `sequence` may start.
+    void WaitToStart(uint64_t sequence);
+
+    // The sink of one file's standard output.
+    class Slot final : public OutputSink {
+    public:
+        Slot(OrderedOutput& owner, uint64_t sequence) : owner_(owner), sequence_(sequence) {}
+        bool Write(std::string_view bytes) override { return owner_.Write(sequence_, bytes); }
+        int Error() const override { return owner_.out_.Error(); }
+
+    private:
+        OrderedOutput& owner_;
+        uint64_t sequence_;
+    };
+
+    // File `sequence` is done; its notes go to standard error in its turn.
+    void Finish(uint64_t sequence, std::string notes, const FileResult& result);
+
+    // False once a write to standard output failed.
+    bool Ok() const;
+    // How many files have been written out.
+    uint64_t Written() const;
+
+private:
+    struct Held {
+        std::string out;
+        std::string notes;
+        bool finished = false;
+        FileResult result;
+    };
+
+    bool Write(uint64_t sequence, std::string_view bytes);
+    // Writes out every finished file whose turn has come; the lock is held.
+    void Advance();
+
+    static constexpr std::size_t kMostHeld = 4 * 1024 * 1024;  // bytes a file holds before it waits for its turn
+
+    OutputSink& out_;
+    OutputSink& err_;
+    std::size_t window_;
+    std::function<void(const FileResult&)> done_;
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    uint64_t turn_ = 0;
+    std::map<uint64_t, Held> held_;
+    bool ok_ = true;
+};
+
+}  // namespace brellix::cli
