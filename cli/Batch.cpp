@@ -38,6 +38,10 @@ struct Tally {
     void Add(const FileResult& r) {
         ++files;
         writeFailed = writeFailed || r.writeFailed;
+        if (r.shrank) {
+            ++problems["vanished"];
+            return;
+        }
         if (r.problem) {
             ++problems[r.problem->code];
             return;

@@ -65,6 +65,10 @@ FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, JobPlace
             result.problem = FileProblem{"unreadable", e.what()};
         }
     }
+    if (const auto* file = dynamic_cast<const PosixFileSource*>(source.get()); file && file->Shrunk()) {
+        result.shrank = true;
+        notes += NoteLine(item.path, "the file shrank while it was read; what is written of it may be cut short");
+    }
     if (result.problem) {
         notes += NoteLine(item.path, result.problem->message);
         if (options.AnyJson()) {

@@ -21,6 +21,7 @@ struct FileResult {
     uint64_t warnings = 0;
     uint64_t infos = 0;
     bool writeFailed = false;
+    bool shrank = false;  // the file was cut short while it was read
 };
 
 // Where one file's work stands in its run.

@@ -66,6 +66,7 @@ std::size_t PosixFileSource::ReadDirect(uint64_t pos, char* out, std::size_t n) 
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);
     }
+    if (done < n && pos + done < Size()) shrunk_ = true;
     return done;
 }
 

@@ -33,12 +33,17 @@ class PosixFileSource final : public BlockCachedSource {
 public:
     explicit PosixFileSource(int fd, uint64_t size);
     ~PosixFileSource() override;
+
+    // True once the file gave fewer bytes than it held when it was opened:
+    // another program cut it short while it was read.
+    bool Shrunk() const { return shrunk_; }
     PosixFileSource(const PosixFileSource&) = delete;
     PosixFileSource& operator=(const PosixFileSource&) = delete;
 
 private:
     std::size_t ReadDirect(uint64_t pos, char* out, std::size_t n) override;
     int fd_;
+    bool shrunk_ = false;
 };
 
 // Opens a regular file for reading; refuses anything else without blocking on it.

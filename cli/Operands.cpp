@@ -98,6 +98,10 @@ bool Operands::Consider(const std::string& path, bool found, WorkItem& item) {
     if (found && facts.symbolicLink) {
         const PathFacts target = StatPath(path, true);
         if (target.kind == PathKind::Folder) return false;  // a link to a folder is not followed
+        if (target.kind == PathKind::Missing) {
+            item.problem = Unreadable("a symbolic link to nothing: " + target.what);
+            return true;
+        }
         facts = target;
     }
     switch (facts.kind) {

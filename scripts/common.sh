@@ -16,7 +16,7 @@ BRELLIX_TEST_PACKAGES=(
   python3 python3-jsonschema python3-tifffile
   libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-tools poppler-utils imagemagick gdal-bin libimage-exiftool-perl
-  desktop-file-utils dpkg-dev file lintian xvfb
+  desktop-file-utils dpkg-dev file lintian xvfb parallel
   clang libclang-rt-dev
 )
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -44,12 +45,16 @@ inline std::string WriteScratchFile(const std::string& name, const std::vector<u
 }
 
 // Runs `brellix-dump ARGS`; `stdoutTo` replaces the captured standard output
-// (e.g. /dev/full), and `folder`, when given, is the folder it runs in.
-inline DumpRun RunDump(const std::string& args, const std::string& stdoutTo = "", const std::string& folder = "") {
-    const std::string out = stdoutTo.empty() ? ScratchPath("out") : stdoutTo, err = ScratchPath("err");
-    const std::string command = (folder.empty() ? "" : "cd " + ShellQuoted(folder) + " && ") + "exec " +
-                                std::string(BRELLIX_DUMP_PATH) + " " + args + " >" + ShellQuoted(out) + " 2>" +
-                                ShellQuoted(err);
+// (e.g. /dev/full), `folder`, when given, is the folder it runs in, and
+// `wrapper`, when given, the command that runs it (as another user, say).
+inline DumpRun RunDump(const std::string& args, const std::string& stdoutTo = "", const std::string& folder = "",
+                       const std::string& wrapper = "") {
+    static int runs = 0;  // each run writes files of its own, which another user may then create
+    const std::string run = std::to_string(++runs);
+    const std::string out = stdoutTo.empty() ? ScratchPath("out" + run) : stdoutTo, err = ScratchPath("err" + run);
+    const std::string command = (folder.empty() ? "" : "cd " + ShellQuoted(folder) + " && ") + "exec " + wrapper +
+                                (wrapper.empty() ? "" : " ") + std::string(BRELLIX_DUMP_PATH) + " " + args + " >" +
+                                ShellQuoted(out) + " 2>" + ShellQuoted(err);
     DumpRun r;
     const pid_t child = ::fork();
     if (child == 0) {
@@ -63,6 +68,8 @@ inline DumpRun RunDump(const std::string& args, const std::string& stdoutTo = ""
     r.peakKiB = usage.ru_maxrss;
     if (stdoutTo.empty()) r.out = ReadWhole(out);
     r.err = ReadWhole(err);
+    if (stdoutTo.empty()) std::remove(out.c_str());
+    std::remove(err.c_str());
     return r;
 }
 
