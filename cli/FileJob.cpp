@@ -4,6 +4,7 @@
 #include "cli/DumpListing.h"
 #include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
+#include "cli/MapOutput.h"
 #include "tiff/listing/DisplayText.h"
 
 namespace brellix::cli {
@@ -60,7 +61,9 @@ FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, JobPlace
     }
     if (source) {
         try {
-            result.problem = ListFile(item.path, source, options, out, notes, JsonArray(options, place.batch));
+            const bool inArray = JsonArray(options, place.batch);
+            result.problem = options.map ? WriteMap(item.path, *source, options, out, inArray)
+                                         : ListFile(item.path, source, options, out, notes, inArray);
         } catch (const std::exception& e) {
             result.problem = FileProblem{"unreadable", e.what()};
         }

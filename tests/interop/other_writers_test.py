@@ -205,6 +205,55 @@ def values_of(listing):
     return shared
 
 
+def compare_map(dump, path, problems):
+    """--map --json against the listing (whose values tiffdump has confirmed): sorted ranges
+    that cover the file exactly, unused bytes that overlap nothing, an ifd range for every
+    directory, a value range for every value outside its entry, and a strip or tile range
+    for every block. Returns the number of ranges checked."""
+    name = os.path.basename(path)
+    mapped = json.loads(run(dump, "--map", "--json", path).stdout.decode("utf-8"))
+    ranges, size = mapped["ranges"], mapped["size"]
+    if size != os.path.getsize(path):
+        problems.append(f"{name}: map size {size}, file size {os.path.getsize(path)}")
+    if [r["start"] for r in ranges] != sorted(r["start"] for r in ranges):
+        problems.append(f"{name}: map ranges are not sorted")
+    covered = bytearray(size)
+    for r in ranges:
+        if not 0 <= r["start"] < r["end"] <= size:
+            problems.append(f"{name}: range {r} does not lie in the file")
+            continue
+        if r["kind"] == "unused" and any(covered[r["start"]:r["end"]]):
+            problems.append(f"{name}: unused range {r} overlaps a claimed one")
+        covered[r["start"]:r["end"]] = b"\x01" * (r["end"] - r["start"])
+    claimed = [r for r in ranges if r["kind"] != "unused"]
+    for u in (r for r in ranges if r["kind"] == "unused"):
+        if any(c["start"] < u["end"] and u["start"] < c["end"] for c in claimed):
+            problems.append(f"{name}: unused range {u} overlaps a claimed one")
+    if not all(covered):
+        problems.append(f"{name}: the map leaves bytes out")
+    have = {(r["kind"], r["start"], r["ifd"], r["tag"]) for r in ranges}
+    ours = brellix(dump, path, "--values", "--subifds")
+    pending = [(page, offset) for page, offset in zip(ours["pages"], ours["pageOffsets"])]
+    inside = 12 if ours["format"] == "BigTIFF" else 8
+    while pending:
+        listing, offset = pending.pop()
+        if ("ifd", offset, offset, None) not in have:
+            problems.append(f"{name}: no ifd range at {offset}")
+        by_tag = {}
+        for e in listing["entries"]:
+            by_tag[e["tag"]] = e
+            if e["valuePosition"] != e["position"] + inside and e["valuePosition"] < size and e["values"]:
+                if ("value", e["valuePosition"], offset, e["tag"]) not in have:
+                    problems.append(f"{name}: no value range for tag {e['tag']} of the IFD at {offset}")
+        for kind, offsets, counts in (("strip", 273, 279), ("tile", 324, 325)):
+            if offsets in by_tag and counts in by_tag:
+                for start, count in zip(by_tag[offsets]["values"] or [], by_tag[counts]["values"] or []):
+                    if count and start < size and (kind, start, offset, offsets) not in have:
+                        problems.append(f"{name}: no {kind} range at {start}")
+        pending += [(d, d["offset"]) for d in listing.get("subIfds", []) if "error" not in d]
+    return len(ranges)
+
+
 def make_files(tmp):
     """Writes the files of other programs; returns their paths and the twin pairs."""
     def p(name):
@@ -270,6 +319,7 @@ def main():
             v, d = compare_values(dump, f, problems)
             values += v
             directories += d
+        ranges = sum(compare_map(dump, f, problems) for f in files)
         big = [f for f in files if brellix(dump, f)["format"] == "BigTIFF"]
         if len(big) != 5:
             problems.append(f"{len(big)} BigTIFF files listed as BigTIFF, 5 made")
@@ -280,7 +330,8 @@ def main():
     for problem in problems:
         print("FAIL", problem)
     print(f"{len(files)} files from other writers, {matched} entries matched against tiffdump, "
-          f"{values} entries' values and {directories} directories matched, {len(twins)} byte-order twins compared")
+          f"{values} entries' values and {directories} directories matched, {ranges} map ranges checked, "
+          f"{len(twins)} byte-order twins compared")
     print(f"{1 if not problems else 0} passed, {1 if problems else 0} failed")
     return 1 if problems else 0
 

@@ -225,5 +225,24 @@ for what, change in refused:
     change(document)
     check(f"refuses {what}", bool(problems(document)))
 
+# The map's own schema, which refers to this one for the error objects.
+map_path = os.path.join(os.path.dirname(schema_path), "brellix-dump-map.schema.json")
+with open(map_path, encoding="utf-8") as f:
+    map_schema = json.load(f)
+jsonschema.Draft202012Validator.check_schema(map_schema)
+registry_resolver = jsonschema.RefResolver(base_uri="file://" + os.path.abspath(map_path), referrer=map_schema,
+                                           store={"file://" + os.path.abspath(schema_path): schema})
+map_validator = jsonschema.Draft202012Validator(map_schema, resolver=registry_resolver)
+for args in (["--map", "--json", little], ["--map", "--json", big, little, "/nonexistent/x.tif"]):
+    run = subprocess.run([dump, *args], capture_output=True)
+    document = json.loads(run.stdout.decode("utf-8"))
+    found = [e.message for e in map_validator.iter_errors(document)]
+    check(f"brellix-dump {' '.join(os.path.basename(a) for a in args)} matches the map schema", not found, "; ".join(found[:5]))
+bad_range = json.loads(subprocess.run([dump, "--map", "--json", little], capture_output=True).stdout)
+bad_range["ranges"][0]["kind"] = "padding"
+check("the map schema refuses a kind the map never has", bool(list(map_validator.iter_errors(bad_range))))
+bad_range["ranges"][0].update(kind="unused", ifd=8)
+check("the map schema refuses unused bytes that name a directory", bool(list(map_validator.iter_errors(bad_range))))
+
 print(f"{passed} passed, {failed} failed")
 sys.exit(1 if failed else 0)

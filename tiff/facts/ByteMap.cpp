@@ -1,0 +1,135 @@
+#include "tiff/facts/ByteMap.h"
+
+#include <algorithm>
+
+#include "tiff/facts/ByteOrder.h"
+#include "tiff/facts/EntryValue.h"
+#include "tiff/facts/EntryValues.h"
+#include "tiff/facts/FieldType.h"
+#include "tiff/facts/IfdReader.h"
+
+namespace brellix {
+namespace {
+
+constexpr uint16_t kStripOffsets = 273, kStripByteCounts = 279, kTileOffsets = 324, kTileByteCounts = 325;
+
+// Ranges as they are found, each cut to the file's end (a range wholly
+// beyond it claims nothing of the file).
+class Claims {
+public:
+    explicit Claims(uint64_t size) : size_(size) {}
+    void Add(uint64_t start, uint64_t length, RangeKind kind, std::optional<uint64_t> ifd, std::optional<uint16_t> tag) {
+        if (length == 0 || start >= size_) return;
+        const uint64_t end = length > size_ - start ? size_ : start + length;
+        ranges_.push_back(ByteRange{start, end, kind, ifd, tag});
+    }
+    std::vector<ByteRange>& Ranges() { return ranges_; }
+
+private:
+    uint64_t size_;
+    std::vector<ByteRange> ranges_;
+};
+
+// Every value of an integer entry (offsets or byte counts), at most `most` of
+// them, read in pieces however many there are; nothing when they cannot all be read.
+std::vector<uint64_t> Numbers(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t position,
+                              uint64_t most) {
+    const uint32_t size = DecodedValueSize(entry.FieldType, layout);
+    const bool integer = entry.FieldType == kTypeShort || entry.FieldType == kTypeLong || entry.FieldType == kTypeLong8 ||
+                         entry.FieldType == kTypeIfd || entry.FieldType == kTypeIfd8 || entry.FieldType == kTypeByte;
+    if (!integer || size == 0 || entry.Count == 0) return {};
+    const uint64_t count = std::min(entry.Count, most);
+    std::vector<uint64_t> numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
+    if (ValueFitsInEntry(entry, layout)) {
+        EntryValueList values;
+        ReadEntryValues(file, layout, entry, position, values);
+        return values.numbers;
+    }
+    if (entry.ValueOffset > file.Size() || count * size > file.Size() - entry.ValueOffset) return {};
+    std::vector<uint8_t> chunk(64 * 1024);
+    for (uint64_t done = 0; done < count;) {
+        const uint64_t n = std::min<uint64_t>(count - done, chunk.size() / size);
+        if (file.ReadAt(entry.ValueOffset + done * size, chunk.data(), n * size) != n * size) return {};
+        for (uint64_t k = 0; k < n; ++k) {
+            const uint8_t* p = chunk.data() + k * size;
+            numbers.push_back(size == 1 ? p[0] : size == 2 ? Read16(p, layout.bigEndian) : size == 4 ? Read32(p, layout.bigEndian) : Read64(p, layout.bigEndian));
+        }
+        done += n;
+    }
+    return numbers;
+}
+
+// The entries of one directory that the map needs: every value outside its
+// entry, and the offsets and byte counts of its strips and tiles.
+void ClaimDirectory(ByteSource& file, const TiffLayout& layout, const DirectoryFacts& d, Claims& claims) {
+    claims.Add(d.offset, d.End(layout) - d.offset, RangeKind::Ifd, d.offset, std::nullopt);
+    struct Blocks {
+        std::optional<std::pair<TiffEntry, uint64_t>> offsets, counts;
+    } strips, tiles;
+    IfdReader reader(file, layout, d.offset);
+    reader.ForEach([&](const TiffEntry& entry, uint64_t position, uint64_t) {
+        const uint32_t size = DecodedValueSize(entry.FieldType, layout);
+        if (size != 0 && !ValueFitsInEntry(entry, layout)) {
+            const uint64_t length = entry.Count > UINT64_MAX / size ? UINT64_MAX : entry.Count * size;
+            claims.Add(entry.ValueOffset, length, RangeKind::Value, d.offset, entry.Tag);
+        }
+        switch (entry.Tag) {
+            case kStripOffsets: strips.offsets = {entry, position}; break;
+            case kStripByteCounts: strips.counts = {entry, position}; break;
+            case kTileOffsets: tiles.offsets = {entry, position}; break;
+            case kTileByteCounts: tiles.counts = {entry, position}; break;
+            default: break;
+        }
+    });
+    const auto claimBlocks = [&](const Blocks& b, RangeKind kind, uint16_t tag) {
+        if (!b.offsets || !b.counts) return;
+        const auto offsets = Numbers(file, layout, b.offsets->first, b.offsets->second, kMaxMappedBlocks);
+        const auto counts = Numbers(file, layout, b.counts->first, b.counts->second, kMaxMappedBlocks);
+        for (std::size_t k = 0; k < std::min(offsets.size(), counts.size()); ++k)
+            claims.Add(offsets[k], counts[k], kind, d.offset, tag);
+    };
+    claimBlocks(strips, RangeKind::Strip, kStripOffsets);
+    claimBlocks(tiles, RangeKind::Tile, kTileOffsets);
+}
+
+}  // namespace
+
+const char* RangeKindName(RangeKind kind) {
+    switch (kind) {
+        case RangeKind::Header: return "header";
+        case RangeKind::Ifd: return "ifd";
+        case RangeKind::Value: return "value";
+        case RangeKind::Strip: return "strip";
+        case RangeKind::Tile: return "tile";
+        case RangeKind::Unused: return "unused";
+    }
+    return "unused";
+}
+
+std::vector<ByteRange> MapFile(ByteSource& file, const FileStructure& structure) {
+    const TiffLayout& layout = structure.header.layout;
+    Claims claims(structure.size);
+    claims.Add(0, layout.HeaderSize(), RangeKind::Header, std::nullopt, std::nullopt);
+    for (const DirectoryFacts& d : structure.directories) ClaimDirectory(file, layout, d, claims);
+    std::vector<ByteRange>& ranges = claims.Ranges();
+    const auto byStart = [](const ByteRange& a, const ByteRange& b) {
+        return a.start != b.start ? a.start < b.start : a.end != b.end ? a.end < b.end : a.kind < b.kind;
+    };
+    std::sort(ranges.begin(), ranges.end(), byStart);
+    // The bytes between the claimed ones.
+    std::vector<ByteRange> unused;
+    uint64_t covered = 0;
+    for (const ByteRange& r : ranges) {
+        if (r.start > covered) unused.push_back(ByteRange{covered, r.start, RangeKind::Unused, std::nullopt, std::nullopt});
+        covered = std::max(covered, r.end);
+    }
+    if (covered < structure.size)
+        unused.push_back(ByteRange{covered, structure.size, RangeKind::Unused, std::nullopt, std::nullopt});
+    std::vector<ByteRange> all;
+    all.reserve(ranges.size() + unused.size());
+    std::merge(ranges.begin(), ranges.end(), unused.begin(), unused.end(), std::back_inserter(all), byStart);
+    return all;
+}
+
+}  // namespace brellix
