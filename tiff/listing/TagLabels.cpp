@@ -275,6 +275,11 @@ std::string_view BigTiffFieldTypeLabel(int32_t fieldType) {
     }
 }
 
+std::string_view RowLabel(DirectoryKind kind, uint16_t tag) {
+    (void)kind;  // every kind is labelled from the page table until the others have tables of their own
+    return TagLabel(tag);
+}
+
 std::string TagName(int32_t tag) { return std::string(TagLabel(tag)); }
 
 std::string FieldTypeName(int32_t fieldType) { return std::string(FieldTypeLabel(fieldType)); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tiff/facts/DirectoryKind.h"
+
 namespace brellix {
 
 // Width of every label in the tag table; labels are space-filled to it.
@@ -27,6 +29,11 @@ std::string_view FieldTypeLabel(int32_t fieldType);
 // The type names of a BigTIFF listing: FieldTypeLabel's, and "Long8", "SLong8"
 // and "Ifd8" for BigTIFF's own codes 16 to 18.
 std::string_view BigTiffFieldTypeLabel(int32_t fieldType);
+
+// The "Taginfo" label of a tag in a directory of the given kind: a page's
+// from the table above; the other kinds' from their own tables, fitted to
+// the same 19 characters.
+std::string_view RowLabel(DirectoryKind kind, uint16_t tag);
 
 // Number of entries in the tag table (for tests and documentation).
 std::size_t TagTableSize();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tiff/facts/ByteSource.h"
+#include "tiff/facts/DirectoryKind.h"
 #include "tiff/facts/EntryValue.h"
 #include "tiff/facts/FieldType.h"
 #include "tiff/listing/TagLabels.h"
@@ -25,6 +26,7 @@ struct TagRowSource {
     const TiffLayout& layout;
     uint64_t fileSize;
     std::string& scratch;  // holds a value read from the file
+    DirectoryKind kind = DirectoryKind::Page;  // of the IFD listed, which labels its tags
 };
 
 // The first kMaxCellBytes of `length` bytes at offset, or nothing when the file
@@ -53,7 +55,7 @@ void MakeTagRow(const TagRowSource& source, const TiffEntry& entry, uint64_t pos
     cells.Caption(number);
     cells.Position(position);
     cells.Tag(entry.Tag);
-    cells.Text(TagLabel(entry.Tag));
+    cells.Text(RowLabel(source.kind, entry.Tag));
 
     uint64_t valuePosition = fits ? inside : entry.ValueOffset;
     if (entry.FieldType == kTypeAscii) {

@@ -212,6 +212,7 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
     // Pages without an offset in the table (0, or above PageCount) list the summary only.
     const bool hasPage = page >= 1 && page <= PageCount();
     const uint64_t offset = path.empty() ? (hasPage ? PageOffset(page) : 0) : path.back().offset;
+    listedKind_ = path.empty() ? DirectoryKind::Page : KindOfPointer(path.back().tag);
     std::optional<IfdReader> ifd;
     if (hasPage && offset <= listed_.FileSize) {
         ifd.emplace(*docStream_, listed_.Layout, offset);
@@ -301,7 +302,7 @@ struct WidthCells {
 }  // namespace
 
 void TiffDocument::AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t number) {
-    const TagRowSource source{*docStream_, listed_.Layout, listed_.FileSize, scratch_};
+    const TagRowSource source{*docStream_, listed_.Layout, listed_.FileSize, scratch_, listedKind_};
     if (view_.MeasuresOnly()) {
         std::array<std::size_t, kColumnCount> widths{};
         WidthCells cells{widths, view_.HexMode()};

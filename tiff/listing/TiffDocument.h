@@ -11,6 +11,7 @@
 #include "tiff/facts/ListedPlace.h"
 #include "tiff/facts/ByteSource.h"
 #include "tiff/facts/Directories.h"
+#include "tiff/facts/DirectoryKind.h"
 #include "tiff/facts/FileAccess.h"
 #include "tiff/listing/ListingView.h"
 #include "tiff/facts/PageChain.h"
@@ -145,6 +146,7 @@ private:
 
     ListedDocument listed_;
     RowsOrigin origin_;
+    DirectoryKind listedKind_ = DirectoryKind::Page;  // of the IFD being listed
     ListingRow row_;       // the row being built, reused
     std::string scratch_;  // a value read for a row, reused
 };
