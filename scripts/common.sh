@@ -4,10 +4,11 @@
 BRELLIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages that building and running the window need (scripts/run):
-# GIO's development files find the desktop's applications.
+# GIO's development files find the desktop's applications, rsvg-convert draws
+# the icon's fixed sizes.
 BRELLIX_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libglib2.0-dev fonts-liberation
+  qt6-base-dev libglib2.0-dev librsvg2-bin fonts-liberation
 )
 
 # Debian packages that the tests need besides (scripts/test): the test

@@ -18,6 +18,7 @@ check "desktop entry is valid" desktop-file-validate "$p/share/applications/brel
 check "desktop entry runs brellix with the file" grep -qx 'Exec=brellix %f' "$p/share/applications/brellix.desktop"
 check "desktop entry takes TIFF files" grep -qx 'MimeType=image/tiff;' "$p/share/applications/brellix.desktop"
 check "icon in the hicolor theme" test -f "$p/share/icons/hicolor/scalable/apps/brellix.svg"
+check_icons "$p/share"
 check "manual page of brellix" sh -c "gzip -dc '$p/share/man/man1/brellix.1.gz' | grep -q '^\.TH BRELLIX 1'"
 check "manual page of brellix-dump" sh -c "gzip -dc '$p/share/man/man1/brellix-dump.1.gz' | grep -q '^\.TH BRELLIX-DUMP 1'"
 check "JSON schema with the lister's documentation" python3 -m json.tool "$p/share/doc/brellix-cli/brellix-dump.schema.json"

@@ -24,10 +24,12 @@ check_equal "brellix-cli holds the lister, its manual page and its documentation
   "$(printf '%s\n' ./usr/bin/brellix-dump ./usr/share/doc/brellix-cli/brellix-dump.schema.json \
     ./usr/share/doc/brellix-cli/changelog.gz ./usr/share/doc/brellix-cli/copyright ./usr/share/man/man1/brellix-dump.1.gz)" \
   "$(files "$cli_deb")"
-check_equal "brellix holds the window, the PDF writer, desktop entry, icon and manual page" \
-  "$(printf '%s\n' ./usr/bin/brellix ./usr/libexec/brellix/brellix-dump-pdf ./usr/share/applications/brellix.desktop \
+check_equal "brellix holds the window, the PDF writer, desktop entry, icons and manual page" \
+  "$( (printf '%s\n' ./usr/bin/brellix ./usr/libexec/brellix/brellix-dump-pdf ./usr/share/applications/brellix.desktop \
     ./usr/share/doc/brellix/changelog.gz ./usr/share/doc/brellix/copyright ./usr/share/icons/hicolor/scalable/apps/brellix.svg \
-    ./usr/share/man/man1/brellix.1.gz | LC_ALL=C sort)" \
+    ./usr/share/man/man1/brellix.1.gz
+    for size in 16 22 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/brellix.png"; done) |
+    LC_ALL=C sort)" \
   "$(files "$window_deb")"
 check "every file belongs to root" sh -c "! (dpkg-deb -c '$cli_deb'; dpkg-deb -c '$window_deb') | awk '{print \$2}' | grep -v '^root/root$'"
 
@@ -44,6 +46,7 @@ done
 # version; beside them only what the binaries cannot show.
 dpkg-deb -x "$cli_deb" "$tmp/root"
 dpkg-deb -x "$window_deb" "$tmp/root"
+check_icons "$tmp/root/usr/share"
 items() { tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep . | LC_ALL=C sort; }
 shlibdeps() {  # shlibdeps BINARY...: the Depends dpkg-shlibdeps derives for them
   mkdir -p "$tmp/shlibs/debian"
