@@ -14,7 +14,15 @@ check "brellix in bin/" test -x "$p/bin/brellix"
 check "brellix-dump in bin/" test -x "$p/bin/brellix-dump"
 check "PDF writer in libexec/brellix/" test -x "$p/libexec/brellix/brellix-dump-pdf"
 check "desktop entry" test -f "$p/share/applications/brellix.desktop"
-check "desktop entry is valid" desktop-file-validate "$p/share/applications/brellix.desktop"
+check_equal "desktop-file-validate: nothing to report on the desktop entry" "" \
+  "$(desktop-file-validate "$p/share/applications/brellix.desktop" 2>&1)"
+metainfo=$p/share/metainfo/io.github.brellix.reader.metainfo.xml
+check "AppStream metadata" test -f "$metainfo"
+# The metadata with the desktop entry and icons it names, pedantic issues included.
+check_equal "appstreamcli: nothing to report on the installed tree" "✔ Validation was successful." \
+  "$(appstreamcli validate-tree --no-net --pedantic --no-color "$p" 2>&1)"
+check "the AppStream metadata launches the desktop entry" grep -q '<launchable type="desktop-id">brellix.desktop</launchable>' "$metainfo"
+check "its latest release is this version" sh -c "grep -m1 '<release ' '$metainfo' | grep -q 'version=\"$version\"'"
 check "desktop entry runs brellix with the file" grep -qx 'Exec=brellix %f' "$p/share/applications/brellix.desktop"
 check "desktop entry takes TIFF files" grep -qx 'MimeType=image/tiff;' "$p/share/applications/brellix.desktop"
 check "icon in the hicolor theme" test -f "$p/share/icons/hicolor/scalable/apps/brellix.svg"

@@ -24,9 +24,9 @@ check_equal "brellix-cli holds the lister, its manual page and its documentation
   "$(printf '%s\n' ./usr/bin/brellix-dump ./usr/share/doc/brellix-cli/brellix-dump.schema.json \
     ./usr/share/doc/brellix-cli/changelog.gz ./usr/share/doc/brellix-cli/copyright ./usr/share/man/man1/brellix-dump.1.gz)" \
   "$(files "$cli_deb")"
-check_equal "brellix holds the window, the PDF writer, desktop entry, icons and manual page" \
+check_equal "brellix holds the window, the PDF writer, desktop entry, AppStream metadata, icons and manual page" \
   "$( (printf '%s\n' ./usr/bin/brellix ./usr/libexec/brellix/brellix-dump-pdf ./usr/share/applications/brellix.desktop \
-    ./usr/share/doc/brellix/changelog.gz ./usr/share/doc/brellix/copyright ./usr/share/icons/hicolor/scalable/apps/brellix.svg \
+    ./usr/share/metainfo/io.github.brellix.reader.metainfo.xml ./usr/share/doc/brellix/changelog.gz ./usr/share/doc/brellix/copyright ./usr/share/icons/hicolor/scalable/apps/brellix.svg \
     ./usr/share/man/man1/brellix.1.gz
     for size in 16 22 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/brellix.png"; done) |
     LC_ALL=C sort)" \
