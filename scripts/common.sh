@@ -13,12 +13,13 @@ BRELLIX_RUN_PACKAGES=(
 
 # Debian packages that the tests need besides (scripts/test): the test
 # libraries, the other TIFF tools the listings are compared with, the desktop
-# entry, AppStream, JSON schema and package checks, and clang for the sanitizers and fuzzing.
+# entry, AppStream, shell completion, JSON schema and package checks, and
+# clang for the sanitizers and fuzzing.
 BRELLIX_TEST_PACKAGES=(
   python3 python3-jsonschema python3-tifffile
   libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-tools poppler-utils imagemagick gdal-bin libimage-exiftool-perl
-  desktop-file-utils appstream dpkg-dev file lintian xvfb
+  desktop-file-utils appstream bash-completion zsh fish dpkg-dev file lintian xvfb
   clang libclang-rt-dev
 )
 

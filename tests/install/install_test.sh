@@ -38,9 +38,10 @@ check "the installed lister writes PDF reports" sh -c "'$p/bin/brellix-dump' --p
 
 # The lister's component alone: no window, no PDF writer, nothing that needs Qt.
 cmake --install "$build" --prefix "$tmp/cli" --component cli >/dev/null
-check_equal "the cli component holds the lister, its manual page and documentation" \
-  "$(printf '%s\n' bin/brellix-dump share/doc/brellix-cli/brellix-dump.schema.json share/doc/brellix-cli/changelog.gz \
-    share/doc/brellix-cli/copyright share/man/man1/brellix-dump.1.gz)" \
+check_equal "the cli component holds the lister, its manual page, documentation and shell completions" \
+  "$(printf '%s\n' bin/brellix-dump share/bash-completion/completions/brellix-dump share/doc/brellix-cli/brellix-dump.schema.json \
+    share/doc/brellix-cli/changelog.gz share/doc/brellix-cli/copyright share/fish/vendor_completions.d/brellix-dump.fish \
+    share/man/man1/brellix-dump.1.gz share/zsh/vendor-completions/_brellix-dump)" \
   "$(cd "$tmp/cli" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 check "the lone lister lists the sample" sh -c "'$tmp/cli/bin/brellix-dump' --all '$tmp/s.tif' | grep -q ImageWidth"
 check_pdf_refused "$tmp/none.pdf" "$tmp/cli/bin/brellix-dump" --pdf "$tmp/none.pdf" "$tmp/s.tif"
