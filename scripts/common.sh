@@ -3,20 +3,23 @@
 
 BRELLIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages that building and running the window need (scripts/run).
+# Debian packages that building and running the window need (scripts/run):
+# GIO's development files find the desktop's applications, rsvg-convert draws
+# the icon's fixed sizes.
 BRELLIX_RUN_PACKAGES=(
-  cmake ninja-build g++
-  qt6-base-dev fonts-liberation
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libglib2.0-dev librsvg2-bin fonts-liberation
 )
 
 # Debian packages that the tests need besides (scripts/test): the test
 # libraries, the other TIFF tools the listings are compared with, the desktop
-# entry, JSON schema and package checks, and clang for the sanitizers and fuzzing.
+# entry, AppStream, shell completion, JSON schema and package checks, and
+# clang for the sanitizers and fuzzing.
 BRELLIX_TEST_PACKAGES=(
   python3 python3-jsonschema python3-tifffile
   libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-tools poppler-utils imagemagick gdal-bin libimage-exiftool-perl
-  desktop-file-utils dpkg-dev file lintian xvfb parallel
+  desktop-file-utils appstream bash-completion zsh fish dpkg-dev file lintian xvfb parallel
   clang libclang-rt-dev
 )
 

@@ -44,6 +44,16 @@ check_pdf_refused() {
   echo "     $message"
 }
 
+# check_icons SHARE_DIR: the icon in each of the theme's fixed sizes is a PNG
+# file of exactly that many pixels.
+check_icons() {
+  local size
+  for size in 16 22 24 32 48 64 128 256; do
+    check_equal "the ${size}x${size} icon has ${size}x${size} pixels" "${size}x${size}" \
+      "$(python3 "$(dirname "${BASH_SOURCE[0]}")/png_size.py" "$1/icons/hicolor/${size}x${size}/apps/brellix.png" 2>&1)"
+  done
+}
+
 # finish: prints the closing line and exits non-zero on any failure.
 finish() {
   echo "$passes passed, $failures failed"

@@ -14,10 +14,19 @@ check "brellix in bin/" test -x "$p/bin/brellix"
 check "brellix-dump in bin/" test -x "$p/bin/brellix-dump"
 check "PDF writer in libexec/brellix/" test -x "$p/libexec/brellix/brellix-dump-pdf"
 check "desktop entry" test -f "$p/share/applications/brellix.desktop"
-check "desktop entry is valid" desktop-file-validate "$p/share/applications/brellix.desktop"
+check_equal "desktop-file-validate: nothing to report on the desktop entry" "" \
+  "$(desktop-file-validate "$p/share/applications/brellix.desktop" 2>&1)"
+metainfo=$p/share/metainfo/io.github.brellix.reader.metainfo.xml
+check "AppStream metadata" test -f "$metainfo"
+# The metadata with the desktop entry and icons it names, pedantic issues included.
+check_equal "appstreamcli: nothing to report on the installed tree" "✔ Validation was successful." \
+  "$(appstreamcli validate-tree --no-net --pedantic --no-color "$p" 2>&1)"
+check "the AppStream metadata launches the desktop entry" grep -q '<launchable type="desktop-id">brellix.desktop</launchable>' "$metainfo"
+check "its latest release is this version" sh -c "grep -m1 '<release ' '$metainfo' | grep -q 'version=\"$version\"'"
 check "desktop entry runs brellix with the file" grep -qx 'Exec=brellix %f' "$p/share/applications/brellix.desktop"
 check "desktop entry takes TIFF files" grep -qx 'MimeType=image/tiff;' "$p/share/applications/brellix.desktop"
 check "icon in the hicolor theme" test -f "$p/share/icons/hicolor/scalable/apps/brellix.svg"
+check_icons "$p/share"
 check "manual page of brellix" sh -c "gzip -dc '$p/share/man/man1/brellix.1.gz' | grep -q '^\.TH BRELLIX 1'"
 check "manual page of brellix-dump" sh -c "gzip -dc '$p/share/man/man1/brellix-dump.1.gz' | grep -q '^\.TH BRELLIX-DUMP 1'"
 check "JSON schema with the lister's documentation" python3 -m json.tool "$p/share/doc/brellix-cli/brellix-dump.schema.json"
@@ -29,9 +38,10 @@ check "the installed lister writes PDF reports" sh -c "'$p/bin/brellix-dump' --p
 
 # The lister's component alone: no window, no PDF writer, nothing that needs Qt.
 cmake --install "$build" --prefix "$tmp/cli" --component cli >/dev/null
-check_equal "the cli component holds the lister, its manual page and documentation" \
-  "$(printf '%s\n' bin/brellix-dump share/doc/brellix-cli/brellix-dump.schema.json share/doc/brellix-cli/changelog.gz \
-    share/doc/brellix-cli/copyright share/man/man1/brellix-dump.1.gz)" \
+check_equal "the cli component holds the lister, its manual page, documentation and shell completions" \
+  "$(printf '%s\n' bin/brellix-dump share/bash-completion/completions/brellix-dump share/doc/brellix-cli/brellix-dump.schema.json \
+    share/doc/brellix-cli/changelog.gz share/doc/brellix-cli/copyright share/fish/vendor_completions.d/brellix-dump.fish \
+    share/man/man1/brellix-dump.1.gz share/zsh/vendor-completions/_brellix-dump)" \
   "$(cd "$tmp/cli" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 check "the lone lister lists the sample" sh -c "'$tmp/cli/bin/brellix-dump' --all '$tmp/s.tif' | grep -q ImageWidth"
 check_pdf_refused "$tmp/none.pdf" "$tmp/cli/bin/brellix-dump" --pdf "$tmp/none.pdf" "$tmp/s.tif"

@@ -20,14 +20,18 @@ check_equal "exactly the two packages" "$(printf '%s\n' "brellix-cli_${version}_
   "$(cd "$packages" && ls ./*.deb | sed 's|^\./||' | LC_ALL=C sort)"
 
 files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort; }
-check_equal "brellix-cli holds the lister, its manual page and its documentation" \
-  "$(printf '%s\n' ./usr/bin/brellix-dump ./usr/share/doc/brellix-cli/brellix-dump.schema.json \
-    ./usr/share/doc/brellix-cli/changelog.gz ./usr/share/doc/brellix-cli/copyright ./usr/share/man/man1/brellix-dump.1.gz)" \
+check_equal "brellix-cli holds the lister, its manual page, its documentation and shell completions" \
+  "$(printf '%s\n' ./usr/bin/brellix-dump ./usr/share/bash-completion/completions/brellix-dump \
+    ./usr/share/doc/brellix-cli/brellix-dump.schema.json ./usr/share/doc/brellix-cli/changelog.gz \
+    ./usr/share/doc/brellix-cli/copyright ./usr/share/fish/vendor_completions.d/brellix-dump.fish \
+    ./usr/share/man/man1/brellix-dump.1.gz ./usr/share/zsh/vendor-completions/_brellix-dump)" \
   "$(files "$cli_deb")"
-check_equal "brellix holds the window, the PDF writer, desktop entry, icon and manual page" \
-  "$(printf '%s\n' ./usr/bin/brellix ./usr/libexec/brellix/brellix-dump-pdf ./usr/share/applications/brellix.desktop \
-    ./usr/share/doc/brellix/changelog.gz ./usr/share/doc/brellix/copyright ./usr/share/icons/hicolor/scalable/apps/brellix.svg \
-    ./usr/share/man/man1/brellix.1.gz | LC_ALL=C sort)" \
+check_equal "brellix holds the window, the PDF writer, desktop entry, AppStream metadata, icons and manual page" \
+  "$( (printf '%s\n' ./usr/bin/brellix ./usr/libexec/brellix/brellix-dump-pdf ./usr/share/applications/brellix.desktop \
+    ./usr/share/metainfo/io.github.brellix.reader.metainfo.xml ./usr/share/doc/brellix/changelog.gz ./usr/share/doc/brellix/copyright ./usr/share/icons/hicolor/scalable/apps/brellix.svg \
+    ./usr/share/man/man1/brellix.1.gz
+    for size in 16 22 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/brellix.png"; done) |
+    LC_ALL=C sort)" \
   "$(files "$window_deb")"
 check "every file belongs to root" sh -c "! (dpkg-deb -c '$cli_deb'; dpkg-deb -c '$window_deb') | awk '{print \$2}' | grep -v '^root/root$'"
 
@@ -44,6 +48,7 @@ done
 # version; beside them only what the binaries cannot show.
 dpkg-deb -x "$cli_deb" "$tmp/root"
 dpkg-deb -x "$window_deb" "$tmp/root"
+check_icons "$tmp/root/usr/share"
 items() { tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep . | LC_ALL=C sort; }
 shlibdeps() {  # shlibdeps BINARY...: the Depends dpkg-shlibdeps derives for them
   mkdir -p "$tmp/shlibs/debian"

@@ -1,6 +1,7 @@
 // The launches of the window as the desktop sees them: the real window on
 // real files, logging stand-in programs alone on PATH and desktop folders of
-// the test's own, no launch hook.
+// the test's own, no launch hook. The desktop's own viewer, which GIO finds,
+// is tested in processes of their own (DesktopViewerTest.cpp).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 
 #include "config/BuildConfig.h"
 
+#include "tests/ui/ProbeRun.h"
 #include "tests/ui/QtPrinters.h"
 #include "tests/ui/StandIns.h"
 #include "tools/TiffBuilder.h"
@@ -154,33 +156,6 @@ const Launch kLaunches[] = {
          return WithStoredViewer(d, "-x.tif");
      },
      ClickView, "viewer", [](Desk& d) { return QList<QByteArray>{d.folder + "/-x.tif"}; }, {}, {}},
-    {"no viewer chosen: the desktop's viewer of TIFF files",
-     [](Desk& d) -> ui::TfrmMain& {
-         d.programs.AddProgram("tiffview");
-         d.programs.AddDesktopEntry("tiffview.desktop", "tiffview --open %f");
-         d.programs.AddDesktopEntry("plain.desktop", "plainview %f", "image/png;");
-         d.programs.SetAssociations("[Default Applications]\nimage/tiff=tiffview.desktop\n");
-         return d.Start(d.folder + "/sample.tif");
-     },
-     ClickView, "tiffview", [](Desk& d) { return QList<QByteArray>{"--open", d.folder + "/sample.tif"}; }, {}, {}},
-    {"this program the desktop's default: the next associated one",
-     [](Desk& d) -> ui::TfrmMain& {
-         d.programs.AddProgram("brellix");
-         d.programs.AddProgram("otherview");
-         d.programs.AddDesktopEntry("brellix.desktop", "brellix %f");
-         d.programs.AddDesktopEntry("other.desktop", "otherview %F");
-         d.programs.SetAssociations("[Default Applications]\nimage/tiff=brellix.desktop;\n");
-         return d.Start(d.folder + "/sample.tif");
-     },
-     ClickView, "otherview", [](Desk& d) { return QList<QByteArray>{d.folder + "/sample.tif"}; }, {}, "brellix"},
-    {"no viewer chosen and none on the desktop",
-     [](Desk& d) -> ui::TfrmMain& {
-         d.programs.AddProgram("xdg-open");
-         d.programs.AddProgram("brellix");
-         d.programs.AddDesktopEntry("brellix.desktop", "brellix %f");
-         return d.Start(d.folder + "/sample.tif");
-     },
-     ClickView, {}, nullptr, {kNoViewer}, "xdg-open"},
     {"the mail text is never a program's name",
      [](Desk& d) -> ui::TfrmMain& {
          d.programs.AddProgram("mailto:" BRELLIX_SUPPORT_MAIL_ADDRESS "?subject= Brellix reader Ver " BRELLIX_VERSION "&Body=");
@@ -257,22 +232,10 @@ private:
 
 // Runs the probe for one command under the X server; gives the messages it showed.
 QStringList RunProbe(const QString& display, const char* command) {
-    QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    // Under the sanitizers: the system's X11 keyboard and D-Bus libraries read
-    // strings past their end with strict checks and keep memory to the end.
-    if (environment.contains("ASAN_OPTIONS"))
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":strict_string_checks=0:detect_leaks=0");
-    probe.setProcessEnvironment(environment);
-    probe.start(BRELLIX_ADDRESS_PROBE, {command});
-    if (!probe.waitForFinished(60000)) return {"(the probe did not finish)"};
-    QStringList shown = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    // A probe that failed says why, so that the comparison shows it.
-    if (probe.exitStatus() != QProcess::NormalExit || (probe.exitCode() != 0 && shown.isEmpty()))
-        shown << "(the probe failed: " + QString::fromLocal8Bit(probe.readAllStandardError().right(600)) + ")";
-    return shown;
+    QProcessEnvironment x;
+    x.insert("DISPLAY", display);
+    x.insert("QT_QPA_PLATFORM", "xcb");
+    return RunLaunchProbe({command}, x);
 }
 
 }  // namespace

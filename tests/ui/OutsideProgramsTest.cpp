@@ -320,14 +320,6 @@ TEST_F(ShellLaunches, ProgramsAreFoundOnThePathAndFailuresGiveTheirCodes) {
         EXPECT_EQ(ui::ShellExecute(View(programs.AddProgram("plain", false), "/x.tif")), 5u);
     }
     EXPECT_EQ(ui::ShellExecute(View(bin, "/x.tif")), 5u);  // a folder
-    // The default viewer stands for the desktop's viewer of TIFF files; this desktop has none.
-    programs.AddProgram("xdg-open");
-    EXPECT_EQ(ui::ShellExecute(View("Kodakimg.exe", "/x.tif")), 2u);
-    programs.AddProgram("tiffviewer");
-    programs.AddDesktopEntry("tiffviewer.desktop", "tiffviewer %f");
-    EXPECT_GT(ui::ShellExecute(View("Kodakimg.exe", "/y.tif")), 32u);
-    EXPECT_EQ(programs.Logged("tiffviewer"), QList<QByteArray>{"/y.tif"});
-    EXPECT_EQ(programs.Logged("xdg-open", 0), QList<QByteArray>{"(did not run)"});
 }
 
 TEST_F(ShellLaunches, TheCalculatorIsTheDesktopsFirst) {

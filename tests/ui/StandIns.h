@@ -1,7 +1,7 @@
 #pragma once
 // Programs and desktop folders of the test's own: stand-in programs that log
 // their arguments, alone on PATH, and XDG folders in which the test sets up
-// the desktop's applications and associations.
+// the desktop's applications and MIME types.
 
 #include <sys/stat.h>
 
@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <map>
+#include <utility>
 
 namespace brellix::testing {
 
@@ -77,11 +80,27 @@ public:
                     .toUtf8());
     }
 
-    // The user's mimeapps.list.
-    void SetAssociations(const QString& text) {
-        QFile f(configHome + "/mimeapps.list");
-        f.open(QIODevice::WriteOnly);
-        f.write(text.toUtf8());
+    // The applications folder's mimeinfo.cache, written by update-desktop-database
+    // as a package's installation writes it; false when that did not succeed.
+    bool IndexApplications() {
+        const QString tool = QStandardPaths::findExecutable("update-desktop-database", SavedFolders("PATH"));
+        if (tool.isEmpty()) return false;
+        QProcess index;
+        index.start(tool, {dataHome + "/applications"});
+        return index.waitForFinished(30000) && index.exitStatus() == QProcess::NormalExit && index.exitCode() == 0 &&
+               QFile::exists(dataHome + "/applications/mimeinfo.cache");
+    }
+
+    // A MIME database of the user's own, as the lines of its globs2
+    // ("weight:type:pattern"), aliases ("alias type") and subclasses
+    // ("type parent") files.
+    void AddMimeTypes(const QString& globs, const QString& aliases, const QString& subclasses) {
+        QDir().mkpath(dataHome + "/mime");
+        for (const auto& [name, text] : {std::pair{"globs2", globs}, {"aliases", aliases}, {"subclasses", subclasses}}) {
+            QFile f(dataHome + "/mime/" + name);
+            f.open(QIODevice::WriteOnly);
+            f.write(text.toUtf8());
+        }
     }
 
     QTemporaryDir root;
@@ -94,6 +113,12 @@ private:
         saved_.emplace(QByteArray(name), qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
         if (value.isNull()) qunsetenv(name);
         else qputenv(name, value);
+    }
+
+    // The folders a variable named before the stand-ins took its place.
+    QStringList SavedFolders(const char* name) const {
+        const auto it = saved_.find(name);
+        return it == saved_.end() ? QStringList() : QFile::decodeName(it->second).split(':', Qt::SkipEmptyParts);
     }
 
     std::map<QByteArray, QByteArray> saved_;

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QUrl>
 
 #include "ui/platform/DesktopApps.h"
@@ -43,29 +42,6 @@ QList<QByteArray> Arguments(const ShellLaunch& launch) {
     return {argument};
 }
 
-// Brellix itself, which the desktop may name as the viewer of TIFF files.
-bool IsThisProgram(const DesktopApp& app, const QList<QByteArray>& command) {
-    const QString ownId = QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
-    if (app.id == ownId || app.id == QStringLiteral("brellix.desktop")) return true;
-    const QByteArray program = command.first();
-    return program == "brellix" || program.endsWith("/brellix");
-}
-
-// Opens the file in the desktop's application for TIFF files, passing over
-// Brellix itself; kLaunchFileNotFound when there is none to start.
-unsigned OpenInDesktopViewer(const QList<QByteArray>& arguments, const QByteArray& directory) {
-    const QByteArray file = arguments.isEmpty() ? QByteArray() : arguments.first();
-    for (const DesktopApp& app : ApplicationsFor(QStringLiteral("image/tiff"))) {
-        QList<QByteArray> command = CommandLineFor(app, file);
-        if (command.isEmpty() || IsThisProgram(app, command)) continue;
-        unsigned error = kLaunchSucceeded;
-        const QByteArray program = FindProgram(command.takeFirst(), error);
-        if (program.isEmpty()) continue;  // installed no more: the next one
-        return StartProgram(program, command, directory);
-    }
-    return kLaunchFileNotFound;
-}
-
 }  // namespace
 
 void SetShellHook(std::function<unsigned(const ShellLaunch&)> hook) { Hook() = std::move(hook); }
@@ -89,8 +65,11 @@ unsigned ShellExecute(const ShellLaunch& launch) {
         }
         return kLaunchFileNotFound;
     }
-    if (launch.file.compare(kDesktopViewerName, Qt::CaseInsensitive) == 0)
-        return OpenInDesktopViewer(Arguments(launch), directory);
+    // The desktop's application starts in the folder its own entry names.
+    if (launch.file.compare(kDesktopViewerName, Qt::CaseInsensitive) == 0) {
+        const QList<QByteArray> arguments = Arguments(launch);
+        return arguments.isEmpty() ? kLaunchFileNotFound : OpenInDesktopViewer(arguments.first());
+    }
 
     unsigned error = kLaunchSucceeded;
     const QByteArray program = FindProgram(launch.file, error);

@@ -1,0 +1,36 @@
+# bash completion for brellix-dump                         -*- shell-script -*-
+
+_brellix_dump()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    case $prev in
+        --page | -j | --jobs)
+            return # a number
+            ;;
+        --pdf)
+            _filedir pdf
+            return
+            ;;
+        --files-from)
+            _filedir
+            [[ -z $cur || $cur == - ]] && COMPREPLY+=(-) # standard input
+            return
+            ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--hex --page --all --values --subifds --json
+            --jsonl --check --map --pdf -r --recursive -L --files-from -0 --null
+            -j --jobs --progress --no-progress -h --help --version' -- "$cur"))
+        return
+    fi
+
+    # TIFF files and folders; any file when none of those fits.
+    _filedir '@(tif|tiff)'
+    ((${#COMPREPLY[@]})) || _filedir
+} &&
+    complete -F _brellix_dump brellix-dump
+
+# ex: filetype=sh
