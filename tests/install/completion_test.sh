@@ -15,9 +15,13 @@ bash_file=$share/bash-completion/completions/brellix-dump
 zsh_dir=$share/zsh/vendor-completions
 fish_file=$share/fish/vendor_completions.d/brellix-dump.fish
 
-# Every option of brellix-dump.
+# Every option of brellix-dump, as its --help names them.
 options="--all --check --files-from --help --hex --jobs --json --jsonl --map --no-progress --null --page --pdf
   --progress --recursive --subifds --values --version -0 -L -h -j -r"
+helped=$("$tmp/prefix/bin/brellix-dump" --help | grep -E '^  -' | sed -E 's/^  //; s/  .*//' | tr ',' '\n' |
+  awk '{print $1}' | LC_ALL=C sort -u | paste -sd ' ' -)
+listed=$(echo $options | tr ' ' '\n' | LC_ALL=C sort -u | paste -sd ' ' -)
+[ "$helped" = "$listed" ] || { echo "FAIL the completions' options are not --help's: $listed / $helped"; exit 1; }
 
 # The folder names are completed in, and a home with no shell settings.
 work=$tmp/work
