@@ -1,0 +1,114 @@
+// The views of the whole file: its directories as a tree, its bytes in
+// hexadecimal, and the strip of what every byte holds.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeView>
+
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/TreeTiff.h"
+#include "ui/views/ByteMapStrip.h"
+#include "ui/views/DirectoryTreeModel.h"
+#include "ui/views/HexView.h"
+
+using namespace brellix;
+using namespace brellix::testing;
+
+TEST(DirectoryTreeView, ShowsEveryDirectoryUnderItsPageWithKindOffsetAndMark) {
+    Bytes b = Tree().bytes;
+    MemoryByteSource file(b);
+    auto structure = ReadFileStructure(file);
+    ASSERT_TRUE(structure);
+    ui::DirectoryTreeModel model;
+    model.SetStructure(*structure, {Tree::kExif});
+    ASSERT_EQ(model.rowCount(), 1);  // one page
+    const QModelIndex page = model.index(0, 0);
+    EXPECT_EQ(model.data(page, Qt::DisplayRole).toString(), "Page 1");
+    EXPECT_EQ(model.data(model.index(0, ui::DirectoryTreeModel::kEntries), Qt::DisplayRole).toString(), "4");
+    ASSERT_EQ(model.rowCount(page), 4);  // two SubIFDs, Exif, GPS
+    const QStringList names = {"SubIFD 1", "SubIFD 2", "Exif IFD", "GPS IFD"};
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(model.data(model.index(row, 0, page), Qt::DisplayRole).toString(), names[row]);
+    const QModelIndex exif = model.index(2, 0, page);
+    EXPECT_EQ(model.data(model.index(2, ui::DirectoryTreeModel::kOffset, page), Qt::DisplayRole).toString(), "106");
+    EXPECT_TRUE(model.data(exif, Qt::DecorationRole).isValid());  // the check's mark
+    EXPECT_FALSE(model.data(model.index(3, 0, page), Qt::DecorationRole).isValid());
+    ASSERT_EQ(model.rowCount(exif), 1);
+    const QModelIndex interop = model.index(0, 0, exif);
+    EXPECT_EQ(model.data(interop, Qt::DisplayRole).toString(), "Interoperability IFD");
+    EXPECT_EQ(model.parent(interop), exif);
+    EXPECT_EQ(model.IndexOf(model.DirectoryOf(interop)), interop);
+    EXPECT_EQ(structure->PathTo(static_cast<std::size_t>(model.DirectoryOf(interop))).size(), 2u);
+
+    // Moved through with the keyboard in a real view.
+    QTreeView view;
+    view.setModel(&model);
+    view.setCurrentIndex(page);
+    view.show();
+    QTest::keyClick(&view, Qt::Key_Right);  // opens the page
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(model.DirectoryOf(view.currentIndex()), model.DirectoryOf(model.index(0, 0, page)));
+}
+
+TEST(HexViewOfTheFile, ReadsOnlyWhatIsInSightAndNamesTheByteClicked) {
+    MemoryFiles files;
+    Bytes b(1 << 20);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7);
+    PutText(b, 0x40, std::string("Hello, TIFF!\x01\x02\x7F\x80", 16));
+    files.Add("/big.bin", b);
+    ui::HexView view;
+    view.resize(800, 400);
+    view.SetFile(&files, "/big.bin", b.size());
+    view.show();
+    EXPECT_EQ(view.LineText(0x40, Bytes(b.begin() + 0x40, b.begin() + 0x50)),
+              "          64  48 65 6C 6C 6F 2C 20 54 49 46 46 21 01 02 7F 80  Hello, TIFF!....");
+    view.GoTo(600000);
+    EXPECT_EQ(view.Cursor(), 600000u);
+    EXPECT_LE(view.TopOffset(), 600000u);
+    EXPECT_GT(view.TopOffset() + 16 * 20, 600000u);
+
+    uint64_t clicked = 0;
+    QObject::connect(&view, &ui::HexView::ByteClicked, [&](uint64_t at) { clicked = at; });
+    const int w = view.fontMetrics().horizontalAdvance(QLatin1Char('0')), h = view.fontMetrics().height();
+    // The third byte of the second line, in the hexadecimal columns and in the characters.
+    const QPoint hex((14 + 3 * 2) * w + w / 2, h + h / 2), text((14 + 48 + 1 + 2) * w + w / 2, h + h / 2);
+    for (const QPoint& at : {hex, text}) {
+        clicked = 0;
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(clicked, view.TopOffset() + 16 + 2);
+    }
+    EXPECT_EQ(view.ByteAt(QPoint((14 + 2) * w + 2, h / 2)), -1);  // the space between the first two bytes
+
+    // A file beyond what a scroll bar can count lines of still scrolls to its end.
+    ui::HexView huge;
+    huge.resize(800, 400);
+    huge.SetFile(&files, "/big.bin", uint64_t{64} << 30);
+    huge.GoTo((uint64_t{64} << 30) - 1);
+    EXPECT_LE(huge.TopOffset(), (uint64_t{64} << 30) - 1);
+    EXPECT_GT(huge.TopOffset(), (uint64_t{63} << 30));
+}
+
+TEST(ByteMapOfTheFile, ColoursEachPartByWhatItHoldsAndNamesTheOffsetClicked) {
+    ui::ByteMapStrip strip;
+    strip.resize(100, 20);
+    // 1,000 bytes: a header, a directory, strips, a gap, and a value over another.
+    strip.SetRanges({{0, 8, RangeKind::Header, {}, {}},
+                     {8, 500, RangeKind::Strip, 600, 273},
+                     {500, 600, RangeKind::Unused, {}, {}},
+                     {600, 700, RangeKind::Ifd, 600, {}},
+                     {700, 900, RangeKind::Value, 600, 270},
+                     {850, 950, RangeKind::Value, 600, 305},
+                     {950, 1000, RangeKind::Unused, {}, {}}},
+                    1000);
+    EXPECT_EQ(strip.ColumnAt(20).kind, RangeKind::Strip);
+    EXPECT_EQ(strip.ColumnAt(55).kind, RangeKind::Unused);
+    EXPECT_EQ(strip.ColumnAt(65).kind, RangeKind::Ifd);
+    EXPECT_FALSE(strip.ColumnAt(75).overlap);
+    EXPECT_TRUE(strip.ColumnAt(88).overlap);
+    EXPECT_EQ(strip.ColumnAt(0).kind, RangeKind::Header);  // the header's 8 bytes hold most of the first column
+    uint64_t clicked = 0;
+    QObject::connect(&strip, &ui::ByteMapStrip::OffsetClicked, [&](uint64_t at) { clicked = at; });
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(65, 10));
+    EXPECT_EQ(clicked, 650u);
+}

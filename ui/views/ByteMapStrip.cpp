@@ -1,0 +1,105 @@
+#include "ui/views/ByteMapStrip.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+
+namespace brellix::ui {
+
+ByteMapStrip::ByteMapStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ByteMapStrip"));
+    setMinimumHeight(16);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setToolTip(QStringLiteral("The file from its first byte to its last: header, directories, values, strips and tiles, "
+                              "unused bytes; red where claims overlap. Click to show the bytes there."));
+}
+
+QColor ByteMapStrip::ColourOf(RangeKind kind) {
+    switch (kind) {
+        case RangeKind::Header: return QColor(0x44, 0x44, 0x44);
+        case RangeKind::Ifd: return QColor(0x1F, 0x5F, 0xBF);
+        case RangeKind::Value: return QColor(0x3C, 0xA0, 0x5A);
+        case RangeKind::Strip: return QColor(0xC8, 0xB4, 0x78);
+        case RangeKind::Tile: return QColor(0xB0, 0x90, 0xC8);
+        case RangeKind::Unused: return QColor(0xE8, 0xE8, 0xE8);
+    }
+    return Qt::white;
+}
+
+QColor ByteMapStrip::OverlapColour() { return QColor(0xE0, 0x20, 0x20); }
+
+void ByteMapStrip::SetRanges(std::vector<ByteRange> ranges, uint64_t size) {
+    ranges_ = std::move(ranges);
+    size_ = size;
+    Measure();
+    update();
+}
+
+uint64_t ByteMapStrip::OffsetAt(int x) const {
+    if (size_ == 0 || width() <= 0) return 0;
+    const int clamped = std::clamp(x, 0, width() - 1);
+    return static_cast<uint64_t>(static_cast<long double>(clamped) * size_ / width());
+}
+
+void ByteMapStrip::Measure() {
+    const int w = std::max(1, width());
+    columns_.assign(static_cast<std::size_t>(w), Column{});
+    if (size_ == 0) return;
+    // Bytes of each kind under each column, and whether claims meet there.
+    std::vector<std::array<uint64_t, 6>> bytes(static_cast<std::size_t>(w), std::array<uint64_t, 6>{});
+    std::vector<uint64_t> claimEnd(static_cast<std::size_t>(w), 0);
+    uint64_t furthest = 0;  // the end of the claims seen so far, to notice an overlap
+    const auto columnOf = [&](uint64_t offset) {
+        return std::min<int>(w - 1, static_cast<int>(static_cast<long double>(offset) * w / size_));
+    };
+    for (const ByteRange& r : ranges_) {
+        const bool claim = r.kind != RangeKind::Unused;
+        const bool overlaps = claim && r.start < furthest;
+        if (claim) furthest = std::max(furthest, r.end);
+        const int first = columnOf(r.start), last = columnOf(r.end - 1);
+        for (int c = first; c <= last; ++c) {
+            const uint64_t from = std::max<uint64_t>(r.start, static_cast<uint64_t>(static_cast<long double>(c) * size_ / w));
+            const uint64_t to = std::min<uint64_t>(r.end, static_cast<uint64_t>(static_cast<long double>(c + 1) * size_ / w));
+            bytes[static_cast<std::size_t>(c)][static_cast<std::size_t>(r.kind)] += to > from ? to - from : 1;
+            if (overlaps) columns_[static_cast<std::size_t>(c)].overlap = true;
+        }
+    }
+    for (int c = 0; c < w; ++c) {
+        const auto& b = bytes[static_cast<std::size_t>(c)];
+        const auto most = std::max_element(b.begin(), b.end());
+        if (*most == 0) continue;
+        // A column holding a directory shows it, however few its bytes: directories are what one looks for.
+        const bool ifd = b[static_cast<std::size_t>(RangeKind::Ifd)] > 0;
+        Column& column = columns_[static_cast<std::size_t>(c)];
+        column.any = true;
+        column.kind = ifd ? RangeKind::Ifd : static_cast<RangeKind>(most - b.begin());
+    }
+}
+
+ByteMapStrip::Column ByteMapStrip::ColumnAt(int x) const {
+    if (x < 0 || static_cast<std::size_t>(x) >= columns_.size()) return {};
+    return columns_[static_cast<std::size_t>(x)];
+}
+
+void ByteMapStrip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const Column& column = columns_[c];
+        if (!column.any) continue;
+        p.fillRect(QRect(static_cast<int>(c), 0, 1, height()), column.overlap ? OverlapColour() : ColourOf(column.kind));
+    }
+}
+
+void ByteMapStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Measure();
+}
+
+void ByteMapStrip::mousePressEvent(QMouseEvent* event) {
+    if (size_ == 0) return;
+    emit OffsetClicked(OffsetAt(static_cast<int>(event->position().x())));
+}
+
+}  // namespace brellix::ui

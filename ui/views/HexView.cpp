@@ -1,0 +1,217 @@
+#include "ui/views/HexView.h"
+
+#include <QFontDatabase>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+
+namespace brellix::ui {
+namespace {
+
+constexpr int kPositionDigits = 12;  // positions up to 1 TB in decimal
+constexpr int kHexStart = kPositionDigits + 2;
+constexpr int kTextStart = kHexStart + 3 * HexView::kBytesPerLine + 1;
+
+std::optional<uint64_t> ParseOffset(QString text) {
+    text = text.trimmed();
+    bool ok = false;
+    const uint64_t value = text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16)
+                                                                                        : text.toULongLong(&ok, 10);
+    return ok ? std::optional<uint64_t>(value) : std::nullopt;
+}
+
+}  // namespace
+
+HexView::HexView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setObjectName(QStringLiteral("HexView"));
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip(QStringLiteral("The file's bytes: click one to select the entry it belongs to; Ctrl+G goes to an offset"));
+}
+
+void HexView::SetFile(const FileAccess* files, const std::string& path, uint64_t size) {
+    files_ = files;
+    path_ = path;
+    size_ = size;
+    cursor_ = 0;
+    lights_.clear();
+    UpdateScrollBar();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void HexView::Clear() { SetFile(nullptr, {}, 0); }
+
+void HexView::SetLights(std::vector<Light> lights) {
+    lights_ = std::move(lights);
+    viewport()->update();
+}
+
+uint64_t HexView::LinesPerStep() const {
+    const uint64_t lines = LineCount();
+    return lines <= INT_MAX / 2 ? 1 : lines / (INT_MAX / 2) + 1;
+}
+
+int HexView::VisibleLines() const { return std::max(1, viewport()->height() / fontMetrics().height()); }
+
+int HexView::CharWidth() const { return fontMetrics().horizontalAdvance(QLatin1Char('0')); }
+
+void HexView::UpdateScrollBar() {
+    const uint64_t steps = LineCount() / LinesPerStep();
+    const int page = VisibleLines();
+    verticalScrollBar()->setRange(0, static_cast<int>(steps > static_cast<uint64_t>(page) ? steps - page + 1 : 0));
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setRange(0, std::max(0, (kTextStart + kBytesPerLine) * CharWidth() - viewport()->width()));
+}
+
+uint64_t HexView::TopOffset() const {
+    return static_cast<uint64_t>(verticalScrollBar()->value()) * LinesPerStep() * kBytesPerLine;
+}
+
+void HexView::GoTo(uint64_t offset) {
+    if (size_ == 0) return;
+    cursor_ = std::min(offset, size_ - 1);
+    const uint64_t line = cursor_ / kBytesPerLine;
+    const uint64_t lead = static_cast<uint64_t>(VisibleLines() / 3);
+    verticalScrollBar()->setValue(static_cast<int>((line > lead ? line - lead : 0) / LinesPerStep()));
+    viewport()->update();
+}
+
+void HexView::AskGoTo() {
+    bool confirmed = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Brellix reader"),
+                                               QStringLiteral("Go to the offset (decimal, or hexadecimal after 0x):"),
+                                               QLineEdit::Normal, QString::number(cursor_), &confirmed);
+    if (!confirmed) return;
+    if (const auto offset = ParseOffset(text)) GoTo(*offset);
+}
+
+std::vector<uint8_t> HexView::Read(uint64_t offset, std::size_t n) const {
+    std::vector<uint8_t> bytes;
+    if (!files_ || offset >= size_) return bytes;
+    try {
+        // Opened for this drawing only: no file stays open between commands.
+        const auto file = files_->OpenRead(path_);
+        bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(n, size_ - offset)));
+        bytes.resize(file->ReadAt(offset, bytes.data(), bytes.size()));
+    } catch (const std::exception&) {
+        bytes.clear();  // the file is gone or unreadable now: nothing is drawn
+    }
+    return bytes;
+}
+
+const QColor* HexView::LightOf(uint64_t offset) const {
+    for (const Light& l : lights_)
+        if (offset >= l.start && offset < l.end) return &l.colour;
+    return nullptr;
+}
+
+QString HexView::LineText(uint64_t offset, const std::vector<uint8_t>& bytes) const {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QString line = QString::number(offset).rightJustified(kPositionDigits) + QStringLiteral("  ");
+    QString text;
+    for (int k = 0; k < kBytesPerLine; ++k) {
+        if (static_cast<std::size_t>(k) < bytes.size()) {
+            const uint8_t b = bytes[static_cast<std::size_t>(k)];
+            line += QLatin1Char(kDigits[b >> 4]);
+            line += QLatin1Char(kDigits[b & 0xF]);
+            text += b >= 0x20 && b < 0x7F ? QLatin1Char(static_cast<char>(b)) : QLatin1Char('.');
+        } else {
+            line += QStringLiteral("  ");
+        }
+        line += QLatin1Char(' ');
+    }
+    return line + QLatin1Char(' ') + text;
+}
+
+void HexView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), palette().base());
+    if (size_ == 0) return;
+    const int lineHeight = fontMetrics().height(), charWidth = CharWidth(), ascent = fontMetrics().ascent();
+    const int x0 = -horizontalScrollBar()->value();
+    const uint64_t top = TopOffset();
+    const int lines = VisibleLines() + 1;
+    const std::vector<uint8_t> bytes = Read(top, static_cast<std::size_t>(lines) * kBytesPerLine);
+    for (int line = 0; line < lines; ++line) {
+        const uint64_t start = top + static_cast<uint64_t>(line) * kBytesPerLine;
+        const std::size_t from = static_cast<std::size_t>(line) * kBytesPerLine;
+        if (from >= bytes.size()) break;
+        const std::vector<uint8_t> row(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                       bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), from + kBytesPerLine)));
+        const int y = line * lineHeight;
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const uint64_t at = start + k;
+            const QColor* light = LightOf(at);
+            const bool cursor = at == cursor_;
+            if (!light && !cursor) continue;
+            const QColor fill = cursor ? palette().highlight().color() : *light;
+            p.fillRect(x0 + (kHexStart + 3 * static_cast<int>(k)) * charWidth, y, 2 * charWidth, lineHeight, fill);
+            p.fillRect(x0 + (kTextStart + static_cast<int>(k)) * charWidth, y, charWidth, lineHeight, fill);
+        }
+        p.setPen(palette().text().color());
+        p.drawText(x0, y + ascent, LineText(start, row));
+    }
+}
+
+void HexView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBar();
+}
+
+int64_t HexView::ByteAt(const QPoint& point) const {
+    const int charWidth = CharWidth();
+    const int column = (point.x() + horizontalScrollBar()->value()) / charWidth;
+    const int line = point.y() / fontMetrics().height();
+    int k = -1;
+    if (column >= kHexStart && column < kHexStart + 3 * kBytesPerLine && (column - kHexStart) % 3 != 2)
+        k = (column - kHexStart) / 3;
+    else if (column >= kTextStart && column < kTextStart + kBytesPerLine)
+        k = column - kTextStart;
+    if (k < 0) return -1;
+    const uint64_t at = TopOffset() + static_cast<uint64_t>(line) * kBytesPerLine + static_cast<uint64_t>(k);
+    return at < size_ ? static_cast<int64_t>(at) : -1;
+}
+
+void HexView::mousePressEvent(QMouseEvent* event) {
+    const int64_t at = ByteAt(event->position().toPoint());
+    if (at < 0) return;
+    cursor_ = static_cast<uint64_t>(at);
+    viewport()->update();
+    emit ByteClicked(cursor_);
+}
+
+void HexView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_G && event->modifiers() == Qt::ControlModifier) {
+        AskGoTo();
+        return;
+    }
+    const auto move = [&](int64_t by) {
+        if (size_ == 0) return;
+        const int64_t to = std::clamp<int64_t>(static_cast<int64_t>(cursor_) + by, 0, static_cast<int64_t>(size_ - 1));
+        cursor_ = static_cast<uint64_t>(to);
+        const uint64_t top = TopOffset(), bottom = top + static_cast<uint64_t>(VisibleLines()) * kBytesPerLine;
+        if (cursor_ < top || cursor_ >= bottom) GoTo(cursor_);
+        viewport()->update();
+    };
+    switch (event->key()) {
+        case Qt::Key_Left: move(-1); return;
+        case Qt::Key_Right: move(1); return;
+        case Qt::Key_Up: move(-kBytesPerLine); return;
+        case Qt::Key_Down: move(kBytesPerLine); return;
+        case Qt::Key_PageUp: move(-int64_t{kBytesPerLine} * VisibleLines()); return;
+        case Qt::Key_PageDown: move(int64_t{kBytesPerLine} * VisibleLines()); return;
+        case Qt::Key_Home: move(-static_cast<int64_t>(cursor_)); return;
+        case Qt::Key_End: move(static_cast<int64_t>(size_)); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: emit ByteClicked(cursor_); return;
+        default: QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+}  // namespace brellix::ui

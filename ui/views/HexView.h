@@ -1,0 +1,84 @@
+#pragma once
+// The whole file in hexadecimal, sixteen bytes a line with their position and
+// their characters. Only the lines in sight are read, each time they are
+// drawn, so a file of any size opens at once and nothing of it is kept.
+// Ranges of bytes can be lit (the selected entry, its value); a click names
+// the byte under the mouse, and Ctrl+G goes to an offset.
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/FileAccess.h"
+
+namespace brellix::ui {
+
+class HexView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int kBytesPerLine = 16;
+
+    struct Light {
+        uint64_t start = 0;
+        uint64_t end = 0;  // one past the last byte
+        QColor colour;
+    };
+
+    explicit HexView(QWidget* parent = nullptr);
+
+    // The file to show: opened for each drawing through `files`, which must outlive the view.
+    void SetFile(const FileAccess* files, const std::string& path, uint64_t size);
+    void Clear();
+    uint64_t FileSize() const { return size_; }
+
+    void SetLights(std::vector<Light> lights);
+    const std::vector<Light>& Lights() const { return lights_; }
+
+    // Scrolls so that the byte at `offset` is in sight, on the top third.
+    void GoTo(uint64_t offset);
+    // The byte the cursor is on.
+    uint64_t Cursor() const { return cursor_; }
+    // The first byte of the top line in sight.
+    uint64_t TopOffset() const;
+    // The byte at a point of the viewport, or -1 where there is none.
+    int64_t ByteAt(const QPoint& point) const;
+    // Asks for an offset and goes there (Ctrl+G); decimal, or hexadecimal after "0x".
+    void AskGoTo();
+
+    // The text of the line that starts at `offset`, as drawn.
+    QString LineText(uint64_t offset, const std::vector<uint8_t>& bytes) const;
+
+signals:
+    // The user clicked the byte at `offset`.
+    void ByteClicked(uint64_t offset);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    uint64_t LineCount() const { return (size_ + kBytesPerLine - 1) / kBytesPerLine; }
+    // Scroll bar steps stand for one line each, or for several when a file has
+    // more lines than a scroll bar can count.
+    uint64_t LinesPerStep() const;
+    void UpdateScrollBar();
+    int VisibleLines() const;
+    int CharWidth() const;
+    std::vector<uint8_t> Read(uint64_t offset, std::size_t n) const;
+    const QColor* LightOf(uint64_t offset) const;
+
+    const FileAccess* files_ = nullptr;
+    std::string path_;
+    uint64_t size_ = 0;
+    uint64_t cursor_ = 0;
+    std::vector<Light> lights_;
+};
+
+}  // namespace brellix::ui
