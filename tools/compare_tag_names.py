@@ -103,7 +103,7 @@ def show(title, counts):
 
 
 def compare_tables(named, peers):
-    missing = []
+    missing, everything = [], []
     print("Registry against the readers' tables (numbers either names):")
     for kind in KINDS:
         tf, et = peers["tifffile"][kind], peers["ExifTool"][kind]
@@ -119,7 +119,10 @@ def compare_tables(named, peers):
             names = (tf.get(n) or set()) | (et.get(n) or set())
             if n in named[kind] and named[kind][n] not in names:
                 print(f"  differs: {kind} {n}: ours {named[kind][n]}, tifffile {tf.get(n)}, ExifTool {et.get(n)}")
-        show(kind, agreement((named[kind].get(n), tf.get(n), et.get(n)) for n in compared))
+        pairs = [(named[kind].get(n), tf.get(n), et.get(n)) for n in compared]
+        everything += pairs
+        show(kind, agreement(pairs))
+    show("all kinds", agreement(everything))
     return missing
 
 
