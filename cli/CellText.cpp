@@ -65,8 +65,9 @@ void AppendJsonString(std::string& out, std::string_view cell) {
     out.push_back('"');
 }
 
-void AppendJsonPath(std::string& out, std::string_view path) {
-    const std::string text = PathUtf8(path);
+void AppendJsonPath(std::string& out, std::string_view path) { AppendJsonUtf8(out, PathUtf8(path)); }
+
+void AppendJsonUtf8(std::string& out, std::string_view text) {
     out.push_back('"');
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {

@@ -12,6 +12,9 @@ namespace brellix::cli {
 // byte the Latin-1 character of its code.
 void AppendJsonString(std::string& out, std::string_view cell);
 
+// Appends UTF-8 text as a JSON string literal, its control characters escaped.
+void AppendJsonUtf8(std::string& out, std::string_view text);
+
 // Appends a path as a JSON string literal: the path as the system names
 // files (UTF-8), a byte outside a UTF-8 sequence as its Latin-1 character.
 void AppendJsonPath(std::string& out, std::string_view path);

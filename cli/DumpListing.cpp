@@ -45,7 +45,7 @@ public:
                 document_.ShowPage(page);
             }
             const uint64_t ifd = document_.PageOffset(page);
-            if (o_.values) view_.WriteEntries(file, layout, ifd);
+            if (o_.values) view_.WriteEntries(file, layout, ifd, DirectoryKind::Page);
             if (o_.subIfds) {
                 DirectoryTree tree(file, layout, document_.Listed().Chain);
                 DirectoryPath path;
@@ -70,7 +70,8 @@ private:
             path.push_back(node.step);
             view_.ExpectDirectory(node.step);
             document_.ShowDirectory(page, path);
-            if (o_.values) view_.WriteEntries(files_.Source(), document_.Listed().Layout, node.step.offset);
+            if (o_.values)
+                view_.WriteEntries(files_.Source(), document_.Listed().Layout, node.step.offset, KindOfPointer(node.step.tag));
             Directories(tree, page, node.step.offset, path);
             view_.EndObject();
             path.pop_back();

@@ -4,6 +4,9 @@
 #include "cli/ValueText.h"
 #include "tiff/facts/DirectoryKind.h"
 #include "tiff/facts/IfdReader.h"
+#include "tiff/facts/IfdValues.h"
+#include "tiff/facts/TagRegistry.h"
+#include "tiff/facts/ValueMeaning.h"
 #include "tiff/listing/NumberText.h"
 
 namespace brellix::cli {
@@ -132,10 +135,11 @@ void JsonListingView::EndRows() {
     expecting_ = Expecting::Nothing;
 }
 
-void JsonListingView::WriteEntries(ByteSource& file, const TiffLayout& layout, uint64_t ifd) {
+void JsonListingView::WriteEntries(ByteSource& file, const TiffLayout& layout, uint64_t ifd, DirectoryKind kind) {
     std::string& out = out_.Text();
     out += ", \"entries\": [";
     IfdReader reader(file, layout, ifd);
+    IfdValues others(file, layout, ifd);
     reader.ForEach([&](const TiffEntry& entry, uint64_t position, uint64_t number) {
         if (number > 1) out += ", ";
         ReadEntryValues(file, layout, entry, position, values_);
@@ -145,14 +149,25 @@ void JsonListingView::WriteEntries(ByteSource& file, const TiffLayout& layout, u
         AppendNumber(out, position);
         out += ", \"tag\": ";
         AppendNumber(out, entry.Tag);
+        out += ", \"name\": ";
+        if (const TagSpec* spec = NamedTag(kind, entry.Tag)) AppendJsonString(out, spec->name);
+        else out += "null";
         out += ", \"type\": ";
         AppendNumber(out, entry.FieldType);
+        out += ", \"typeName\": ";
+        const std::string_view typeName = FieldTypeStandardName(entry.FieldType, layout.IsBig());
+        if (typeName.empty()) out += "null";
+        else AppendJsonString(out, typeName);
         out += ", \"count\": ";
         AppendNumber(out, entry.Count);
         out += ", \"valuePosition\": ";
         AppendNumber(out, values_.valuePosition);
         out += ", ";
         AppendJsonValues(out, values_);
+        if (const auto text = ValueMeaning(layout, kind, entry, values_, others)) {
+            out += ", \"text\": ";
+            AppendJsonUtf8(out, *text);
+        }
         out += '}';
         out_.Checkpoint();
     });

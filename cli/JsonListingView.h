@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/OutputBuffer.h"
+#include "tiff/facts/DirectoryKind.h"
 #include "tiff/facts/DirectoryTree.h"
 #include "tiff/facts/EntryValues.h"
 #include "tiff/listing/ListingCapture.h"
@@ -37,8 +38,9 @@ public:
     // True when the listing expected last was made: the file could be read.
     bool Listed() const { return listed_; }
 
-    // After a listing: `, "entries": [...]` with every entry's values.
-    void WriteEntries(ByteSource& file, const TiffLayout& layout, uint64_t ifd);
+    // After a listing: `, "entries": [...]` with every entry's name in a
+    // directory of `kind`, its values and their meaning.
+    void WriteEntries(ByteSource& file, const TiffLayout& layout, uint64_t ifd, DirectoryKind kind);
     // After a listing: `, "subIfds": [` ... `]`, holding directory objects and
     // the directories that are not listed.
     void BeginSubIfds();

@@ -1,5 +1,6 @@
 #include "tools/TiffBuilder.h"
 
+#include <bit>
 #include <stdexcept>
 
 namespace brellix::build {
@@ -69,6 +70,22 @@ TiffField RawEntry(uint16_t tag, uint16_t type, uint32_t count, const uint8_t fi
     return f;
 }
 
+TiffField Doubles(uint16_t tag, std::vector<double> values) {
+    TiffField f{tag, 12, static_cast<uint32_t>(values.size()), {}};
+    for (double v : values) {
+        const uint64_t bits = std::bit_cast<uint64_t>(v);
+        f.elements.push_back(static_cast<uint32_t>(bits >> 32));  // written high half first, swapped for little-endian
+        f.elements.push_back(static_cast<uint32_t>(bits));
+    }
+    return f;
+}
+
+TiffField Pointer(uint16_t tag, std::vector<std::size_t> directories, uint16_t type) {
+    TiffField f{tag, type, static_cast<uint32_t>(directories.size()), std::vector<uint32_t>(directories.size(), 0)};
+    f.pointsTo = std::move(directories);
+    return f;
+}
+
 void TiffBuilder::Put16(std::vector<uint8_t>& out, std::size_t at, uint32_t v) const { Store16(out, at, v, bigEndian_); }
 void TiffBuilder::Put32(std::vector<uint8_t>& out, std::size_t at, uint32_t v) const { Store32(out, at, v, bigEndian_); }
 
@@ -82,9 +99,21 @@ uint32_t TiffBuilder::AddBlob(std::vector<uint8_t> bytes) {
 
 void TiffBuilder::AddPage(std::vector<TiffField> fields) { pages_.push_back(std::move(fields)); }
 
+std::size_t TiffBuilder::AddDirectory(std::vector<TiffField> fields, std::optional<std::size_t> next) {
+    directories_.push_back(Directory{std::move(fields), next});
+    return directories_.size() - 1;
+}
+
 std::vector<uint8_t> TiffBuilder::Encode(const TiffField& field) const {
     std::vector<uint8_t> out;
     const uint32_t size = ElementSize(field.type);
+    if (field.type == 12) {  // each double as two halves, in the file's order
+        for (std::size_t i = 0; i + 1 < field.elements.size(); i += 2) {
+            Put32(out, out.size(), bigEndian_ ? field.elements[i] : field.elements[i + 1]);
+            Put32(out, out.size(), bigEndian_ ? field.elements[i + 1] : field.elements[i]);
+        }
+        return out;
+    }
     for (uint32_t e : field.elements) {
         const std::size_t at = out.size();
         if (size == 1) out.push_back(static_cast<uint8_t>(e));
@@ -92,6 +121,39 @@ std::vector<uint8_t> TiffBuilder::Encode(const TiffField& field) const {
         else Put32(out, at, e);
     }
     return out;
+}
+
+std::size_t TiffBuilder::WriteIfd(std::vector<uint8_t>& out, const std::vector<TiffField>& fields,
+                                  std::vector<Patch>& patches) const {
+    Pad(out);
+    const std::size_t ifd = out.size();
+    const std::size_t entryCount = fields.size();
+    out.resize(ifd + 2 + 12 * entryCount + 4, 0);
+    Put16(out, ifd, static_cast<uint32_t>(entryCount));
+    for (std::size_t i = 0; i < entryCount; ++i) {
+        const TiffField& f = fields[i];
+        const std::size_t entry = ifd + 2 + 12 * i;
+        Put16(out, entry, f.tag);
+        Put16(out, entry + 2, f.type);
+        Put32(out, entry + 4, f.count);
+        if (f.raw) {
+            for (int k = 0; k < 4; ++k) out[entry + 8 + k] = f.rawField[k];
+            continue;
+        }
+        const std::vector<uint8_t> data = Encode(f);
+        std::size_t at = entry + 8;
+        if (data.size() <= 4) {
+            for (std::size_t k = 0; k < data.size(); ++k) out[entry + 8 + k] = data[k];
+        } else {
+            Pad(out);
+            at = out.size();
+            Put32(out, entry + 8, static_cast<uint32_t>(at));
+            out.insert(out.end(), data.begin(), data.end());
+        }
+        for (std::size_t k = 0; k < f.pointsTo.size(); ++k) patches.push_back({at + 4 * k, f.pointsTo[k]});
+    }
+    Put32(out, ifd + 2 + 12 * entryCount, 0);
+    return ifd;
 }
 
 std::vector<uint8_t> TiffBuilder::Build() {
@@ -103,37 +165,19 @@ std::vector<uint8_t> TiffBuilder::Build() {
         Pad(out);
     }
     ifdOffsets_.clear();
+    std::vector<Patch> patches;
     std::size_t previousNextField = 4;  // the header's first-IFD field
     for (const auto& fields : pages_) {
-        Pad(out);
-        const std::size_t ifd = out.size();
+        const std::size_t ifd = WriteIfd(out, fields, patches);
         ifdOffsets_.push_back(static_cast<uint32_t>(ifd));
         Put32(out, previousNextField, static_cast<uint32_t>(ifd));
-        const std::size_t entryCount = fields.size();
-        out.resize(ifd + 2 + 12 * entryCount + 4, 0);
-        Put16(out, ifd, static_cast<uint32_t>(entryCount));
-        for (std::size_t i = 0; i < entryCount; ++i) {
-            const TiffField& f = fields[i];
-            const std::size_t entry = ifd + 2 + 12 * i;
-            Put16(out, entry, f.tag);
-            Put16(out, entry + 2, f.type);
-            Put32(out, entry + 4, f.count);
-            if (f.raw) {
-                for (int k = 0; k < 4; ++k) out[entry + 8 + k] = f.rawField[k];
-                continue;
-            }
-            const std::vector<uint8_t> data = Encode(f);
-            if (data.size() <= 4) {
-                for (std::size_t k = 0; k < data.size(); ++k) out[entry + 8 + k] = data[k];
-            } else {
-                Pad(out);
-                Put32(out, entry + 8, static_cast<uint32_t>(out.size()));
-                out.insert(out.end(), data.begin(), data.end());
-            }
-        }
-        previousNextField = ifd + 2 + 12 * entryCount;
-        Put32(out, previousNextField, 0);
+        previousNextField = ifd + 2 + 12 * fields.size();
     }
+    std::vector<std::size_t> directoryOffsets;
+    for (const Directory& d : directories_) directoryOffsets.push_back(WriteIfd(out, d.fields, patches));
+    for (std::size_t i = 0; i < directories_.size(); ++i)
+        if (directories_[i].next) patches.push_back({directoryOffsets[i] + 2 + 12 * directories_[i].fields.size(), *directories_[i].next});
+    for (const Patch& p : patches) Put32(out, p.at, static_cast<uint32_t>(directoryOffsets.at(p.directory)));
     return out;
 }
 
@@ -172,6 +216,57 @@ std::vector<uint8_t> SampleTiff(bool bigEndian) {
             Ascii(315, "Brellix"),
         });
     }
+    return b.Build();
+}
+
+std::vector<uint8_t> DirectoriesTiff(bool bigEndian) {
+    TiffBuilder b(bigEndian);
+    const uint32_t strip = b.AddBlob(std::vector<uint8_t>(16 * 8, 0x80));
+    const std::size_t subChained = b.AddDirectory({Long(254, {1}), Short(256, {4}), Short(257, {2})});
+    const std::size_t sub = b.AddDirectory({Long(254, {1}), Short(256, {8}), Short(257, {4})}, subChained);
+    const std::size_t interop = b.AddDirectory({Ascii(1, "R98"), Bytes(2, 7, {'0', '1', '0', '0'})});
+    const std::size_t exif = b.AddDirectory({
+        Rational(33434, {{1, 250}}),
+        Rational(33437, {{28, 10}}),
+        Short(34850, {2}),
+        Bytes(36864, 7, {'0', '2', '3', '0'}),
+        Ascii(36867, "2026:12:22 11:59:58"),
+        Bytes(37121, 7, {1, 2, 3, 0}),
+        Short(37385, {0x19}),
+        Bytes(37510, 7, {'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'n', 'o', 't', 'e'}),
+        Pointer(40965, {interop}),
+    });
+    const std::size_t gps = b.AddDirectory({
+        Bytes(0, 1, {2, 3, 0, 0}),
+        Ascii(1, "N"),
+        Rational(2, {{48, 1}, {51, 1}, {296, 10}}),
+        Ascii(3, "W"),
+        Rational(4, {{2, 1}, {17, 1}, {405, 10}}),
+        Bytes(5, 1, {1}),
+        Rational(6, {{35, 1}}),
+    });
+    b.AddPage({
+        Long(254, {0}),
+        Short(256, {16}),
+        Short(257, {8}),
+        Short(258, {8}),
+        Short(259, {1}),
+        Short(262, {1}),
+        Long(273, {strip}),
+        Short(277, {1}),
+        Short(278, {8}),
+        Long(279, {16 * 8}),
+        Rational(282, {{300, 1}}),
+        Rational(283, {{300, 1}}),
+        Short(296, {2}),
+        Pointer(330, {sub}),
+        Doubles(33550, {0.5, 0.5, 0}),
+        Doubles(33922, {0, 0, 0, 10, 50, 0}),
+        Pointer(34665, {exif}),
+        Short(34735, {1, 1, 0, 4, 1024, 0, 1, 2, 1025, 0, 1, 1, 2048, 0, 1, 4326, 2049, 34737, 7, 0}),
+        Ascii(34737, "WGS 84|"),
+        Pointer(34853, {gps}),
+    });
     return b.Build();
 }
 

@@ -50,13 +50,16 @@ TEST(DumpValues, EveryEntryWithEveryValueInJson) {
     const std::string entries = Member(r.out, "entries");
     ASSERT_FALSE(entries.empty());
     const char* expected[] = {
-        "{\"number\": 1, \"position\": 18442, \"tag\": 254, \"type\": 4, \"count\": 1, \"valuePosition\": 18450, \"values\": [0]}",
-        "{\"number\": 7, \"position\": 18514, \"tag\": 269, \"type\": 2, \"count\": 11, \"valuePosition\": 18674, "
-        "\"values\": [\"sample.tif\"]}",
-        "\"tag\": 282, \"type\": 5, \"count\": 1, \"valuePosition\": 18710, \"values\": [[72, 1]]}",
-        "\"tag\": 297, \"type\": 3, \"count\": 2, \"valuePosition\": 18630, \"values\": [0, 3]}",
+        "{\"number\": 1, \"position\": 18442, \"tag\": 254, \"name\": \"NewSubfileType\", \"type\": 4, \"typeName\": \"LONG\", "
+        "\"count\": 1, \"valuePosition\": 18450, \"values\": [0], \"text\": \"Full-resolution image\"}",
+        "{\"number\": 7, \"position\": 18514, \"tag\": 269, \"name\": \"DocumentName\", \"type\": 2, \"typeName\": \"ASCII\", "
+        "\"count\": 11, \"valuePosition\": 18674, \"values\": [\"sample.tif\"]}",
+        "\"tag\": 282, \"name\": \"XResolution\", \"type\": 5, \"typeName\": \"RATIONAL\", \"count\": 1, \"valuePosition\": 18710, "
+        "\"values\": [[72, 1]], \"text\": \"72/1 = 72\"}",
+        "\"tag\": 297, \"name\": \"PageNumber\", \"type\": 3, \"typeName\": \"SHORT\", \"count\": 2, \"valuePosition\": 18630, "
+        "\"values\": [0, 3]}",
     };
-    for (const char* e : expected) EXPECT_NE(entries.find(e), std::string::npos) << e << "\n" << entries;
+    for (const char* e : expected) EXPECT_NE(entries.find(e), std::string::npos) << e << "\n" << entries.substr(0, 300);
     // Without --values there are no entries.
     EXPECT_EQ(RunDump("--json " + ShellQuoted(path)).out.find("\"entries\""), std::string::npos);
 }

@@ -1,4 +1,4 @@
-// The lister's whole output for the sample file, byte for byte, in each form:
+// The lister's whole output for the sample files, byte for byte, in each form:
 // what scripts and readers rely on. tests/golden/update.sh writes them again
 // after a change that is meant to change them.
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@ TEST(GoldenOutput, TheSampleListsExactlyAsRecorded) {
     };
     write("sample.tif", brellix::build::SampleTiff(false));
     write("sample-be.tif", brellix::build::SampleTiff(true));
+    write("directories.tif", brellix::build::DirectoriesTiff(false));
+    write("directories-be.tif", brellix::build::DirectoriesTiff(true));
 
     std::ifstream cases(std::string(BRELLIX_GOLDEN_DIR) + "/cases.txt");
     std::string line;
@@ -38,5 +40,5 @@ TEST(GoldenOutput, TheSampleListsExactlyAsRecorded) {
         EXPECT_EQ(r.out, ReadWhole(std::string(BRELLIX_GOLDEN_DIR) + "/" + name));
         ++compared;
     }
-    EXPECT_EQ(compared, 5);
+    EXPECT_EQ(compared, 8);
 }

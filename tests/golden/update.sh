@@ -10,6 +10,8 @@ trap 'rm -rf "$tmp"' EXIT
 dump=$(cd "$build" && pwd)/cli/brellix-dump
 "$build/tools/make-sample-tiff" "$tmp/sample.tif"
 "$build/tools/make-sample-tiff" "$tmp/sample-be.tif" --big-endian
+"$build/tools/make-sample-tiff" "$tmp/directories.tif" --directories
+"$build/tools/make-sample-tiff" "$tmp/directories-be.tif" --directories --big-endian
 # The files are named as given, relative to the folder they are in.
 while read -r name file options; do
   # shellcheck disable=SC2086

@@ -63,8 +63,10 @@ subprocess.run([make_sample, large, "--entries", "300"], check=True)
 
 help_text = subprocess.run([dump, "--help"], capture_output=True, text=True).stdout
 new_options = [o for o in ("--values", "--subifds") if o in help_text]
+directories = os.path.join(tmp, "directories.tif")
+subprocess.run([make_sample, directories, "--directories"], check=True)
 runs = [["--all", "--json", little], ["--all", "--json", "--hex", big], ["--page", "2", "--json", little],
-        ["--json", large]]
+        ["--json", large], ["--json", "--values", "--subifds", directories]]
 if new_options:
     runs += [["--all", "--json", *new_options, little], ["--all", "--json", "--hex", *new_options, big]]
 else:
@@ -85,7 +87,8 @@ if "--values" in new_options:
 
 # Documents in the forms the schema describes, built on the sample's own output.
 def entry(**fields):
-    e = {"number": 1, "position": 10, "tag": 256, "type": 3, "count": 1, "valuePosition": 18, "values": [96]}
+    e = {"number": 1, "position": 10, "tag": 256, "name": "ImageWidth", "type": 3, "typeName": "SHORT", "count": 1,
+         "valuePosition": 18, "values": [96]}
     e.update(fields)
     return {k: v for k, v in e.items() if v is not ...}
 
@@ -140,7 +143,9 @@ accepted = [
         entry(type=18, values=[4294967306]),
         entry(count=40000, values=[1] * 4, truncated=True),
         entry(type=4, count=100, valuePosition=1 << 40, values=None, error="outside the file"),
-        entry(type=99, values=None, error="unknown type"),
+        entry(type=99, typeName=None, values=None, error="unknown type"),
+        entry(tag=60000, name=None),
+        entry(tag=33434, name="ExposureTime", type=5, typeName="RATIONAL", values=[[1, 250]], text="1/250 = 0.004"),
     ])),
     ("directories: listed, nested and refused", with_page(subIfds=[
         directory(entries=[entry()], subIfds=[directory(tag=34665, kind="Exif", index=0, offset=600, complete=False)]),
@@ -206,6 +211,9 @@ refused = [
     ("a directory of an unknown kind", with_page(subIfds=[directory(kind="Maker")])),
     ("a directory chained zero times", with_page(subIfds=[directory(chain=0)])),
     ("a directory without its kind", with_page(subIfds=[directory(kind=...)])),
+    ("an entry without its name", with_page(entries=[entry(name=...)])),
+    ("a type name that is a number", with_page(entries=[entry(typeName=3)])),
+    ("a meaning that is no text", with_page(entries=[entry(text=4)])),
     ("values of an unknown type", with_page(entries=[entry(type=99, values=[1])])),
     ("a directory with neither rows nor error", with_page(subIfds=[directory(rows=..., complete=...)])),
     ("a directory with rows and an error", with_page(subIfds=[directory(error="loop")])),

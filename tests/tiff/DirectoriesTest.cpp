@@ -5,6 +5,7 @@
 #include "tests/support/TreeTiff.h"
 #include "tiff/facts/DirectoryTree.h"
 #include "tiff/edit/AsciiEdit.h"
+#include "tiff/listing/TagLabels.h"
 #include "tiff/facts/EntryDetails.h"
 
 using namespace brellix;
@@ -140,19 +141,47 @@ TEST_F(DirectoryListing, ADirectoryIsListedLikeAPageAndSaysWhichItIs) {
         EXPECT_EQ(Cells(2), (std::vector<std::string>{"", "", "", "Current Page", "1, Exif IFD at 106"}));
         EXPECT_EQ(Cells(5), (std::vector<std::string>{"1", "108", "36867", "DateTimeOriginal   ", "2026:01:02 03:04:05",
                                                       "Ascii", "20", "184"}));
-        EXPECT_EQ(Cell(6, kTagInfo), "InteroperabilityIFD");
+        EXPECT_EQ(Cell(6, kTagInfo), "InteropOffset      ");  // the Exif table's label
         EXPECT_EQ(view.rows.size(), 9u);
         EXPECT_EQ(doc.Origin().path, DirectoryPath{exif});
 
         doc.ShowDirectory(1, {exif, interop});
         EXPECT_EQ(Cell(2, kValue), "1, Exif IFD at 106, Interoperability IFD at 136");
         EXPECT_EQ(Cell(5, kValue), "R98");
+        EXPECT_EQ(Cell(5, kTagInfo), "Interop.Index      ");
         EXPECT_EQ(Cell(5, kValuePos), "146");
 
         doc.ShowPage(1);  // back to the page
         EXPECT_EQ(Cell(2, kValue), "1");
         EXPECT_TRUE(doc.Origin().path.empty());
     }
+}
+
+TEST(DirectoryLabels, EachDirectoryIsLabelledFromItsKindsTable) {
+    const struct {
+        DirectoryKind kind;
+        uint16_t tag;
+        const char* label;
+    } cases[] = {
+        // Pages keep the listing's own labels.
+        {DirectoryKind::Page, 262, "Photom.Interpr.    "},
+        {DirectoryKind::Page, 1, "Unknown Tag      "},
+        {DirectoryKind::Page, 50706, "Unknown Tag      "},
+        // The other kinds: their own table, fitted to 19 characters.
+        {DirectoryKind::SubIfd, 262, "Photom.Interpr.    "},
+        {DirectoryKind::SubIfd, 270, "ImageDescript.     "},
+        {DirectoryKind::SubIfd, 51125, "DefaultUserCrop    "},
+        {DirectoryKind::Other, 50706, "DNGVersion         "},
+        {DirectoryKind::Gps, 1, "GPSLatitudeRef     "},
+        {DirectoryKind::Interop, 1, "Interop.Index      "},
+        {DirectoryKind::Exif, 1, "Unknown Tag      "},
+        {DirectoryKind::Gps, 262, "Unknown Tag      "},
+        {DirectoryKind::Exif, 36867, "DateTimeOriginal   "},
+        // A page tag that a writer put in the Exif IFD keeps its name there.
+        {DirectoryKind::Exif, 271, "Make               "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RowLabel(c.kind, c.tag), c.label) << DirectoryKindName(c.kind) << " " << c.tag;
 }
 
 TEST_F(DirectoryListing, AnEditInADirectoryChecksThePathToIt) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
+#include <vector>
+
+#include "tiff/facts/TagRegistry.h"
 
 namespace brellix {
 namespace {
@@ -275,9 +279,44 @@ std::string_view BigTiffFieldTypeLabel(int32_t fieldType) {
     }
 }
 
+namespace {
+
+// Each registry table's labels filled out to the column's width, in the order of the table.
+const std::vector<std::string>& PaddedRegistryLabels(DirectoryKind kind) {
+    static const auto tables = [] {
+        std::array<std::vector<std::string>, 4> padded;
+        const DirectoryKind kinds[] = {DirectoryKind::Page, DirectoryKind::Exif, DirectoryKind::Gps, DirectoryKind::Interop};
+        for (std::size_t k = 0; k < padded.size(); ++k) {
+            for (const TagSpec& tag : TagTable(kinds[k])) {
+                std::string label(tag.label.empty() ? tag.name : tag.label);
+                label.resize(std::max(label.size(), kTagLabelWidth), ' ');
+                padded[k].push_back(std::move(label));
+            }
+        }
+        return padded;
+    }();
+    switch (kind) {
+        case DirectoryKind::Exif: return tables[1];
+        case DirectoryKind::Gps: return tables[2];
+        case DirectoryKind::Interop: return tables[3];
+        default: return tables[0];
+    }
+}
+
+}  // namespace
+
 std::string_view RowLabel(DirectoryKind kind, uint16_t tag) {
-    (void)kind;  // every kind is labelled from the page table until the others have tables of their own
-    return TagLabel(tag);
+    // Pages keep their own table; the other directories are labelled from their kind's.
+    if (kind == DirectoryKind::Page) return TagLabel(tag);
+    const TagSpec* spec = NamedTag(kind, tag);
+    if (!spec) return kUnknownTagLabel;
+    // The spec lies in its own kind's table, or in the one a page or Exif directory falls back to.
+    for (DirectoryKind table : {kind, DirectoryKind::Page, DirectoryKind::Exif}) {
+        const std::span<const TagSpec> specs = TagTable(table);
+        if (spec >= specs.data() && spec < specs.data() + specs.size())
+            return PaddedRegistryLabels(table)[static_cast<std::size_t>(spec - specs.data())];
+    }
+    return kUnknownTagLabel;
 }
 
 std::string TagName(int32_t tag) { return std::string(TagLabel(tag)); }
