@@ -5,6 +5,8 @@
 #include "tiff/facts/DirectoryTree.h"
 #include "tiff/facts/EntryValues.h"
 #include "tiff/facts/IfdReader.h"
+#include "tiff/facts/IfdValues.h"
+#include "tiff/facts/ValueMeaning.h"
 #include "tiff/listing/TiffDocument.h"
 
 using namespace brellix;
@@ -48,10 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 BRELLIX_FUZZ_CHECK(view.rows.size() >= 5 && ++listed <= kMaxDirectoriesPerPage);
             }
             IfdReader reader(file, layout, ifd);
+            IfdValues others(file, layout, ifd);
+            const DirectoryKind kind = path.empty() ? DirectoryKind::Page : KindOfPointer(path.back().tag);
             reader.ForEach([&](const TiffEntry& entry, uint64_t position, uint64_t) {
                 ReadEntryValues(file, layout, entry, position, values);
                 BRELLIX_FUZZ_CHECK(values.bytes.size() <= kMaxValueBytes);
                 BRELLIX_FUZZ_CHECK((values.kind == ValueKind::None) == (values.error != nullptr));
+                // Whatever the values, their meaning is bounded text.
+                if (const auto meaning = ValueMeaning(layout, kind, entry, values, others))
+                    BRELLIX_FUZZ_CHECK(meaning->size() <= 64 * kMaxValueBytes);
             });
             for (const DirectoryNode& node : tree.Children(ifd)) {
                 if (node.state != DirectoryState::Listed) continue;
