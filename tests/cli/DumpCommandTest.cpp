@@ -165,6 +165,10 @@ TEST(DumpCommand, ExitCodes) {
         }
     }
     EXPECT_EQ(RunDump("--version").out, "brellix-dump " BRELLIX_VERSION "\n");
+    // Help that cannot be written is an error too.
+    const DumpRun full = RunDump("--help", "/dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "brellix-dump: cannot write the help: No space left on device\n");
     EXPECT_NE(RunDump("--help").out.find("--page N"), std::string::npos);
 }
 
