@@ -1,0 +1,103 @@
+// What the window works out when a file opens, for its views of the whole
+// file: the walk over every directory, the byte map, the check, and the
+// directory tree's and byte strip's models, on a 1 GiB file of 255 pages
+// (sparse on disk) whose strips fill it.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "tiff/facts/ByteMap.h"
+#include "tiff/facts/FileByteSource.h"
+#include "tiff/facts/FileStructure.h"
+#include "tools/TiffBuilder.h"
+#include "ui/views/ByteMapStrip.h"
+#include "ui/views/DirectoryTreeModel.h"
+
+namespace {
+
+constexpr uint64_t kFileSize = uint64_t{1} << 30;
+constexpr uint32_t kPages = 255;
+
+// Page k's IFD lies at the start of its 4 MiB stretch, its 64 strips of 64 KiB after it.
+const std::string& GigabyteFile() {
+    static const std::string path = [] {
+        std::string p = "/tmp/brellix-bench-1gib-" + std::to_string(::getpid()) + ".tif";
+        const int fd = ::open(p.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+        std::vector<uint8_t> head(8);
+        head[0] = head[1] = 'I';
+        brellix::build::Store16(head, 2, 42, false);
+        brellix::build::Store32(head, 4, 16, false);
+        ::pwrite(fd, head.data(), head.size(), 0);
+        const uint32_t stretch = static_cast<uint32_t>(kFileSize / (kPages + 1));
+        for (uint32_t k = 0; k < kPages; ++k) {
+            const uint32_t ifd = 16 + k * stretch, strips = 64, arrays = ifd + 2 + 12 * 10 + 4;
+            std::vector<uint8_t> b;
+            uint32_t at = 0;
+            brellix::build::Store16(b, at, 10, false);
+            const uint32_t fields[10][4] = {{254, 4, 1, 0},          {256, 3, 1, 1024},       {257, 3, 1, 4096},
+                                            {258, 3, 1, 8},          {259, 3, 1, 1},          {262, 3, 1, 1},
+                                            {273, 4, strips, arrays}, {277, 3, 1, 1},          {278, 3, 1, 64},
+                                            {279, 4, strips, arrays + 4 * strips}};
+            for (int e = 0; e < 10; ++e) {
+                const uint32_t p0 = 2 + 12 * e;
+                brellix::build::Store16(b, p0, fields[e][0], false);
+                brellix::build::Store16(b, p0 + 2, fields[e][1], false);
+                brellix::build::Store32(b, p0 + 4, fields[e][2], false);
+                brellix::build::Store32(b, p0 + 8, fields[e][3], false);
+            }
+            brellix::build::Store32(b, 2 + 120, k + 1 < kPages ? ifd + stretch : 0, false);
+            for (uint32_t s = 0; s < strips; ++s) {
+                brellix::build::Store32(b, arrays - ifd + 4 * s, arrays + 8 * strips + s * 65536, false);
+                brellix::build::Store32(b, arrays - ifd + 4 * strips + 4 * s, 65536, false);
+            }
+            ::pwrite(fd, b.data(), b.size(), ifd);
+        }
+        ::ftruncate(fd, static_cast<off_t>(kFileSize));
+        ::close(fd);
+        return p;
+    }();
+    return path;
+}
+
+void BM_StructureAndMap(benchmark::State& state) {
+    for (auto _ : state) {
+        brellix::FileByteSource file(GigabyteFile());
+        auto structure = brellix::ReadFileStructure(file);
+        const auto ranges = brellix::MapFile(file, *structure);
+        benchmark::DoNotOptimize(ranges.size());
+        if (structure->directories.size() != kPages) state.SkipWithError("not every page was found");
+    }
+}
+BENCHMARK(BM_StructureAndMap)->Unit(benchmark::kMillisecond);
+
+// The tree and the strip as the window fills them.
+void BM_TreeAndStripReady(benchmark::State& state) {
+    for (auto _ : state) {
+        brellix::FileByteSource file(GigabyteFile());
+        auto structure = brellix::ReadFileStructure(file);
+        auto ranges = brellix::MapFile(file, *structure);
+        brellix::ui::DirectoryTreeModel tree;
+        tree.SetStructure(std::move(*structure), {});
+        brellix::ui::ByteMapStrip strip;
+        strip.resize(1200, 20);
+        strip.SetRanges(std::move(ranges), kFileSize);
+        benchmark::DoNotOptimize(strip.ColumnAt(600).kind);
+    }
+}
+BENCHMARK(BM_TreeAndStripReady)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    ::unlink(GigabyteFile().c_str());
+    return 0;
+}
