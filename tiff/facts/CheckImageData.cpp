@@ -289,8 +289,8 @@ void ImageCheck::CheckBlocks(const Blocks& b, Needs&& needs) {
                "", "limits reached");
     constexpr uint64_t kChunk = 8192;
     std::vector<uint64_t> offsets, counts;
-    const std::string beyond = std::string(block) + "s beyond the end of the file";
-    const std::string shortText = std::string(block) + "s shorter than their pixels";
+    const char* beyond = b.tiled ? "tiles beyond the end of the file" : "strips beyond the end of the file";
+    const char* shortText = b.tiled ? "tiles shorter than their pixels" : "strips shorter than their pixels";
     for (uint64_t first = 0; first < checked; first += kChunk) {
         const uint64_t k = std::min(kChunk, checked - first);
         if (!ReadUnsigned(c_, *b.offsets, first, k, offsets) || !ReadUnsigned(c_, *b.counts, first, k, counts)) return;
@@ -304,7 +304,7 @@ void ImageCheck::CheckBlocks(const Blocks& b, Needs&& needs) {
                        name + " (" + GroupedNumber(bytes) + " bytes at " + GroupedNumber(at) + ") " +
                            (at >= c_.size ? "begins" : "ends") + " beyond the end of the file (" +
                            GroupedNumber(c_.size) + " bytes)",
-                       rule, beyond.c_str());
+                       rule, beyond);
                 continue;
             }
             c_.Keep(Range{at, at + bytes, static_cast<uint32_t>(d_), static_cast<uint32_t>(i), b.offsets->entry.Tag,
@@ -315,7 +315,7 @@ void ImageCheck::CheckBlocks(const Blocks& b, Needs&& needs) {
                        Severity::Error, ValuePosition(c_, *b.counts, i), b.counts->entry.Tag,
                        name + " holds " + GroupedNumber(bytes) + " bytes; uncompressed, its pixels take " +
                            GroupedNumber(needed),
-                       rule, shortText.c_str());
+                       rule, shortText);
         }
     }
 }

@@ -88,7 +88,10 @@ void CheckOverlaps(Context& c) {
                 if (auto o = over(RangeKind::Header)) BlockOverlaps(c, r, ranges[*o]);
                 else if (auto o = over(RangeKind::Directory)) BlockOverlaps(c, r, ranges[*o]);
                 break;
-            case RangeKind::Header: break;
+            case RangeKind::Header:  // what begins where the header does
+                if (auto o = over(RangeKind::Value)) reportValue(*o, r);
+                if (auto o = over(RangeKind::Block)) BlockOverlaps(c, ranges[*o], r);
+                break;
         }
         auto& f = furthest[static_cast<std::size_t>(r.kind)];
         if (!f || r.end > ranges[*f].end) f = i;
