@@ -197,7 +197,6 @@ void CheckDirectory(Context& c, std::size_t d) {
                      GroupedNumber(c.size) + " bytes)",
                  kIfdRule, "IFDs cut short");
     }
-    c.Keep(Range{f.offset, std::min(f.End(c.layout), c.size), static_cast<uint32_t>(d), 0, 0, RangeKind::Directory});
 }
 
 }  // namespace brellix::check

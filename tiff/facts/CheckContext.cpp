@@ -96,6 +96,31 @@ void Context::Report(std::size_t directory, Phase phase, uint64_t item, const ch
     sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, std::move(f), more);
 }
 
+void Context::IndexStructure() {
+    structure.push_back({0, std::min<uint64_t>(layout.HeaderSize(), size), 0, 0, 0, RangeKind::Header});
+    VisitedOffsets seen;
+    for (std::size_t d = 0; d < s.directories.size(); ++d) {
+        const DirectoryFacts& f = s.directories[d];
+        const uint64_t end = std::min(f.End(layout), size);
+        if (seen.FirstVisit(f.offset) && end > f.offset)
+            structure.push_back({f.offset, end, static_cast<uint32_t>(d), 0, 0, RangeKind::Directory});
+    }
+    std::sort(structure.begin(), structure.end(),
+              [](const Range& a, const Range& b) { return a.start != b.start ? a.start < b.start : a.end < b.end; });
+    furthest.resize(structure.size());
+    for (std::size_t k = 0; k < structure.size(); ++k)
+        furthest[k] = k > 0 && structure[furthest[k - 1]].end >= structure[k].end ? furthest[k - 1] : k;
+}
+
+const Range* Context::OverStructure(uint64_t start, uint64_t end) const {
+    // The ranges that begin before `end`; the one of them reaching furthest decides.
+    const auto after = std::lower_bound(structure.begin(), structure.end(), end,
+                                        [](const Range& r, uint64_t at) { return r.start < at; });
+    if (after == structure.begin()) return nullptr;
+    const Range& reach = structure[furthest[static_cast<std::size_t>(after - structure.begin()) - 1]];
+    return reach.end > start ? &reach : nullptr;
+}
+
 uint64_t ValuePosition(const Context& c, const TagSlot& slot, uint64_t index) {
     const uint64_t size = DecodedValueSize(slot.entry.FieldType, c.layout);
     const uint64_t start = ValueFitsInEntry(slot.entry, c.layout) ? slot.position + 4 + slot.entry.FieldSize
@@ -112,7 +137,8 @@ bool ReadUnsigned(Context& c, const TagSlot& slot, uint64_t first, uint64_t n, s
     if (!unsignedType || first > slot.entry.Count || n > slot.entry.Count - first) return false;
     const uint32_t size = DecodedValueSize(type, c.layout);
     if (n == 0) return true;
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(n * size));
+    std::vector<uint8_t>& bytes = c.scratch;
+    bytes.resize(static_cast<std::size_t>(n * size));
     if (ValueFitsInEntry(slot.entry, c.layout)) {
         std::copy_n(slot.entry.ValueField.begin() + static_cast<std::ptrdiff_t>(first * size), bytes.size(),
                     bytes.begin());

@@ -104,14 +104,23 @@ struct Context {
     const TiffLayout& layout;
     uint64_t size;
     FindingSink sink;
-    std::vector<Range> ranges;
+    std::vector<Range> ranges;  // values, for the overlaps among them
     bool rangesFull = false;
+    // The header and every directory, by where they begin, and for each the
+    // index of the one among it and those before that reaches furthest.
+    std::vector<Range> structure;
+    std::vector<std::size_t> furthest;
+    std::vector<uint8_t> scratch;  // bytes of values being read
     EntryValueList values;            // reused for each value read
     // The field type + 1 of each tag's first entry in the directory being read; 0 for none.
     std::vector<uint32_t> seenTypes = std::vector<uint32_t>(65536);
 
-    // Keeps a range for the overlap check, up to kMaxRangesKept of them.
+    // Keeps a value's range for the overlap check, up to kMaxRangesKept of them.
     void Keep(const Range& range);
+    // Indexes the header and the directories (each offset once).
+    void IndexStructure();
+    // The header or a directory that [start, end) overlaps, or nullptr.
+    const Range* OverStructure(uint64_t start, uint64_t end) const;
     // The directory's offset, for a finding's ifd.
     uint64_t Offset(std::size_t directory) const { return s.directories[directory].offset; }
     // Adds a finding about directory `directory`.
@@ -143,6 +152,8 @@ void CheckValues(Context& c, std::size_t d, const TiffEntry& entry, uint64_t pos
 void CheckImage(Context& c, std::size_t d, const DirectoryTags& tags);  // the image and its data
 void CheckExifDirectory(Context& c, std::size_t d, const DirectoryTags& tags);
 void CheckPointerEntry(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
-void CheckOverlaps(Context& c);                  // after every directory: ranges that overlap
+void CheckOverlaps(Context& c);                  // after every directory: directories and values over each other
+// Reports that a value or a block overlaps another range.
+void ReportOverlap(Context& c, const Range& mine, const Range& other);
 
 }  // namespace brellix::check

@@ -75,8 +75,10 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
                          name + ": its value begins at the odd offset " + GroupedNumber(at) +
                              "; values begin on a word boundary",
                          kValueRule, "values at odd offsets");
-            c.Keep(Range{at, at + *bytes, static_cast<uint32_t>(d), static_cast<uint32_t>(number), e.Tag,
-                         RangeKind::Value});
+            const Range value{at, at + *bytes, static_cast<uint32_t>(d), static_cast<uint32_t>(number), e.Tag,
+                              RangeKind::Value};
+            if (const Range* over = c.OverStructure(value.start, value.end)) ReportOverlap(c, value, *over);
+            else c.Keep(value);
         }
         CheckValues(c, d, e, position, number);
         CheckPointerEntry(c, d, e, position, number);

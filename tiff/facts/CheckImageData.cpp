@@ -109,8 +109,14 @@ private:
         const TagSlot* offsets;
         const TagSlot* counts;
     };
-    // The uncompressed bytes block `i` needs; 0 when that is not checked.
-    uint64_t StripNeeds(uint64_t i) const;
+    // The uncompressed bytes of each strip, in each plane: all but the last
+    // of a plane take `full`; none when that is not checked.
+    struct StripSizes {
+        uint64_t perPlane = 0;
+        std::vector<uint64_t> full, last;
+        uint64_t Needs(uint64_t i) const;  // 0: not checked
+    };
+    StripSizes UncompressedStrips() const;
     uint64_t TileNeeds(uint64_t i, uint64_t tileWidth, uint64_t tileLength, uint64_t perPlane) const;
     template <typename Needs>
     void CheckBlocks(const Blocks& b, Needs&& needs);
@@ -249,16 +255,26 @@ bool ImageCheck::SizesKnown() const {
     return im_.PixelBits() != 0;
 }
 
-uint64_t ImageCheck::StripNeeds(uint64_t i) const {
-    if (!SizesKnown() || im_.rowsPerStrip == 0) return 0;
+ImageCheck::StripSizes ImageCheck::UncompressedStrips() const {
+    StripSizes sizes;
+    if (!SizesKnown() || im_.rowsPerStrip == 0 || *im_.length == 0) return sizes;
     const uint64_t length = *im_.length, rows = std::min(im_.rowsPerStrip, length);
-    const uint64_t perPlane = rows == 0 ? 0 : CeilDiv(length, rows);
-    if (perPlane == 0) return 0;
-    const uint64_t plane = i / perPlane, within = i % perPlane;
-    if (plane >= (im_.planar == 2 ? im_.samples : 1)) return 0;
-    const uint64_t bits = im_.planar == 2 ? im_.BitsOf(plane) : im_.PixelBits();
-    const uint64_t rowBytes = CeilDiv(Mul(*im_.width, bits), 8);
-    return Mul(std::min(rows, length - within * rows), rowBytes);
+    sizes.perPlane = CeilDiv(length, rows);
+    const uint64_t planes = im_.planar == 2 ? im_.samples : 1;
+    const uint64_t lastRows = length - (sizes.perPlane - 1) * rows;
+    for (uint64_t plane = 0; plane < planes; ++plane) {
+        const uint64_t rowBytes = CeilDiv(Mul(*im_.width, im_.planar == 2 ? im_.BitsOf(plane) : im_.PixelBits()), 8);
+        sizes.full.push_back(Mul(rows, rowBytes));
+        sizes.last.push_back(Mul(lastRows, rowBytes));
+    }
+    return sizes;
+}
+
+uint64_t ImageCheck::StripSizes::Needs(uint64_t i) const {
+    if (full.empty()) return 0;
+    const uint64_t plane = full.size() == 1 ? (i < perPlane ? 0 : 1) : i / perPlane;
+    if (plane >= full.size()) return 0;
+    return i - plane * perPlane + 1 == perPlane ? last[plane] : full[plane];
 }
 
 uint64_t ImageCheck::TileNeeds(uint64_t i, uint64_t tileWidth, uint64_t tileLength, uint64_t perPlane) const {
@@ -307,8 +323,10 @@ void ImageCheck::CheckBlocks(const Blocks& b, Needs&& needs) {
                        rule, beyond);
                 continue;
             }
-            c_.Keep(Range{at, at + bytes, static_cast<uint32_t>(d_), static_cast<uint32_t>(i), b.offsets->entry.Tag,
-                          RangeKind::Block, b.tiled});
+            if (const Range* over = c_.OverStructure(at, at + bytes))
+                ReportOverlap(c_, {at, at + bytes, static_cast<uint32_t>(d_), static_cast<uint32_t>(i),
+                                   b.offsets->entry.Tag, RangeKind::Block, b.tiled},
+                              *over);
             const uint64_t needed = needs(i);
             if (needed != 0 && bytes < needed)
                 Report(Phase::Image, b.counts->number, b.tiled ? "tile-size-short" : "strip-size-short",
@@ -337,7 +355,8 @@ void ImageCheck::CheckStrips() {
                        GroupedNumber(expected) + " strips",
                    "TIFF 6.0, p. 40", "block counts that do not fit");
     }
-    CheckBlocks({false, offsets, counts}, [this](uint64_t i) { return StripNeeds(i); });
+    const StripSizes sizes = UncompressedStrips();
+    CheckBlocks({false, offsets, counts}, [&sizes](uint64_t i) { return sizes.Needs(i); });
 }
 
 void ImageCheck::CheckTiles() {

@@ -24,77 +24,53 @@ std::string What(const Context& c, const Range& r) {
     return "";
 }
 
-void ValueOverlaps(Context& c, const Range& value, const Range& other) {
-    const bool shared = other.kind == RangeKind::Value && other.start == value.start && other.end == value.end;
+bool SameBytes(const Range& a, const Range& b) { return a.start == b.start && a.end == b.end; }
+
+}  // namespace
+
+void ReportOverlap(Context& c, const Range& mine, const Range& other) {
+    if (mine.kind == RangeKind::Block) {
+        c.Report(mine.directory, Phase::Image, 0, mine.tiled ? "tile-overlaps-ifd" : "strip-overlaps-ifd",
+                 Severity::Error, mine.start, mine.tag,
+                 What(c, mine) + " (" + Bytes(mine) + ") overlaps " + What(c, other),
+                 mine.tiled ? "TIFF 6.0, p. 68" : "TIFF 6.0, p. 40",
+                 mine.tiled ? "tiles over directories" : "strips over directories");
+        return;
+    }
+    const bool shared = other.kind == RangeKind::Value && SameBytes(mine, other);
     const Severity severity = other.kind != RangeKind::Value ? Severity::Error
                               : shared                        ? Severity::Info
                                                               : Severity::Warning;
-    c.Report(value.directory, Phase::Entries, value.item, "value-overlap", severity, value.start, value.tag,
-             EntryName(value.item, value.tag) + ": its value (" + Bytes(value) + ") " +
+    c.Report(mine.directory, Phase::Entries, mine.item, "value-overlap", severity, mine.start, mine.tag,
+             EntryName(mine.item, mine.tag) + ": its value (" + Bytes(mine) + ") " +
                  (shared ? "is the same bytes as " : "overlaps ") + What(c, other),
              kRule, "values that overlap");
 }
 
-void BlockOverlaps(Context& c, const Range& block, const Range& other) {
-    c.Report(block.directory, Phase::Image, 0, block.tiled ? "tile-overlaps-ifd" : "strip-overlaps-ifd",
-             Severity::Error, block.start, block.tag,
-             What(c, block) + " (" + Bytes(block) + ") overlaps " + What(c, other),
-             block.tiled ? "TIFF 6.0, p. 68" : "TIFF 6.0, p. 40",
-             block.tiled ? "tiles over directories" : "strips over directories");
-}
-
-}  // namespace
-
 void CheckOverlaps(Context& c) {
+    // Directories over one another: each against the one before it that reaches furthest.
+    for (std::size_t k = 1; k < c.structure.size(); ++k) {
+        const Range& r = c.structure[k];
+        const Range& before = c.structure[c.furthest[k - 1]];
+        if (r.kind != RangeKind::Directory || before.end <= r.start) continue;
+        if (before.kind == RangeKind::Header) continue;  // reported as ifd-overlaps-header
+        c.Report(r.directory, Phase::Directory, 0, "ifd-overlap", Severity::Error, r.start, std::nullopt,
+                 IfdName(r.start) + " (" + Bytes(r) + ") overlaps " + What(c, before), "TIFF 6.0, p. 14",
+                 "directories that overlap");
+    }
+    // Values over one another: each against the one before it that reaches furthest.
     if (c.rangesFull)
         c.Report(0, Phase::Directory, 2, "check-limit", Severity::Info, c.Offset(0), std::nullopt,
                  "the file has more than " + GroupedNumber(kMaxRangesKept) +
-                     " directories, values and blocks; overlaps are looked for among the first of them",
+                     " values outside their entries; overlaps among them are looked for among the first",
                  "", "limits reached");
-    std::vector<Range>& ranges = c.ranges;
-    std::sort(ranges.begin(), ranges.end(),
+    std::vector<Range>& values = c.ranges;
+    std::sort(values.begin(), values.end(),
               [](const Range& a, const Range& b) { return a.start != b.start ? a.start < b.start : a.end < b.end; });
-    // For each kind, the range seen so far that reaches furthest: any range of
-    // that kind which began before and overlaps the current one, this one does.
-    std::array<std::optional<std::size_t>, 4> furthest;
-    std::vector<bool> reported(ranges.size());
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        const Range& r = ranges[i];
-        const auto over = [&](RangeKind kind) -> std::optional<std::size_t> {
-            const auto& f = furthest[static_cast<std::size_t>(kind)];
-            if (f && ranges[*f].end > r.start) return f;
-            return std::nullopt;
-        };
-        const auto reportValue = [&](std::size_t value, const Range& other) {
-            if (reported[value]) return;
-            reported[value] = true;
-            ValueOverlaps(c, ranges[value], other);
-        };
-        switch (r.kind) {
-            case RangeKind::Value:
-                if (auto o = over(RangeKind::Header)) reportValue(i, ranges[*o]);
-                else if (auto o = over(RangeKind::Directory)) reportValue(i, ranges[*o]);
-                else if (auto o = over(RangeKind::Value)) reportValue(i, ranges[*o]);
-                break;
-            case RangeKind::Directory:
-                if (auto o = over(RangeKind::Directory); o && ranges[*o].start != r.start)
-                    c.Report(r.directory, Phase::Directory, 0, "ifd-overlap", Severity::Error, r.start, std::nullopt,
-                             IfdName(r.start) + " (" + Bytes(r) + ") overlaps " + What(c, ranges[*o]),
-                             "TIFF 6.0, p. 14", "directories that overlap");
-                if (auto o = over(RangeKind::Value)) reportValue(*o, r);
-                if (auto o = over(RangeKind::Block)) BlockOverlaps(c, ranges[*o], r);
-                break;
-            case RangeKind::Block:
-                if (auto o = over(RangeKind::Header)) BlockOverlaps(c, r, ranges[*o]);
-                else if (auto o = over(RangeKind::Directory)) BlockOverlaps(c, r, ranges[*o]);
-                break;
-            case RangeKind::Header:  // what begins where the header does
-                if (auto o = over(RangeKind::Value)) reportValue(*o, r);
-                if (auto o = over(RangeKind::Block)) BlockOverlaps(c, ranges[*o], r);
-                break;
-        }
-        auto& f = furthest[static_cast<std::size_t>(r.kind)];
-        if (!f || r.end > ranges[*f].end) f = i;
+    std::size_t reach = 0;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        if (values[reach].end > values[i].start) ReportOverlap(c, values[i], values[reach]);
+        if (values[i].end > values[reach].end) reach = i;
     }
 }
 

@@ -33,7 +33,7 @@ std::vector<Finding> CheckFile(ByteSource& file) {
     const auto structure = ReadFileStructure(file);
     if (!structure) return {HeaderFinding({HeaderFault::Short, "the header cannot be read", 0})};
     check::Context c(file, *structure);
-    c.Keep({0, std::min<uint64_t>(c.layout.HeaderSize(), c.size), 0, 0, 0, check::RangeKind::Header});
+    c.IndexStructure();
     check::CheckChain(c);
     // A directory that several pages reach (one Exif IFD for two pages) is checked once.
     VisitedOffsets checked;
