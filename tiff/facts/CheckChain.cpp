@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kHeaderRule = "TIFF 6.0, p. 13";
 constexpr const char* kIfdRule = "TIFF 6.0, p. 14";
-constexpr const char* kSubIfdRule = "TIFF/EP, 5.2.3 SubIFDs";
+constexpr const char* kSubIfdRule = "TIFF/EP, SubIFDs (tag 330)";
 constexpr const char* kExifPointerRule = "Exif 2.32, 4.6.3";
 
 // "page 3 (IFD at 1,234)", "SubIFD 2 at 5,678", "Exif IFD at 90".

@@ -23,7 +23,8 @@ inline constexpr int kRepeatsListed = 5;
 inline constexpr std::size_t kMaxFindingsPerCode = 1000;
 // Strips or tiles of one image whose offsets and byte counts are checked.
 inline constexpr uint64_t kMaxBlocksChecked = 1u << 24;
-// Byte ranges (directories, values, strips and tiles) kept to find overlaps.
+// Values outside their entries kept to find the overlaps among them (each
+// value, strip and tile is also held against the header and every directory).
 inline constexpr std::size_t kMaxRangesKept = 1u << 21;
 
 // Every finding, never stopping at the first. A file that is not TIFF gives
