@@ -1,5 +1,5 @@
 // Writes the fuzzers' seed corpora: make-fuzz-seeds DIR
-// (DIR/listing, DIR/edit and DIR/report).
+// (DIR/listing, DIR/edit, DIR/report and DIR/check).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CheckFixtures.h"
 #include "tools/TiffBuilder.h"
 
 namespace {
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(argv[1]);
-    for (const char* sub : {"listing", "edit", "report"}) std::filesystem::create_directories(dir / sub);
+    for (const char* sub : {"listing", "edit", "report", "check"}) std::filesystem::create_directories(dir / sub);
 
     const std::vector<Data> files = {SampleTiff(false), SampleTiff(true), Small(false),    Small(true), LargePageTiff(40),
                                      Pointers(false),  Pointers(true),  BigTiff(false), BigTiff(true)};
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     for (const Data& f : files) {
         Write(dir / "listing" / ("file" + std::to_string(n) + ".tif"), f);
         Write(dir / "listing" / ("half" + std::to_string(n) + ".tif"), Data(f.begin(), f.begin() + f.size() / 2));
+        Write(dir / "check" / ("file" + std::to_string(n) + ".tif"), f);
         // Edit seeds: a choice byte, a row number, then the file.
         for (uint16_t row : {5, 7, 8, 10, 12}) {
             for (uint8_t choice : {0, 1}) {
@@ -111,6 +113,15 @@ int main(int argc, char** argv) {
             }
         }
         ++n;
+    }
+
+    // Check seeds besides: images in strips, tiles and with an Exif IFD, and a chain that loops.
+    using namespace brellix::testing;
+    for (bool big : {false, true}) {
+        Built looping = GreyFile(big);
+        looping.SetNext(0, looping.ifds[0]);
+        const std::vector<Data> images = {GreyFile(big).bytes, TiledFile(big).bytes, ExifFile(big).bytes, looping.bytes};
+        for (const Data& f : images) Write(dir / "check" / ("image" + std::to_string(n++) + ".tif"), f);
     }
 
     // Report seeds: the worked example, the tie and precision cases, an A4 page at 1200 dpi.

@@ -1,0 +1,32 @@
+// Runs the structure check on a file's bytes and holds it to its promises:
+// no exception, only known codes, every position within the file, every
+// directory named within it, a bounded number of findings, and the same
+// findings when run again.
+#include "fuzz/FuzzInput.h"
+#include "tiff/facts/StructureCheck.h"
+
+using namespace brellix;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    std::vector<Finding> findings, again;
+    try {
+        MemoryByteSource file(data, size);
+        findings = CheckFile(file);
+        MemoryByteSource second(data, size);
+        again = CheckFile(second);
+    } catch (...) {
+        __builtin_trap();
+    }
+    BRELLIX_FUZZ_CHECK(!findings.empty() || size >= 8);
+    BRELLIX_FUZZ_CHECK(findings.size() <= FindingCodes().size() * (kMaxFindingsPerCode + 1));
+    BRELLIX_FUZZ_CHECK(findings.size() == again.size());
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const Finding& f = findings[i];
+        BRELLIX_FUZZ_CHECK(FindingCodeIndex(f.code).has_value());
+        BRELLIX_FUZZ_CHECK(f.pos <= size);
+        BRELLIX_FUZZ_CHECK(!f.ifd || *f.ifd <= size);
+        BRELLIX_FUZZ_CHECK(!f.message.empty());
+        BRELLIX_FUZZ_CHECK(f.code == again[i].code && f.pos == again[i].pos && f.message == again[i].message);
+    }
+    return 0;
+}

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Runs the structure check on files written by other programs and on the sample.
+
+usage: check_other_writers_test.py CHECK_TIFF MAKE_SAMPLE_TIFF
+
+The files of other_writers_test.py (ImageMagick, libtiff's tools, GDAL with
+BigTIFF, ExifTool's Exif and GPS, tifffile's SubIFDs) and more shapes made
+here (tiles, the registered compressions, sparse files, overviews, planes,
+alpha, palette, fax, CMYK, JPEG in YCbCr) are well formed: the check must
+find no error and no warning in them. The one warning allowed is the one
+the texts ask for where these writers leave it out: a page without
+XResolution and YResolution. Anything at all in the sample is a failure.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import other_writers_test  # noqa: E402
+
+LINE = re.compile(r"^(.*):(\d+): (error|warning|info): (.*) \[([a-z0-9-]+)\](?: \((.*)\))?$")
+TIFFFILE = """import numpy, sys, tifffile
+out = sys.argv[1]
+rgb = numpy.arange(64 * 64 * 3, dtype='uint8').reshape(64, 64, 3)
+tifffile.imwrite(out + '/tifffile-tiled.tif', rgb, tile=(32, 32), compression='zlib', photometric='rgb')
+tifffile.imwrite(out + '/tifffile-planar.tif', numpy.zeros((3, 20, 30), 'uint16'), photometric='rgb',
+                 planarconfig='separate')
+tifffile.imwrite(out + '/tifffile-float.tif', numpy.zeros((20, 30), 'float32'))
+tifffile.imwrite(out + '/tifffile-stack.tif', numpy.zeros((5, 20, 30), 'uint8'), photometric='minisblack')
+tifffile.imwrite(out + '/tifffile-big.tif', rgb, bigtiff=True, photometric='rgb')
+tifffile.imwrite(out + '/tifffile-channels.tif', numpy.zeros((20, 30, 5), 'uint8'), photometric='minisblack',
+                 planarconfig='contig')
+"""
+
+
+def run(*command):
+    subprocess.run(list(command), check=True, capture_output=True)
+
+
+def make_more_files(source, out):
+    """Shapes the interop files lack; returns the programs that could not make theirs."""
+    def p(name):
+        return os.path.join(out, name)
+
+    grey, rgb = os.path.join(source, "gdal-geotiff.tif"), os.path.join(source, "magick-multipage.tif")
+    commands = [
+        ["gdal_translate", "-q", "-co", "TILED=YES", "-co", "COMPRESS=DEFLATE", grey, p("gdal-tiled-deflate.tif")],
+        ["gdal_translate", "-q", "-co", "TILED=YES", "-co", "BLOCKXSIZE=16", "-co", "BLOCKYSIZE=16", "-co",
+         "COMPRESS=ZSTD", rgb, p("gdal-zstd.tif")],
+        ["gdal_translate", "-q", "-co", "COMPRESS=LZMA", grey, p("gdal-lzma.tif")],
+        ["gdal_translate", "-q", "-co", "COMPRESS=WEBP", "-co", "TILED=YES", rgb, p("gdal-webp.tif")],
+        ["gdal_translate", "-q", "-co", "COMPRESS=LERC", grey, p("gdal-lerc.tif")],
+        ["gdal_translate", "-q", "-co", "COMPRESS=JPEG", "-co", "PHOTOMETRIC=YCBCR", "-co", "TILED=YES", rgb,
+         p("gdal-jpeg-ycbcr.tif")],
+        ["gdal_translate", "-q", "-co", "INTERLEAVE=BAND", rgb, p("gdal-planar.tif")],
+        ["gdal_translate", "-q", "-b", "1", "-b", "2", "-b", "3", "-b", "1", "-co", "ALPHA=YES", rgb,
+         p("gdal-rgba.tif")],
+        ["gdal_create", "-of", "GTiff", "-outsize", "512", "512", "-bands", "1", "-co", "SPARSE_OK=TRUE", "-co",
+         "TILED=YES", p("gdal-sparse.tif")],
+        ["cp", grey, p("gdal-overviews.tif")],
+        ["gdaladdo", "-q", p("gdal-overviews.tif"), "2", "4"],
+        ["convert", "-size", "64x64", "plasma:", "-colors", "16", "-type", "Palette", p("magick-palette.tif")],
+        ["convert", "-size", "200x100", "pattern:checkerboard", "-monochrome", "-compress", "Group4",
+         p("magick-fax-g4.tif")],
+        ["convert", "-size", "40x30", "gradient:red-blue", "-colorspace", "CMYK", p("magick-cmyk.tif")],
+        ["convert", "-size", "40x30", "gradient:red-blue", "-alpha", "set", p("magick-rgba.tif")],
+        ["convert", "-size", "40x30", "gradient:red-blue", "-compress", "jpeg", p("magick-jpeg.tif")],
+        ["convert", "-size", "40x30", "gradient:red-blue", "-compress", "zip", "-density", "300",
+         p("magick-zip.tif")],
+        ["tiffcp", "-c", "jpeg", "-r", "16", rgb, p("tiffcp-jpeg.tif")],
+        ["tiffcp", "-c", "zstd", rgb, p("tiffcp-zstd.tif")],
+        ["tiffcp", "-c", "lzma", rgb, p("tiffcp-lzma.tif")],
+        ["tiffcp", "-c", "packbits", rgb, p("tiffcp-packbits.tif")],
+        ["tiffcp", "-p", "separate", rgb, p("tiffcp-separate.tif")],
+        ["tiffcp", "-t", "-w", "32", "-l", "32", rgb, p("tiffcp-tiled.tif")],
+        ["tiffcp", "-8", "-t", "-w", "16", "-l", "16", "-c", "zip", rgb, p("tiffcp-bigtiff-tiled.tif")],
+    ]
+    failed = []
+    for command in commands:
+        if subprocess.run(command, capture_output=True).returncode != 0:
+            failed.append(" ".join(command[:2]))
+    for python in ("python3", "/usr/bin/python3"):
+        if subprocess.run([python, "-c", TIFFFILE, out], capture_output=True).returncode == 0:
+            break
+    else:
+        failed.append("tifffile")
+    return failed
+
+
+def allowed(finding):
+    """The one warning well-formed files of these writers may carry."""
+    severity, message, code = finding[2], finding[3], finding[4]
+    return severity == "info" or (code == "required-tag-missing" and "XResolution" in message)
+
+
+def check(check_tiff, files):
+    out = subprocess.run([check_tiff, *files], capture_output=True, text=True)
+    if out.returncode == 2:
+        raise RuntimeError(out.stderr)
+    findings = []
+    for line in out.stdout.splitlines():
+        m = LINE.match(line)
+        if not m:
+            raise RuntimeError(f"not a finding line: {line!r}")
+        findings.append(m.groups())
+    return findings
+
+
+def main():
+    check_tiff, make_sample = sys.argv[1], sys.argv[2]
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        interop, more = os.path.join(tmp, "interop"), os.path.join(tmp, "more")
+        os.mkdir(interop)
+        os.mkdir(more)
+        files, _ = other_writers_test.make_files(interop)
+        for note in make_more_files(interop, more):
+            print(f"note: {note} made no file")
+        files += sorted(os.path.join(more, f) for f in os.listdir(more) if f.endswith(".tif"))
+        samples = [os.path.join(tmp, "sample.tif"), os.path.join(tmp, "sample-be.tif")]
+        run(make_sample, samples[0])
+        run(make_sample, samples[1], "--big-endian")
+        findings = check(check_tiff, files)
+        for f in findings:
+            if not allowed(f):
+                problems.append(f"{os.path.basename(f[0])}:{f[1]}: {f[2]}: {f[3]} [{f[4]}]")
+        for f in check(check_tiff, samples):
+            problems.append(f"sample {os.path.basename(f[0])}:{f[1]}: {f[2]}: {f[3]} [{f[4]}]")
+        counts = {}
+        for f in findings:
+            counts[f[2]] = counts.get(f[2], 0) + 1
+    for problem in problems:
+        print("FAIL", problem)
+    print(f"{len(files)} files of other writers and 2 samples checked: "
+          + ", ".join(f"{n} {s}" for s, n in sorted(counts.items())) + " (warnings: pages without resolution)")
+    print(f"{0 if problems else 1} passed, {1 if problems else 0} failed")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

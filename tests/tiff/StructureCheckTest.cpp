@@ -1,0 +1,320 @@
+// The structure check: each fault planted in a small valid file is found at
+// its byte with its severity, valid files of every shape give nothing, and
+// repeats are summed up.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "tests/support/CheckFixtures.h"
+#include "tiff/facts/StructureCheck.h"
+
+using namespace brellix;
+using namespace brellix::testing;
+using build::Ascii;
+using build::Long;
+using build::Short;
+
+namespace {
+
+struct Case {
+    std::string name;
+    Bytes bytes;
+    const char* code;  // nullptr: the file is valid and gives no finding at all
+    uint64_t pos = 0;
+    Severity severity = Severity::Error;
+    bool alone = true;  // no other error or warning comes with it
+};
+
+std::string Describe(const std::vector<Finding>& findings) {
+    std::ostringstream out;
+    for (const Finding& f : findings)
+        out << "\n  " << f.pos << ": " << SeverityName(f.severity) << ": " << f.message << " [" << f.code << "]";
+    return out.str();
+}
+
+uint32_t ValueOffset(const Built& b, std::size_t ifd, uint16_t tag) {
+    return Read32(b.bytes.data() + b.Entry(ifd, tag) + 8, b.bigEndian);
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The same file with its first IFD copied to `to` (past the end) and the header pointing there.
+Built MoveFirstIfd(Built b, uint32_t to) {
+    const uint32_t from = b.ifds[0];
+    const uint32_t length = 2 + 12 * Read16(b.bytes.data() + from, b.bigEndian) + 4;
+    b.bytes.resize(to + length);
+    std::copy_n(b.bytes.begin() + from, length, b.bytes.begin() + to);
+    build::Store32(b.bytes, 4, to, b.bigEndian);
+    b.ifds[0] = to;
+    return b;
+}
+
+// A BigTIFF grey page with LONG8 strip fields and an IFD8 pointer to its Exif IFD.
+Bytes BigFile(bool be, uint64_t stripOffset = 16) {
+    Bytes b = BigHeader(be, 48);
+    b.resize(48, 0x80);
+    const auto s = [be](uint64_t v) { return be ? v << 48 : v; };
+    const auto r = [be](uint64_t n, uint64_t d) { return be ? (n << 32) | d : n | (d << 32); };
+    PutBigIfd(b, 48,
+              {{256, 3, 1, s(8)}, {257, 3, 1, s(4)}, {258, 3, 1, s(8)}, {259, 3, 1, s(1)}, {262, 3, 1, s(1)},
+               {273, 16, 1, stripOffset}, {277, 3, 1, s(1)}, {278, 3, 1, s(4)}, {279, 16, 1, 32}, {282, 5, 1, r(72, 1)},
+               {283, 5, 1, r(72, 1)}, {296, 3, 1, s(2)}, {34665, 18, 1, 324}},
+              0, be);
+    const uint64_t version = be ? 0x3032333200000000ull : 0x32333230ull;  // "0232" as stored
+    PutBigIfd(b, 324, {{36864, 7, 4, version}}, 0, be);
+    return b;
+}
+
+std::vector<Case> Cases(bool be) {
+    std::vector<Case> cases;
+    const auto add = [&](std::string name, Bytes bytes, const char* code, uint64_t pos = 0,
+                         Severity severity = Severity::Error, bool alone = true) {
+        cases.push_back({std::move(name), std::move(bytes), code, pos, severity, alone});
+    };
+    const auto sized = [](Bytes b, std::size_t size) {
+        b.resize(size);
+        return b;
+    };
+    const Severity kWarning = Severity::Warning, kInfo = Severity::Info, kError = Severity::Error;
+
+    // The header.
+    add("a ZIP file", sized({'P', 'K', 3, 4}, 64), "header-bad", 0);
+    Bytes version = sized(Header(be, 8), 64);
+    build::Store16(version, 2, 44, be);
+    add("version 44", version, "header-bad", 2);
+    Bytes bigSize = sized(BigHeader(be, 16), 64);
+    build::Store16(bigSize, 4, 4, be);
+    add("BigTIFF offset size 4", bigSize, "bigtiff-header-bad", 4);
+    add("first IFD offset 0", sized(Header(be, 0), 64), "no-ifd", 4);
+    add("first IFD beyond the end", sized(Header(be, 9000), 64), "ifd-beyond-eof", 4);
+    add("BigTIFF first IFD beyond the end", sized(BigHeader(be, 9000), 64), "ifd-beyond-eof", 8);
+
+    // Directories and the chain.
+    const Built grey = GreyFile(be);
+    const uint32_t ifd = grey.ifds[0];
+    add("IFD at an odd offset", MoveFirstIfd(grey, static_cast<uint32_t>(grey.bytes.size() + 1)).bytes,
+        "ifd-odd-offset", grey.bytes.size() + 1, kWarning);
+    add("IFD inside the header", sized(Header(be, 2), 64), "ifd-overlaps-header", 2, kError, false);
+    add("IFD cut short", sized(grey.bytes, ifd + 2 + 12 * 5), "ifd-truncated", ifd, kError, false);
+    Built empty = grey;
+    const auto end = static_cast<uint32_t>(empty.bytes.size());
+    empty.bytes.resize(end + 6);
+    empty.SetNext(0, end);
+    add("page without entries", empty.bytes, "zero-entries", end);
+    Built outside = grey;
+    outside.SetNext(0, 99999);
+    add("next IFD beyond the end", outside.bytes, "next-ifd-beyond-eof", ifd);
+    Built loop = grey;
+    loop.SetNext(0, ifd);
+    add("chain back to itself", loop.bytes, "ifd-loop", ifd);
+    const Built subLoop = BuildFile(be, {Bytes(32)}, [](const Built& b) {
+        return std::vector<Fields>{GreyImage(b.blobs[0], {Long(330, {b.ifds[0]})})};
+    });
+    add("SubIFD pointing to its page", subLoop.bytes, "ifd-loop", subLoop.Entry(0, 330));
+    Built inside = grey;
+    inside.SetNext(0, ifd + 12);
+    add("page 2 inside page 1", inside.bytes, "ifd-overlap", ifd + 12, kError, false);
+
+    // Entries.
+    Built unsorted = grey;
+    std::swap_ranges(unsorted.bytes.begin() + ifd + 14, unsorted.bytes.begin() + ifd + 26,
+                     unsorted.bytes.begin() + ifd + 26);
+    add("entries out of order", unsorted.bytes, "entries-unsorted", ifd + 26, kWarning);
+    Built repeated = grey;
+    build::Store16(repeated.bytes, grey.Entry(0, 258), 257, be);
+    add("tag repeated", repeated.bytes, "duplicate-tag", grey.Entry(0, 258));
+    Built texts = GreyFile(be, {Ascii(305, "ab"), Ascii(315, "cd")});
+    const uint32_t second = texts.Entry(0, 315);
+    build::Store16(texts.bytes, second, 305, be);
+    add("text repeated", texts.bytes, "duplicate-tag", second, kInfo);
+    const Built unknown = GreyFile(be, {RawField(700, 99, 1, 5, be)});
+    add("type 99", unknown.bytes, "unknown-type", unknown.Entry(0, 700), kWarning);
+    const Built far = GreyFile(be, {RawField(700, 4, 2, 99999, be)});
+    add("value beyond the end", far.bytes, "value-beyond-eof", far.Entry(0, 700));
+    add("value at an odd offset", GreyFile(be, {RawField(305, 2, 6, 41, be)}, {Text(std::string("xBrell") + '\0')}).bytes,
+        "value-odd-offset", 41, kWarning);
+    add("value over the header", GreyFile(be, {RawField(305, 2, 6, 0, be)}).bytes, "value-overlap", 0, kError, false);
+    const Built overIfd = BuildFile(be, {Bytes(32)}, [be](const Built& b) {
+        return std::vector<Fields>{GreyImage(b.blobs[0], {RawField(305, 2, 6, b.ifds[0] + 2, be)})};
+    });
+    add("value over its IFD", overIfd.bytes, "value-overlap", overIfd.ifds[0] + 2, kError, false);
+    add("values over each other",
+        GreyFile(be, {RawField(305, 2, 8, 40, be), RawField(315, 2, 6, 42, be)}, {Text(std::string("Brellix") + '\0')})
+            .bytes,
+        "value-overlap", 42, kWarning);
+    add("text without NUL", GreyFile(be, {RawField(305, 2, 6, 40, be)}, {Text("Brellx")}).bytes, "ascii-no-nul", 40,
+        kWarning);
+    add("Latin-1 text", GreyFile(be, {RawField(305, 2, 5, 40, be)}, {{'c', 'a', 'f', 0xE9, 0}}).bytes, "ascii-non-7bit",
+        40, kWarning);
+    add("UTF-8 text", GreyFile(be, {RawField(305, 2, 6, 40, be)}, {{'c', 'a', 'f', 0xC3, 0xA9, 0}}).bytes,
+        "ascii-non-7bit", 40, kInfo);
+    const Built month13 = GreyFile(be, {Ascii(306, "2026:13:01 10:00:00")});
+    add("month 13", month13.bytes, "datetime-format", ValueOffset(month13, 0, 306), kWarning);
+    const Built zeros = GreyFile(be, {Ascii(306, "0000:00:00 00:00:00")});
+    add("date of zeros", zeros.bytes, "datetime-format", ValueOffset(zeros, 0, 306), kInfo);
+    const Built zeroDenominator = GreyFile(be, {build::Rational(282, {{72, 0}})});
+    add("72/0", zeroDenominator.bytes, "rational-zero-denominator", ValueOffset(zeroDenominator, 0, 282), kWarning);
+
+    // The image and its strips.
+    const auto page = [be](Fields fields, std::vector<Bytes> blobs = {Bytes(32)}) {
+        return BuildFile(be, blobs, [&](const Built&) { return std::vector<Fields>{fields}; });
+    };
+    add("no resolution", page(Without(GreyImage(8), {282, 283})).bytes, "required-tag-missing",
+        page(Without(GreyImage(8), {282, 283})).ifds[0], kWarning);
+    const Built noStrips = page(Without(GreyImage(8), {273}));
+    add("no StripOffsets", noStrips.bytes, "required-tag-missing", noStrips.ifds[0]);
+    const Built palette = GreyFile(be, {Short(258, {4}), Short(262, {3})});
+    add("palette without ColorMap", palette.bytes, "required-tag-missing", palette.ifds[0]);
+    const Built shortMap = GreyFile(be, {Short(258, {4}), Short(262, {3}), Short(320, std::vector<uint32_t>(45))});
+    add("ColorMap of 45", shortMap.bytes, "colormap-count", shortMap.Entry(0, 320));
+    const Built twoStrips = GreyFile(be, {Short(278, {2})});
+    add("one strip for two", twoStrips.bytes, "strip-count-mismatch", twoStrips.Entry(0, 273));
+    const Built stripFar = GreyFile(be, {Long(273, {99999})});
+    add("strip beyond the end", stripFar.bytes, "strip-beyond-eof", stripFar.Entry(0, 273) + 8);
+    const Built stripOnIfd = BuildFile(be, {Bytes(32)}, [](const Built& b) {
+        return std::vector<Fields>{GreyImage(b.ifds[0])};
+    });
+    add("strip over the IFD", stripOnIfd.bytes, "strip-overlaps-ifd", stripOnIfd.ifds[0]);
+    const Built stripShort = GreyFile(be, {Long(279, {20})});
+    add("strip of 20 bytes for 32", stripShort.bytes, "strip-size-short", stripShort.Entry(0, 279) + 8);
+    const Built bits = GreyFile(be, {Short(258, {8, 8})});
+    add("two BitsPerSample for one sample", bits.bytes, "bits-per-sample-count", bits.Entry(0, 258), kWarning);
+    const Fields twoSamples = {Short(257, {2}), Short(258, {8, 8}), Short(277, {2}), Short(278, {2})};
+    const Built undeclared = GreyFile(be, twoSamples);
+    add("grey with an undeclared sample", undeclared.bytes, "spp-photometric-mismatch", undeclared.Entry(0, 277),
+        kWarning);
+    const Built rgbOfOne = GreyFile(be, {Short(262, {2})});
+    add("RGB of one sample", rgbOfOne.bytes, "spp-photometric-mismatch", rgbOfOne.Entry(0, 277));
+    const Built thumbnail = page(With(Without(GreyImage(0), {273, 278, 279}), {Long(513, {99999}), Long(514, {100})}));
+    add("JPEG data beyond the end", thumbnail.bytes, "jpeg-beyond-eof", thumbnail.Entry(0, 513));
+
+    // Tiles.
+    const Built narrow = TiledFile(be, {Short(322, {24})});
+    add("tiles 24 wide", narrow.bytes, "tile-size-not-multiple-of-16", narrow.Entry(0, 322), kWarning, false);
+    const Built wide = TiledFile(be, {Short(256, {48})});
+    add("two tiles for three", wide.bytes, "tile-count-mismatch", wide.Entry(0, 324));
+    const Built tileFar = BuildFile(be, {Bytes(512)}, [](const Built& b) {
+        return std::vector<Fields>{TiledImage(b.blobs[0], {Long(324, {b.blobs[0], 99999})})};
+    });
+    add("tile beyond the end", tileFar.bytes, "tile-beyond-eof", ValueOffset(tileFar, 0, 324) + 4);
+    const Built tileShort = TiledFile(be, {Long(325, {256, 100})});
+    add("tile of 100 bytes", tileShort.bytes, "tile-size-short", ValueOffset(tileShort, 0, 325) + 4);
+    const Built tileOnIfd = BuildFile(be, {Bytes(512)}, [](const Built& b) {
+        return std::vector<Fields>{TiledImage(b.ifds[0] - 200)};
+    });
+    add("tile over the IFD", tileOnIfd.bytes, "tile-overlaps-ifd", tileOnIfd.ifds[0] - 200, kError, false);
+    const Built mixed = TiledFile(be, {Long(273, {8}), Long(279, {32})});
+    add("strips and tiles", mixed.bytes, "strips-and-tiles-mixed", mixed.Entry(0, 273));
+
+    // Exif.
+    const Built noVersion = ExifFile(be, {Ascii(36867, "2026:01:01 00:00:00")});
+    add("Exif IFD without ExifVersion", noVersion.bytes, "exif-required-missing", noVersion.ifds[1], kWarning);
+    const Built shortPointer = GreyFile(be, {Short(34665, {8})});
+    add("Exif pointer of type SHORT", shortPointer.bytes, "exif-pointer-wrong-type", shortPointer.Entry(0, 34665));
+    const Built exifFar = GreyFile(be, {Long(34665, {99999})});
+    add("Exif IFD beyond the end", exifFar.bytes, "exif-ifd-beyond-eof", exifFar.Entry(0, 34665));
+    const Built subFar = GreyFile(be, {Long(330, {99999})});
+    add("SubIFD beyond the end", subFar.bytes, "subifd-beyond-eof", subFar.Entry(0, 330));
+
+    // BigTIFF.
+    Bytes bigFar = BigFile(be, 99999);
+    add("BigTIFF LONG8 strip beyond the end", bigFar, "strip-beyond-eof", 48 + 8 + 5 * 20 + 12);
+
+    // What is legitimate gives nothing.
+    add("grey in a strip", grey.bytes, nullptr);
+    add("grey in tiles", TiledFile(be).bytes, nullptr);
+    add("sparse strip", GreyFile(be, {Long(273, {0}), Long(279, {0})}).bytes, nullptr);
+    add("sparse tiles", TiledFile(be, {Long(324, {0, 0}), Long(325, {0, 0})}).bytes, nullptr);
+    add("tiles padded beyond their pixels", TiledFile(be, {Short(256, {20})}).bytes, nullptr);
+    add("JPEG strip of 10 bytes", GreyFile(be, {Short(259, {7}), Long(279, {10})}).bytes, nullptr);
+    add("Deflate strip of 10 bytes", GreyFile(be, {Short(259, {32946}), Long(279, {10})}).bytes, nullptr);
+    add("ZSTD strip of 10 bytes", GreyFile(be, {Short(259, {50000}), Long(279, {10})}).bytes, nullptr);
+    add("grey with an extra sample", GreyFile(be, With(twoSamples, {Short(338, {0})})).bytes, nullptr);
+    add("reduced page without resolution", page(Without(GreyImage(8, {Long(254, {1})}), {282, 283})).bytes, nullptr);
+    add("CFA raw page without resolution", page(Without(GreyImage(8, {Short(262, {32803})}), {282, 283})).bytes, nullptr);
+    add("Exif IFD", ExifFile(be).bytes, nullptr);
+    add("blank date", GreyFile(be, {Ascii(306, "    :  :     :  :  ")}).bytes, nullptr);
+    add("BigTIFF with LONG8 strips and an IFD8 Exif pointer", BigFile(be), nullptr);
+    return cases;
+}
+
+}  // namespace
+
+TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
+    std::set<std::string> planted;
+    for (bool be : {false, true}) {
+        for (const Case& c : Cases(be)) {
+            SCOPED_TRACE(c.name + (be ? ", big-endian" : ", little-endian"));
+            MemoryByteSource file(c.bytes);
+            const std::vector<Finding> findings = CheckFile(file);
+            if (!c.code) {
+                EXPECT_TRUE(findings.empty()) << Describe(findings);
+                continue;
+            }
+            planted.insert(c.code);
+            const auto hit = std::find_if(findings.begin(), findings.end(),
+                                          [&](const Finding& f) { return f.code == c.code && f.pos == c.pos; });
+            ASSERT_NE(hit, findings.end()) << "no " << c.code << " at " << c.pos << Describe(findings);
+            EXPECT_EQ(hit->severity, c.severity) << hit->message;
+            EXPECT_FALSE(hit->message.empty());
+            if (!c.alone) continue;
+            for (const Finding& f : findings)
+                if (f.code != c.code) {
+                    EXPECT_EQ(f.severity, Severity::Info) << Describe(findings);
+                }
+        }
+    }
+    // Every code the check promises is planted above, but those that read the tag registry.
+    const std::set<std::string> registry = {"tag-wrong-type", "tag-wrong-count", "bad-enum", "tag-wrong-ifd",
+                                            "ifd-shared", "check-limit"};
+    for (std::string_view code : FindingCodes())
+        if (!registry.count(std::string(code))) {
+            EXPECT_TRUE(planted.count(std::string(code))) << code;
+        }
+}
+
+TEST(StructureCheck, SumsUpRepeatsAndKeepsTheFileOrder) {
+    for (bool be : {false, true}) {
+        // Page 1: 1,000 strips beyond the end; page 2: a text without its NUL.
+        Built b = BuildFile(be, {Bytes(6, 'x')}, [](const Built& built) {
+            return std::vector<Fields>{
+                GreyImage(0, {Short(257, {1000}), Long(273, std::vector<uint32_t>(1000, 99999)), Short(278, {1}),
+                              Long(279, std::vector<uint32_t>(1000, 8))}),
+                GreyImage(0, {Long(273, {0}), Long(279, {0}), RawField(305, 2, 6, built.blobs[0], built.bigEndian)})};
+        });
+        MemoryByteSource file(b.bytes);
+        const auto findings = CheckFile(file);
+        ASSERT_EQ(findings.size(), 7u) << Describe(findings);
+        const uint32_t offsets = ValueOffset(b, 0, 273);
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(findings[i].code, "strip-beyond-eof");
+            EXPECT_EQ(findings[i].pos, offsets + 4 * i);
+            EXPECT_EQ(findings[i].ifd, b.ifds[0]);
+            EXPECT_EQ(findings[i].tag, 273);
+        }
+        EXPECT_EQ(findings[5].code, "strip-beyond-eof");
+        EXPECT_EQ(findings[5].message, "\u2026 and 995 more strips beyond the end of the file");
+        EXPECT_EQ(findings[6].code, "ascii-no-nul");
+        EXPECT_EQ(findings[6].ifd, b.ifds[1]);
+    }
+}
+
+TEST(StructureCheck, EveryPrefixOfAFileIsCheckedWithinItsBytes) {
+    for (const Bytes& whole : {build::SampleTiff(false), ExifFile(true).bytes, TiledFile(false).bytes, BigFile(true)}) {
+        for (std::size_t length = 0; length <= whole.size(); ++length) {
+            MemoryByteSource file(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+            const auto findings = CheckFile(file);
+            if (length < 8) {
+                ASSERT_EQ(findings.size(), 1u) << length;
+            }
+            if (length == whole.size()) {
+                EXPECT_TRUE(findings.empty()) << Describe(findings);
+            }
+            for (const Finding& f : findings) {
+                ASSERT_TRUE(FindingCodeIndex(f.code)) << f.code;
+                ASSERT_LE(f.pos, length) << f.code << " " << f.message;
+            }
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What a structure check finds: a fault or an oddity of the file, with the
+// byte it is at, the directory and tag it concerns, and the rule it breaks.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brellix {
+
+enum class Severity : uint8_t {
+    Error,    // a reader cannot use the part concerned as it stands
+    Warning,  // breaks a rule of the texts, though readers may cope
+    Info,     // odd but allowed, or a limit of the check itself
+};
+
+// "error", "warning", "info".
+const char* SeverityName(Severity severity);
+
+struct Finding {
+    std::string code;  // one of FindingCodes(), stable for scripts
+    Severity severity = Severity::Error;
+    // The byte at fault: an entry's first byte, a value's first byte, a
+    // directory's offset, or for the header the byte at fault (0 when the
+    // file is too short to say). Never beyond the end of the file: a block
+    // or value that lies beyond it is placed at the field that points there.
+    uint64_t pos = 0;
+    std::optional<uint64_t> ifd;  // offset of the directory concerned
+    std::optional<uint16_t> tag;  // the tag concerned
+    std::string message;          // in words, naming entries and bytes
+    std::string rule;             // where the rule is written: "TIFF 6.0, p. 15"
+};
+
+// Every code a finding can carry.
+std::span<const std::string_view> FindingCodes();
+
+// The index of a code within FindingCodes(), or nothing for an unknown code.
+std::optional<std::size_t> FindingCodeIndex(std::string_view code);
+
+}  // namespace brellix
