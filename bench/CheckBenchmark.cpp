@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "cli/Batch.h"
 #include "cli/DumpListing.h"
 #include "tests/support/CheckFixtures.h"
 #include "tiff/facts/FileByteSource.h"
@@ -73,13 +74,14 @@ void BM_ListAllSubIfds(benchmark::State& state) {
     const std::string& path = ShapeFile(static_cast<Shape>(state.range(0)));
     cli::DumpOptions options;
     options.all = options.subIfds = true;
-    options.file = path;
+    options.operands = {path};
+    options.progress = cli::Progress::Off;
     const int null = ::open("/dev/null", O_WRONLY);
     const int saved = ::dup(1);
     for (auto _ : state) {
         std::fflush(stdout);
         ::dup2(null, 1);
-        benchmark::DoNotOptimize(cli::ListDocument(options));
+        benchmark::DoNotOptimize(cli::RunFiles(options));
         std::cout.flush();
         std::fflush(stdout);
         ::dup2(saved, 1);

@@ -1,6 +1,7 @@
 #include "cli/FileJob.h"
 
 #include "cli/CellText.h"
+#include "cli/CheckOutput.h"
 #include "cli/DumpListing.h"
 #include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
@@ -16,7 +17,8 @@ bool JsonArray(const DumpOptions& o, bool batch) { return o.json && batch; }
 // table of several files a "==> FILE <==" line.
 std::string Opening(const DumpOptions& o, JobPlace place, const std::string& name) {
     if (JsonArray(o, place.batch)) return place.sequence == 0 ? "[" : ",\n";
-    if (o.AnyJson() || !place.batch) return "";
+    // Findings name their file on every line.
+    if (o.AnyJson() || !place.batch || o.check) return "";
     std::string line = place.sequence == 0 ? "==> " : "\n==> ";
     AppendPathDisplay(line, name);
     return line + " <==\n";
@@ -62,8 +64,9 @@ FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, JobPlace
     if (source) {
         try {
             const bool inArray = JsonArray(options, place.batch);
-            result.problem = options.map ? WriteMap(item.path, *source, options, out, inArray)
-                                         : ListFile(item.path, source, options, out, notes, inArray);
+            if (options.check) WriteFindings(item.path, *source, options, out, inArray, result);
+            else if (options.map) result.problem = WriteMap(item.path, *source, options, out, inArray);
+            else result.problem = ListFile(item.path, source, options, out, notes, inArray);
         } catch (const std::exception& e) {
             result.problem = FileProblem{"unreadable", e.what()};
         }

@@ -222,8 +222,15 @@ std::vector<uint8_t> SampleTiff(bool bigEndian) {
 std::vector<uint8_t> DirectoriesTiff(bool bigEndian) {
     TiffBuilder b(bigEndian);
     const uint32_t strip = b.AddBlob(std::vector<uint8_t>(16 * 8, 0x80));
-    const std::size_t subChained = b.AddDirectory({Long(254, {1}), Short(256, {4}), Short(257, {2})});
-    const std::size_t sub = b.AddDirectory({Long(254, {1}), Short(256, {8}), Short(257, {4})}, subChained);
+    // Reduced images of the page, 8 by 4 and 4 by 2 pixels, each with its strip.
+    const auto reduced = [&](uint32_t width, uint32_t height) {
+        const uint32_t data = b.AddBlob(std::vector<uint8_t>(width * height, 0x40));
+        return std::vector<TiffField>{Long(254, {1}),  Short(256, {width}), Short(257, {height}), Short(258, {8}),
+                                      Short(259, {1}), Short(262, {1}),     Long(273, {data}),    Short(277, {1}),
+                                      Short(278, {height}), Long(279, {width * height})};
+    };
+    const std::size_t subChained = b.AddDirectory(reduced(4, 2));
+    const std::size_t sub = b.AddDirectory(reduced(8, 4), subChained);
     const std::size_t interop = b.AddDirectory({Ascii(1, "R98"), Bytes(2, 7, {'0', '1', '0', '0'})});
     const std::size_t exif = b.AddDirectory({
         Rational(33434, {{1, 250}}),

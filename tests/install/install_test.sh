@@ -39,8 +39,9 @@ check "the installed lister writes PDF reports" sh -c "'$p/bin/brellix-dump' --p
 # The lister's component alone: no window, no PDF writer, nothing that needs Qt.
 cmake --install "$build" --prefix "$tmp/cli" --component cli >/dev/null
 check_equal "the cli component holds the lister, its manual page, documentation and shell completions" \
-  "$(printf '%s\n' bin/brellix-dump share/bash-completion/completions/brellix-dump share/doc/brellix-cli/brellix-dump.schema.json \
-    share/doc/brellix-cli/changelog.gz share/doc/brellix-cli/copyright share/fish/vendor_completions.d/brellix-dump.fish \
+  "$(printf '%s\n' bin/brellix-dump share/bash-completion/completions/brellix-dump share/doc/brellix-cli/brellix-dump-check.schema.json \
+    share/doc/brellix-cli/brellix-dump-map.schema.json share/doc/brellix-cli/brellix-dump.schema.json \
+    share/doc/brellix-cli/changelog.gz share/doc/brellix-cli/check-findings.md share/doc/brellix-cli/copyright share/fish/vendor_completions.d/brellix-dump.fish \
     share/man/man1/brellix-dump.1.gz share/zsh/vendor-completions/_brellix-dump)" \
   "$(cd "$tmp/cli" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 check "the lone lister lists the sample" sh -c "'$tmp/cli/bin/brellix-dump' --all '$tmp/s.tif' | grep -q ImageWidth"

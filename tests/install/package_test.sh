@@ -22,7 +22,9 @@ check_equal "exactly the two packages" "$(printf '%s\n' "brellix-cli_${version}_
 files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort; }
 check_equal "brellix-cli holds the lister, its manual page, its documentation and shell completions" \
   "$(printf '%s\n' ./usr/bin/brellix-dump ./usr/share/bash-completion/completions/brellix-dump \
+    ./usr/share/doc/brellix-cli/brellix-dump-check.schema.json ./usr/share/doc/brellix-cli/brellix-dump-map.schema.json \
     ./usr/share/doc/brellix-cli/brellix-dump.schema.json ./usr/share/doc/brellix-cli/changelog.gz \
+    ./usr/share/doc/brellix-cli/check-findings.md \
     ./usr/share/doc/brellix-cli/copyright ./usr/share/fish/vendor_completions.d/brellix-dump.fish \
     ./usr/share/man/man1/brellix-dump.1.gz ./usr/share/zsh/vendor-completions/_brellix-dump)" \
   "$(files "$cli_deb")"

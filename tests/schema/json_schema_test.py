@@ -252,5 +252,34 @@ check("the map schema refuses a kind the map never has", bool(list(map_validator
 bad_range["ranges"][0].update(kind="unused", ifd=8)
 check("the map schema refuses unused bytes that name a directory", bool(list(map_validator.iter_errors(bad_range))))
 
+# The check's schema: real findings, in both JSON forms, and its codes as the documentation lists them.
+check_path = os.path.join(os.path.dirname(schema_path), "brellix-dump-check.schema.json")
+with open(check_path, encoding="utf-8") as f:
+    check_schema = json.load(f)
+jsonschema.Draft202012Validator.check_schema(check_schema)
+check_validator = jsonschema.Draft202012Validator(
+    check_schema, resolver=jsonschema.RefResolver(base_uri="file://" + os.path.abspath(check_path), referrer=check_schema,
+                                                  store={"file://" + os.path.abspath(schema_path): schema}))
+odd = os.path.join(tmp, "odd.tif")
+with open(little, "rb") as f:
+    data = bytearray(f.read())
+data[18442:18466] = data[18454:18466] + data[18442:18454]  # two entries out of order
+with open(odd, "wb") as f:
+    f.write(data)
+with open(os.path.join(tmp, "notes.txt"), "w") as f:
+    f.write("notes\n")
+for_check = [odd, little, os.path.join(tmp, "notes.txt"), "/nonexistent/x.tif"]
+lines = subprocess.run([dump, "--check", "--jsonl", *for_check], capture_output=True).stdout.decode().splitlines()
+documents = [json.loads(l) for l in lines] + [json.loads(subprocess.run([dump, "--check", "--json", *for_check],
+                                                                        capture_output=True).stdout)]
+check("--check gives findings to validate", len(lines) >= 2)
+for document in documents:
+    found = [e.message for e in check_validator.iter_errors(document)]
+    check(f"--check output matches the check schema: {str(document)[:60]}", not found, "; ".join(found[:5]))
+with open(os.path.join(os.path.dirname(schema_path), "check-findings.md"), encoding="utf-8") as f:
+    documented = f.read()
+codes = check_schema["$defs"]["finding"]["properties"]["code"]["enum"]
+check("every code of the schema is described in check-findings.md", all(f"| `{c}` |" in documented for c in codes))
+
 print(f"{passed} passed, {failed} failed")
 sys.exit(1 if failed else 0)

@@ -130,8 +130,8 @@ std::vector<Case> Cases(bool be) {
     add("text repeated", texts.bytes, "duplicate-tag", second, kInfo);
     const Built unknown = GreyFile(be, {RawField(700, 99, 1, 5, be)});
     add("type 99", unknown.bytes, "unknown-type", unknown.Entry(0, 700), kWarning);
-    const Built far = GreyFile(be, {RawField(700, 4, 2, 99999, be)});
-    add("value beyond the end", far.bytes, "value-beyond-eof", far.Entry(0, 700));
+    const Built far = GreyFile(be, {RawField(64999, 4, 2, 99999, be)});
+    add("value beyond the end", far.bytes, "value-beyond-eof", far.Entry(0, 64999));
     add("value at an odd offset", GreyFile(be, {RawField(305, 2, 6, 41, be)}, {Text(std::string("xBrell") + '\0')}).bytes,
         "value-odd-offset", 41, kWarning);
     add("value over the header", GreyFile(be, {RawField(305, 2, 6, 0, be)}).bytes, "value-overlap", 0, kError, false);
@@ -155,6 +155,21 @@ std::vector<Case> Cases(bool be) {
     add("date of zeros", zeros.bytes, "datetime-format", ValueOffset(zeros, 0, 306), kInfo);
     const Built zeroDenominator = GreyFile(be, {build::Rational(282, {{72, 0}})});
     add("72/0", zeroDenominator.bytes, "rational-zero-denominator", ValueOffset(zeroDenominator, 0, 282), kWarning);
+
+    // What the tag registry says of a tag.
+    const Built longOrientation = GreyFile(be, {RawField(274, 4, 1, 1, be)});
+    add("Orientation as a LONG", longOrientation.bytes, "tag-wrong-type", longOrientation.Entry(0, 274), kWarning);
+    const Built onePageNumber = GreyFile(be, {build::Short(297, {1})});
+    add("PageNumber of one value", onePageNumber.bytes, "tag-wrong-count", onePageNumber.Entry(0, 297), kWarning);
+    const Built orientation9 = GreyFile(be, {build::Short(274, {9})});
+    add("Orientation 9", orientation9.bytes, "bad-enum", orientation9.Entry(0, 274), kWarning);
+    const Built compression9999 = GreyFile(be, {build::Short(259, {9999})});
+    add("Compression 9999", compression9999.bytes, "bad-enum", compression9999.Entry(0, 259), kWarning);
+    const Built exifTagInPage = GreyFile(be, {build::Short(40962, {8})});
+    add("PixelXDimension in a page", exifTagInPage.bytes, "tag-wrong-ifd", exifTagInPage.Entry(0, 40962), kWarning);
+    // Registered codes, BigTIFF-wide types and TIFF/EP's Exif-like tags in a page are no fault.
+    add("Compression ZSTD", GreyFile(be, {build::Short(259, {50000})}).bytes, nullptr);
+    add("DateTimeOriginal in a page", GreyFile(be, {Ascii(36867, "2026:01:02 03:04:05")}).bytes, nullptr);
 
     // The image and its strips.
     const auto page = [be](Fields fields, std::vector<Bytes> blobs = {Bytes(32)}) {
@@ -265,9 +280,8 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
                 }
         }
     }
-    // Every code the check promises is planted above, but those that read the tag registry.
-    const std::set<std::string> registry = {"tag-wrong-type", "tag-wrong-count", "bad-enum", "tag-wrong-ifd",
-                                            "ifd-shared", "check-limit"};
+    // Every code the check promises is planted above, but the shared IFD and the check's own limit.
+    const std::set<std::string> registry = {"ifd-shared", "check-limit"};
     for (std::string_view code : FindingCodes())
         if (!registry.count(std::string(code))) {
             EXPECT_TRUE(planted.count(std::string(code))) << code;

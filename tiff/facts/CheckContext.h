@@ -149,6 +149,8 @@ void CheckChain(Context& c);                     // the page chain's end, and wh
 void CheckDirectory(Context& c, std::size_t d);  // the directory's own bytes
 void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags);  // every entry and value
 void CheckValues(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
+// The entry against its tag's types, count, named values and kind of directory.
+void CheckTagRules(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
 void CheckImage(Context& c, std::size_t d, const DirectoryTags& tags);  // the image and its data
 void CheckExifDirectory(Context& c, std::size_t d, const DirectoryTags& tags);
 void CheckPointerEntry(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);

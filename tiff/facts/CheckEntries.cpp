@@ -58,6 +58,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
                      kTypeRule, "entries of unknown types");
             return;
         }
+        CheckTagRules(c, d, e, position, number);
         if (!ValueFitsInEntry(e, c.layout)) {
             const auto bytes = ValueBytes(e, size);
             const uint64_t at = e.ValueOffset;
