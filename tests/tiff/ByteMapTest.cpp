@@ -4,6 +4,7 @@
 
 #include "tests/support/TiffBytes.h"
 #include "tiff/facts/ByteMap.h"
+#include "tiff/facts/ByteOwner.h"
 
 using namespace brellix;
 using namespace brellix::testing;
@@ -110,4 +111,38 @@ TEST(ByteMap, EveryDirectoryIsMappedAndTheSampleIsWellFormed) {
     EXPECT_EQ(std::count_if(ranges.begin(), ranges.end(), [](const ByteRange& r) { return r.kind == K::Ifd; }), 3);
     EXPECT_EQ(std::count_if(ranges.begin(), ranges.end(), [](const ByteRange& r) { return r.kind == K::Strip; }), 3);
     EXPECT_STREQ(RangeKindName(K::Unused), "unused");
+}
+
+TEST(ByteMap, EachByteNamesTheEntryItBelongsTo) {
+    Bytes b = Header(false, 40);
+    b.resize(100);
+    PutIfd(b, 40, {{256, 3, 1, 4}, {273, 4, 2, 84}, {279, 3, 2, 10 | (10u << 16)}}, 0);
+    build::Store32(b, 84, 8, false);
+    build::Store32(b, 88, 18, false);
+    MemoryByteSource file(b);
+    const auto s = ReadFileStructure(file);
+    ASSERT_TRUE(s);
+    const auto ranges = MapFile(file, *s);
+    const struct {
+        uint64_t offset;
+        std::optional<uint64_t> entry;  // nullopt: the directory itself; 0: no owner
+        bool owned;
+    } cases[] = {
+        {3, std::nullopt, false},  // the header
+        {30, std::nullopt, false}, // unused
+        {40, std::nullopt, true},  // the IFD's entry count
+        {42, 42, true},            // the first entry's first byte
+        {53, 42, true},            // ...and its last
+        {54, 54, true},            // the second entry
+        {79, std::nullopt, true},  // the next offset
+        {86, 54, true},            // StripOffsets' value: the StripOffsets entry
+        {12, 54, true},            // a strip: the StripOffsets entry
+    };
+    for (const auto& c : cases) {
+        const auto owner = OwnerOfByte(file, *s, ranges, c.offset);
+        ASSERT_EQ(owner.has_value(), c.owned) << c.offset;
+        if (!owner) continue;
+        EXPECT_EQ(owner->directory, 0u) << c.offset;
+        EXPECT_EQ(owner->entryPosition, c.entry) << c.offset;
+    }
 }
