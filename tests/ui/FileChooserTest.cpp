@@ -1,9 +1,11 @@
 // The file dialog on a real folder: names that are not UTF-8, typed names
-// taken literally, the default suffix and the choices of the type box.
+// taken literally, the default suffix, the choices of the type box and the
+// ways from folder to folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "tests/ui/QtPrinters.h"
 #include "ui/platform/FileChooser.h"
@@ -31,6 +34,7 @@ protected:
             Touch(folder + '/' + name);
         ::chmod((folder + "/tool").constData(), 0755);
         QDir().mkpath(root.path() + "/sub");
+        Touch(folder + "/sub/inner.tif");
     }
     ~FileChooserTest() override { ::unlink((folder + '/' + kNotUtf8).constData()); }
 
@@ -48,8 +52,37 @@ protected:
             suffix);
         d->Start(folder + "/scan.tif");
         d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
         return d;
     }
+
+    // A key as the user presses it: to the widget that has the keyboard.
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    }
+
+    static QRect ItemRect(const ui::FileChooser& d, const QString& shown) {
+        QTreeWidgetItem* item = d.Entries->findItems(shown, Qt::MatchExactly).value(0);
+        EXPECT_NE(item, nullptr) << shown.toStdString();
+        return item ? d.Entries->visualItemRect(item) : QRect();
+    }
+    static void Click(const ui::FileChooser& d, const QString& shown) {
+        QTest::mouseClick(d.Entries->viewport(), Qt::LeftButton, {}, ItemRect(d, shown).center());
+    }
+    static void DoubleClick(const ui::FileChooser& d, const QString& shown) {
+        Click(d, shown);
+        QTest::mouseDClick(d.Entries->viewport(), Qt::LeftButton, {}, ItemRect(d, shown).center());
+    }
+    // Text typed into a field, as the user replaces what it holds.
+    static void Type(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
 
     static QStringList Listed(const ui::FileChooser& d) {
         QStringList names;
@@ -134,4 +167,63 @@ TEST_F(FileChooserTest, TheTypeBoxChoosesWhatIsListed) {
         EXPECT_EQ(Listed(*d), c.listed) << d->TypeBox->currentText().toStdString();
     }
     EXPECT_EQ(d->TypeBox->itemText(1), "Executables (*.exe)");
+}
+
+TEST_F(FileChooserTest, EveryWayToAnotherFolderListsExactlyThatFolder) {
+    auto d = Dialog();
+    const QStringList top = {"sub", "b\u00FFd.tif", "scan.tif", "SCAN2.TIF"};
+    const QStringList sub = {"inner.tif"};
+    const struct {
+        const char* way;
+        std::function<void(ui::FileChooser&)> go;
+        const char* folder;  // relative to the test's folder
+        QStringList listed;
+        QString name;  // in the name field after
+    } steps[] = {
+        // The name the dialog started with named a file of the folder left.
+        {"a click on the folder, then Enter", [](ui::FileChooser& d) { Click(d, "sub"); Press(Qt::Key_Return); },
+         "/sub", sub, ""},
+        {"the parent button", [](ui::FileChooser& d) { QTest::mouseClick(d.UpButton, Qt::LeftButton); }, "", top, ""},
+        {"a double click on the folder", [](ui::FileChooser& d) { DoubleClick(d, "sub"); }, "/sub", sub, ""},
+        {"the parent button again", [](ui::FileChooser& d) { QTest::mouseClick(d.UpButton, Qt::LeftButton); }, "", top, ""},
+        {"a file chosen in the list, then the folder entered",
+         [](ui::FileChooser& d) { Click(d, "scan.tif"); DoubleClick(d, "sub"); }, "/sub", sub, ""},
+        {"the parent button", [](ui::FileChooser& d) { QTest::mouseClick(d.UpButton, Qt::LeftButton); }, "", top, ""},
+        {"the folder's name typed, then Enter",
+         [](ui::FileChooser& d) { Type(d.NameEdit, "sub"); Press(Qt::Key_Return); }, "/sub", sub, ""},
+        {"\"..\" typed in the folder field, then Enter",
+         [](ui::FileChooser& d) { Type(d.FolderEdit, ".."); Press(Qt::Key_Return); }, "", top, ""},
+        {"a path typed in the folder field, then Enter",
+         [this](ui::FileChooser& d) { Type(d.FolderEdit, QFile::decodeName(folder) + "/./sub"); Press(Qt::Key_Return); },
+         "/sub", sub, ""},
+        {"a name typed that names nothing there, then the parent",
+         [](ui::FileChooser& d) { Type(d.NameEdit, "new.tif"); QTest::mouseClick(d.UpButton, Qt::LeftButton); }, "",
+         top, "new.tif"},  // a typed name stays
+        {"a path typed in the name field, then Enter",
+         [this](ui::FileChooser& d) { Type(d.NameEdit, QFile::decodeName(folder) + "/sub"); Press(Qt::Key_Return); },
+         "/sub", sub, ""},
+    };
+    for (const auto& s : steps) {
+        s.go(*d);
+        EXPECT_TRUE(d->isVisible()) << s.way;
+        EXPECT_EQ(d->Folder(), folder + s.folder) << s.way;
+        EXPECT_EQ(d->FolderEdit->text(), QFile::decodeName(folder + s.folder)) << s.way;
+        EXPECT_EQ(Listed(*d), s.listed) << s.way;
+        EXPECT_EQ(d->NameEdit->text(), s.name) << s.way;
+    }
+    // What the list shows is there: Enter on it opens it.
+    Click(*d, "inner.tif");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(d->Chosen(), folder + "/sub/inner.tif");
+}
+
+TEST(FileChooserPaths, DotsAreWorkedOutByTheirText) {
+    const struct {
+        const char* path;
+        const char* clean;
+    } cases[] = {
+        {"/a/b/../c/.", "/a/c"}, {"/a//b/", "/a/b"}, {"/..", "/"}, {"/a/../../b", "/b"}, {"/", "/"}, {"/a/.hidden", "/a/.hidden"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::CleanPath(c.path), QByteArray(c.clean)) << c.path;
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -90,6 +91,19 @@ std::vector<FolderEntry> ReadFolder(const QByteArray& folder) {
     return entries;
 }
 
+QByteArray CleanPath(const QByteArray& path) {
+    QList<QByteArray> kept;
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
+            if (!kept.isEmpty()) kept.removeLast();
+            continue;
+        }
+        kept << part;
+    }
+    return '/' + kept.join('/');
+}
+
 bool MatchesFilter(const FolderEntry& entry, const FileFilter& filter) {
     for (const QString& pattern : filter.patterns) {
         if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*")) return true;
@@ -133,6 +147,7 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     Entries->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date Modified")});
     Entries->setRootIsDecorated(false);
     Entries->setUniformRowHeights(true);
+    Entries->installEventFilter(this);
     Entries->header()->setStretchLastSection(false);
     Entries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     Entries->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -169,11 +184,9 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     connect(OpenButton, &QPushButton::clicked, this, &FileChooser::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(TypeBox, &QComboBox::currentIndexChanged, this, [this] { ListEntries(); });
-    connect(Entries, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { EntryActivated(item); });
+    connect(Entries, &QTreeWidget::itemActivated, this, &FileChooser::EntryActivated);
     connect(Entries, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!item) return;
-        const FolderEntry& entry = listed_.at(item->data(0, Qt::UserRole).toULongLong());
-        if (!entry.folder) NameEdit->setText(entry.shown);
+        if (item && !EntryOf(item).folder) NameEdit->setText(EntryOf(item).shown);
     });
     NameEdit->setFocus();
 }
@@ -195,9 +208,19 @@ void FileChooser::Start(const QByteArray& fileName) {
 }
 
 void FileChooser::ShowFolder(const QByteArray& folder) {
-    folder_ = folder;
+    if (ListsFile(NameEdit->text())) NameEdit->clear();
+    folder_ = CleanPath(folder);
     FolderEdit->setText(ShownName(folder_));
     ListEntries();
+}
+
+const FolderEntry& FileChooser::EntryOf(const QTreeWidgetItem* item) const {
+    return listed_.at(item->data(0, Qt::UserRole).toULongLong());
+}
+
+bool FileChooser::ListsFile(const QString& shown) const {
+    return std::any_of(listed_.begin(), listed_.end(),
+                       [&](const FolderEntry& entry) { return !entry.folder && entry.shown == shown; });
 }
 
 void FileChooser::ListEntries() {
@@ -220,7 +243,7 @@ void FileChooser::ListEntries() {
 }
 
 void FileChooser::EntryActivated(QTreeWidgetItem* item) {
-    const FolderEntry entry = listed_.at(item->data(0, Qt::UserRole).toULongLong());
+    const FolderEntry entry = EntryOf(item);
     if (entry.folder) {
         ShowFolder(Joined(folder_, entry.name));
         return;
@@ -237,20 +260,31 @@ void FileChooser::FolderTyped() {
     else QApplication::beep();
 }
 
+bool FileChooser::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the list opens its current entry: a folder is entered, and the
+    // dialog's default button is not pressed as well.
+    if (watched == Entries && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & ~Qt::KeypadModifier) && Entries->currentItem()) {
+            EntryActivated(Entries->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void FileChooser::accept() {
-    if (!isVisible()) return;  // already closed by an activated entry
-    // Enter in the folder field changes the folder; Enter in the list
-    // activates its item, which is handled by itself.
+    // Enter in the folder field changes the folder.
     if (FolderEdit->hasFocus()) {
         FolderTyped();
         return;
     }
-    if (Entries->hasFocus() && sender() != OpenButton) return;
     if (NameEdit->text().isEmpty()) return;
     const QByteArray path = ResolveTypedName(folder_, NameEdit->text(), listed_, defaultSuffix_);
     if (IsFolder(path)) {
-        ShowFolder(path);
         NameEdit->clear();
+        ShowFolder(path);
         return;
     }
     chosen_ = path;

@@ -43,6 +43,10 @@ std::vector<FolderEntry> ReadFolder(const QByteArray& folder);
 
 bool MatchesFilter(const FolderEntry& entry, const FileFilter& filter);
 
+// The absolute path with "." and ".." worked out by its text, as a shell's cd
+// does: "/a/b/../c/." is "/a/c"; no higher than "/".
+QByteArray CleanPath(const QByteArray& path);
+
 // A name as the dialog shows it: UTF-8, other bytes as their Latin-1
 // characters, control characters as "\xNN".
 QString ShownName(const QByteArray& name);
@@ -67,6 +71,8 @@ public:
     const QByteArray& Chosen() const { return chosen_; }
     const QByteArray& Folder() const { return folder_; }
 
+    // Lists the folder. A name in the name field that named a file listed in
+    // the folder left goes with its listing; a name the user typed stays.
     void ShowFolder(const QByteArray& folder);
     void accept() override;
 
@@ -78,10 +84,17 @@ public:
     QPushButton* OpenButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ListEntries();
     void EntryActivated(QTreeWidgetItem* item);
     void FolderTyped();
+    // The listed entry the item shows.
+    const FolderEntry& EntryOf(const QTreeWidgetItem* item) const;
+    // True when `shown` is the shown name of a file listed now.
+    bool ListsFile(const QString& shown) const;
 
     std::vector<FileFilter> filters_;
     QString defaultSuffix_;
