@@ -1,13 +1,15 @@
 // The file dialog on a real folder: names that are not UTF-8, typed names
-// taken literally, the default suffix, the choices of the type box and the
-// ways from folder to folder.
+// taken literally, the default suffix, the choices of the type box, the ways
+// from folder to folder and the order of the list.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,12 +40,20 @@ protected:
     }
     ~FileChooserTest() override { ::unlink((folder + '/' + kNotUtf8).constData()); }
 
-    static void Touch(const QByteArray& path) {
+    // A file of `size` bytes, last changed `modified` seconds after 1970.
+    static void Touch(const QByteArray& path, long size = 0, long modified = -1) {
         FILE* f = std::fopen(path.constData(), "wb");
+        for (long i = 0; i < size; ++i) std::fputc('x', f);
         std::fclose(f);
+        SetModified(path, modified);
+    }
+    static void SetModified(const QByteArray& path, long modified) {
+        if (modified < 0) return;
+        const utimbuf times{modified, modified};
+        ::utime(path.constData(), &times);
     }
 
-    // The dialog of the open command, shown on the folder.
+    // The dialog of the open command, shown on the folder and active.
     std::unique_ptr<ui::FileChooser> Dialog(const QString& suffix = "tif") {
         auto d = std::make_unique<ui::FileChooser>(
             nullptr, "Select tif file",
@@ -75,6 +85,11 @@ protected:
     static void DoubleClick(const ui::FileChooser& d, const QString& shown) {
         Click(d, shown);
         QTest::mouseDClick(d.Entries->viewport(), Qt::LeftButton, {}, ItemRect(d, shown).center());
+    }
+    static void ClickHeader(const ui::FileChooser& d, int column) {
+        const QHeaderView* header = d.Entries->header();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
     // Text typed into a field, as the user replaces what it holds.
     static void Type(QLineEdit* field, const QString& text) {
@@ -216,6 +231,46 @@ TEST_F(FileChooserTest, EveryWayToAnotherFolderListsExactlyThatFolder) {
     Press(Qt::Key_Return);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(d->Chosen(), folder + "/sub/inner.tif");
+}
+
+TEST_F(FileChooserTest, AClickOnAColumnsHeaderSortsByItOneWayThenTheOther) {
+    QTemporaryDir sorted;
+    const QByteArray at = QFile::encodeName(sorted.path());
+    Touch(at + "/b.tif", 300, 1000000000);
+    Touch(at + "/c.tif", 200, 1100000000);
+    Touch(at + "/A.tif", 100, 1200000000);
+    Touch(at + "/d.tif", 200, 1200000000);  // as large as c and as recent as A: after them by name
+    QDir().mkpath(sorted.path() + "/zdir");
+    QDir().mkpath(sorted.path() + "/adir");
+    SetModified(at + "/zdir", 1300000000);
+    SetModified(at + "/adir", 1400000000);
+    auto d = Dialog();
+    d->ShowFolder(at);
+    Click(*d, "c.tif");
+    const struct {
+        int column;  // clicked; -1: as the dialog starts
+        Qt::SortOrder order;
+        QStringList listed;
+    } steps[] = {
+        {-1, Qt::AscendingOrder, {"adir", "zdir", "A.tif", "b.tif", "c.tif", "d.tif"}},
+        {0, Qt::DescendingOrder, {"zdir", "adir", "d.tif", "c.tif", "b.tif", "A.tif"}},
+        {0, Qt::AscendingOrder, {"adir", "zdir", "A.tif", "b.tif", "c.tif", "d.tif"}},
+        {1, Qt::AscendingOrder, {"adir", "zdir", "A.tif", "c.tif", "d.tif", "b.tif"}},
+        {1, Qt::DescendingOrder, {"zdir", "adir", "b.tif", "d.tif", "c.tif", "A.tif"}},
+        {2, Qt::AscendingOrder, {"zdir", "adir", "b.tif", "c.tif", "A.tif", "d.tif"}},
+        {2, Qt::DescendingOrder, {"adir", "zdir", "d.tif", "A.tif", "c.tif", "b.tif"}},
+    };
+    for (const auto& s : steps) {
+        if (s.column >= 0) ClickHeader(*d, s.column);
+        const int shownColumn = s.column >= 0 ? s.column : 0;
+        EXPECT_EQ(Listed(*d), s.listed) << "column " << shownColumn << ", order " << s.order;
+        EXPECT_EQ(d->Entries->header()->sortIndicatorSection(), shownColumn);
+        EXPECT_EQ(d->Entries->header()->sortIndicatorOrder(), s.order);
+        // The chosen file stays chosen, and its name in the name field.
+        ASSERT_NE(d->Entries->currentItem(), nullptr);
+        EXPECT_EQ(d->Entries->currentItem()->text(0), "c.tif");
+        EXPECT_EQ(d->NameEdit->text(), "c.tif");
+    }
 }
 
 TEST(FileChooserPaths, DotsAreWorkedOutByTheirText) {

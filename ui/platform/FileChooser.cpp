@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -83,12 +84,27 @@ std::vector<FolderEntry> ReadFolder(const QByteArray& folder) {
         entries.push_back(std::move(entry));
     }
     ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        if (a.folder != b.folder) return a.folder;
-        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a.name < b.name;
-    });
+    SortEntries(entries, kNameColumn, Qt::AscendingOrder);
     return entries;
+}
+
+void SortEntries(std::vector<FolderEntry>& entries, FolderColumn column, Qt::SortOrder order) {
+    // -1, 0 or 1 as a comes before, with or after b going up.
+    auto byValue = [column](const FolderEntry& a, const FolderEntry& b) -> int {
+        if (column == kSizeColumn && !a.folder) return a.size < b.size ? -1 : a.size > b.size;
+        if (column == kModifiedColumn) return a.modified < b.modified ? -1 : a.modified > b.modified;
+        return 0;
+    };
+    auto byName = [](const FolderEntry& a, const FolderEntry& b) -> int {
+        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
+        return order != 0 ? order : a.name < b.name ? -1 : a.name > b.name;
+    };
+    const int direction = order == Qt::AscendingOrder ? 1 : -1;
+    std::sort(entries.begin(), entries.end(), [&](const FolderEntry& a, const FolderEntry& b) {
+        if (a.folder != b.folder) return a.folder;
+        const int value = byValue(a, b);
+        return direction * (value != 0 ? value : byName(a, b)) < 0;
+    });
 }
 
 QByteArray CleanPath(const QByteArray& path) {
@@ -148,10 +164,16 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     Entries->setRootIsDecorated(false);
     Entries->setUniformRowHeights(true);
     Entries->installEventFilter(this);
-    Entries->header()->setStretchLastSection(false);
-    Entries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    Entries->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    Entries->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    QHeaderView* header = Entries->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(kSizeColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kModifiedColumn, QHeaderView::ResizeToContents);
+    // A click on a column's header sorts by it, a second click the other way;
+    // the list is sorted here rather than by the view, to keep folders first.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(kNameColumn, Qt::AscendingOrder);
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     TypeBox = new QComboBox(this);
@@ -183,7 +205,8 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     connect(UpButton, &QToolButton::clicked, this, [this] { ShowFolder(ParentOf(folder_)); });
     connect(OpenButton, &QPushButton::clicked, this, &FileChooser::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TypeBox, &QComboBox::currentIndexChanged, this, [this] { ListEntries(); });
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &FileChooser::ListEntries);
+    connect(TypeBox, &QComboBox::currentIndexChanged, this, &FileChooser::ListEntries);
     connect(Entries, &QTreeWidget::itemActivated, this, &FileChooser::EntryActivated);
     connect(Entries, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && !EntryOf(item).folder) NameEdit->setText(EntryOf(item).shown);
@@ -211,11 +234,13 @@ void FileChooser::ShowFolder(const QByteArray& folder) {
     if (ListsFile(NameEdit->text())) NameEdit->clear();
     folder_ = CleanPath(folder);
     FolderEdit->setText(ShownName(folder_));
+    Entries->clear();  // a new folder starts with no entry current
+    listed_.clear();
     ListEntries();
 }
 
 const FolderEntry& FileChooser::EntryOf(const QTreeWidgetItem* item) const {
-    return listed_.at(item->data(0, Qt::UserRole).toULongLong());
+    return listed_.at(item->data(kNameColumn, Qt::UserRole).toULongLong());
 }
 
 bool FileChooser::ListsFile(const QString& shown) const {
@@ -224,22 +249,33 @@ bool FileChooser::ListsFile(const QString& shown) const {
 }
 
 void FileChooser::ListEntries() {
+    QTreeWidgetItem* current = Entries->currentItem();
+    const QByteArray currentName = current ? EntryOf(current).name : QByteArray();
+    // Made current again below without putting its name in the name field once more.
+    const QSignalBlocker quiet(Entries);
     Entries->clear();
     listed_.clear();
     const int choice = TypeBox->currentIndex();
+    for (FolderEntry& entry : ReadFolder(folder_)) {
+        if (!entry.folder && choice >= 0 && !MatchesFilter(entry, filters_[static_cast<std::size_t>(choice)])) continue;
+        listed_.push_back(std::move(entry));
+    }
+    const QHeaderView* header = Entries->header();
+    SortEntries(listed_, static_cast<FolderColumn>(header->sortIndicatorSection()), header->sortIndicatorOrder());
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     const QLocale locale;
-    for (FolderEntry& entry : ReadFolder(folder_)) {
-        if (!entry.folder && choice >= 0 && !MatchesFilter(entry, filters_[static_cast<std::size_t>(choice)])) continue;
+    for (std::size_t at = 0; at < listed_.size(); ++at) {
+        const FolderEntry& entry = listed_[at];
         auto* item = new QTreeWidgetItem(Entries);
-        item->setText(0, entry.shown);
-        item->setIcon(0, entry.folder ? folderIcon : fileIcon);
-        if (!entry.folder) item->setText(1, locale.formattedDataSize(entry.size));
-        item->setText(2, QDateTime::fromSecsSinceEpoch(entry.modified).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
-        item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(listed_.size()));
-        listed_.push_back(std::move(entry));
+        item->setText(kNameColumn, entry.shown);
+        item->setIcon(kNameColumn, entry.folder ? folderIcon : fileIcon);
+        if (!entry.folder) item->setText(kSizeColumn, locale.formattedDataSize(entry.size));
+        item->setText(kModifiedColumn, QDateTime::fromSecsSinceEpoch(entry.modified).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+        item->setData(kNameColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(at));
+        if (!currentName.isNull() && entry.name == currentName) Entries->setCurrentItem(item);
     }
+    if (Entries->currentItem()) Entries->scrollToItem(Entries->currentItem());
 }
 
 void FileChooser::EntryActivated(QTreeWidgetItem* item) {

@@ -37,9 +37,17 @@ struct FolderEntry {
     qint64 modified = 0;  // seconds since 1970
 };
 
-// The entries of a folder, "." and ".." and hidden names left out; folders
-// first, each kind in the order of their shown names.
+// The entries of a folder, "." and ".." and hidden names left out; in the
+// order of SortEntries by name.
 std::vector<FolderEntry> ReadFolder(const QByteArray& folder);
+
+// The list's columns, which are also the orders it can be sorted in.
+enum FolderColumn : int { kNameColumn = 0, kSizeColumn, kModifiedColumn };
+
+// Folders first, either way; each kind by the column's value, up or down, and
+// entries of the same value by their shown names without regard to case.
+// Folders have no size to show, so by size they are in the order of their names.
+void SortEntries(std::vector<FolderEntry>& entries, FolderColumn column, Qt::SortOrder order);
 
 bool MatchesFilter(const FolderEntry& entry, const FileFilter& filter);
 
@@ -88,6 +96,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lists the folder again, in the order the list's header shows, keeping its current entry.
     void ListEntries();
     void EntryActivated(QTreeWidgetItem* item);
     void FolderTyped();
