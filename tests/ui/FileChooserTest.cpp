@@ -1,11 +1,12 @@
 // The file dialog on a real folder: names that are not UTF-8, typed names
 // taken literally, the default suffix, the choices of the type box, the ways
-// from folder to folder and the order of the list.
+// from folder to folder, the order of the list and hidden files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <functional>
 
 #include "tests/ui/QtPrinters.h"
+#include "ui/ImageToolButton.h"
+#include "ui/Main.h"
 #include "ui/platform/FileChooser.h"
 
 using namespace brellix;
@@ -271,6 +274,62 @@ TEST_F(FileChooserTest, AClickOnAColumnsHeaderSortsByItOneWayThenTheOther) {
         EXPECT_EQ(d->Entries->currentItem()->text(0), "c.tif");
         EXPECT_EQ(d->NameEdit->text(), "c.tif");
     }
+}
+
+TEST_F(FileChooserTest, HiddenFilesAreListedOnRequestInEveryFolder) {
+    Touch(folder + "/.hidden.tif");
+    Touch(folder + "/sub/.inner.tif");
+    QDir().mkpath(root.path() + "/.config");
+    auto d = Dialog();
+    const QStringList top = {"sub", "b\u00FFd.tif", "scan.tif", "SCAN2.TIF"};
+    const QStringList topWithHidden = {".config", "sub", ".hidden.tif", "b\u00FFd.tif", "scan.tif", "SCAN2.TIF"};
+    EXPECT_EQ(Listed(*d), top);
+    // Offered in the list's context menu, with its key.
+    EXPECT_EQ(d->Entries->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_TRUE(d->Entries->actions().contains(d->HiddenAction));
+    EXPECT_EQ(d->HiddenAction->text(), "Show &hidden files");
+    EXPECT_EQ(d->HiddenAction->shortcut(), QKeySequence("Ctrl+H"));
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        const char* folder;
+        QStringList listed;
+    } steps[] = {
+        {"Ctrl+H in the name field", [] { Press(Qt::Key_H, Qt::ControlModifier); }, "", topWithHidden},
+        {"into a folder: still shown", [&] { DoubleClick(*d, "sub"); }, "/sub", {".inner.tif", "inner.tif"}},
+        {"Ctrl+H in the list", [] { Press(Qt::Key_H, Qt::ControlModifier); }, "/sub", {"inner.tif"}},
+        {"the context menu's item", [&] { d->HiddenAction->trigger(); }, "/sub", {".inner.tif", "inner.tif"}},
+        {"and again", [&] { d->HiddenAction->trigger(); }, "/sub", {"inner.tif"}},
+        {"to the parent: still hidden", [&] { QTest::mouseClick(d->UpButton, Qt::LeftButton); }, "", top},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(d->Folder(), folder + s.folder) << s.way;
+        EXPECT_EQ(Listed(*d), s.listed) << s.way;
+    }
+}
+
+TEST_F(FileChooserTest, CtrlHInTheOpenDialogLeavesTheMainWindowsModeAlone) {
+    ui::TfrmMain w(QStringList{});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Touch(folder + "/.hidden.tif");
+    QStringList listed;
+    ui::OpenDialog::SetShowHook([&](ui::FileChooser& dialog) {
+        dialog.ShowFolder(folder);
+        dialog.activateWindow();
+        // The keyboard moves to the dialog once the platform has activated it.
+        if (QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.NameEdit; }))
+            Press(Qt::Key_H, Qt::ControlModifier);
+        listed = Listed(dialog);
+        dialog.reject();
+    });
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    ui::OpenDialog::SetShowHook({});
+    EXPECT_TRUE(listed.contains(".hidden.tif")) << listed.join(", ").toStdString();
+    EXPECT_FALSE(w.HexMode());
+    EXPECT_TRUE(w.tb10->Down());
 }
 
 TEST(FileChooserPaths, DotsAreWorkedOutByTheirText) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -65,13 +66,15 @@ QString ShownName(const QByteArray& name) {
     return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
-std::vector<FolderEntry> ReadFolder(const QByteArray& folder) {
+std::vector<FolderEntry> ReadFolder(const QByteArray& folder, bool hidden) {
     std::vector<FolderEntry> entries;
     DIR* dir = ::opendir(folder.constData());
     if (!dir) return entries;
     const int fd = ::dirfd(dir);
     while (const dirent* d = ::readdir(dir)) {
-        if (d->d_name[0] == '.') continue;  // ".", ".." and hidden names
+        const std::string_view name(d->d_name);
+        if (name == "." || name == "..") continue;
+        if (name.front() == '.' && !hidden) continue;
         FolderEntry entry;
         struct stat info {};
         if (::fstatat(fd, d->d_name, &info, 0) != 0) continue;  // a dangling link
@@ -174,6 +177,13 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(kNameColumn, Qt::AscendingOrder);
+    HiddenAction = new QAction(QStringLiteral("Show &hidden files"), this);
+    HiddenAction->setObjectName(QStringLiteral("HiddenAction"));
+    HiddenAction->setCheckable(true);
+    HiddenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    addAction(HiddenAction);  // the key works anywhere in the dialog
+    Entries->addAction(HiddenAction);
+    Entries->setContextMenuPolicy(Qt::ActionsContextMenu);
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     TypeBox = new QComboBox(this);
@@ -205,6 +215,7 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     connect(UpButton, &QToolButton::clicked, this, [this] { ShowFolder(ParentOf(folder_)); });
     connect(OpenButton, &QPushButton::clicked, this, &FileChooser::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HiddenAction, &QAction::toggled, this, &FileChooser::ListEntries);
     connect(header, &QHeaderView::sortIndicatorChanged, this, &FileChooser::ListEntries);
     connect(TypeBox, &QComboBox::currentIndexChanged, this, &FileChooser::ListEntries);
     connect(Entries, &QTreeWidget::itemActivated, this, &FileChooser::EntryActivated);
@@ -256,7 +267,7 @@ void FileChooser::ListEntries() {
     Entries->clear();
     listed_.clear();
     const int choice = TypeBox->currentIndex();
-    for (FolderEntry& entry : ReadFolder(folder_)) {
+    for (FolderEntry& entry : ReadFolder(folder_, HiddenAction->isChecked())) {
         if (!entry.folder && choice >= 0 && !MatchesFilter(entry, filters_[static_cast<std::size_t>(choice)])) continue;
         listed_.push_back(std::move(entry));
     }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -37,9 +38,9 @@ struct FolderEntry {
     qint64 modified = 0;  // seconds since 1970
 };
 
-// The entries of a folder, "." and ".." and hidden names left out; in the
-// order of SortEntries by name.
-std::vector<FolderEntry> ReadFolder(const QByteArray& folder);
+// The entries of a folder, "." and ".." left out, and hidden names (those
+// that begin with ".") unless `hidden`; in the order of SortEntries by name.
+std::vector<FolderEntry> ReadFolder(const QByteArray& folder, bool hidden = false);
 
 // The list's columns, which are also the orders it can be sorted in.
 enum FolderColumn : int { kNameColumn = 0, kSizeColumn, kModifiedColumn };
@@ -91,6 +92,8 @@ public:
     QComboBox* TypeBox = nullptr;
     QPushButton* OpenButton = nullptr;
     QPushButton* CancelButton = nullptr;
+    // Hidden files listed or not: the list's context menu, and Ctrl+H.
+    QAction* HiddenAction = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
