@@ -101,7 +101,6 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-
     static QStringList Listed(const ui::FileChooser& d) {
         QStringList names;
         for (int i = 0; i < d.Entries->topLevelItemCount(); ++i) names << d.Entries->topLevelItem(i)->text(0);
@@ -201,9 +200,9 @@ TEST_F(FileChooserTest, EveryWayToAnotherFolderListsExactlyThatFolder) {
         // The name the dialog started with named a file of the folder left.
         {"a click on the folder, then Enter", [](ui::FileChooser& d) { Click(d, "sub"); Press(Qt::Key_Return); },
          "/sub", sub, ""},
-        {"the parent button", [](ui::FileChooser& d) { QTest::mouseClick(d.UpButton, Qt::LeftButton); }, "", top, ""},
+        {"Backspace in the list", [](ui::FileChooser&) { Press(Qt::Key_Backspace); }, "", top, ""},
         {"a double click on the folder", [](ui::FileChooser& d) { DoubleClick(d, "sub"); }, "/sub", sub, ""},
-        {"the parent button again", [](ui::FileChooser& d) { QTest::mouseClick(d.UpButton, Qt::LeftButton); }, "", top, ""},
+        {"Alt+Up", [](ui::FileChooser&) { Press(Qt::Key_Up, Qt::AltModifier); }, "", top, ""},
         {"a file chosen in the list, then the folder entered",
          [](ui::FileChooser& d) { Click(d, "scan.tif"); DoubleClick(d, "sub"); }, "/sub", sub, ""},
         {"the parent button", [](ui::FileChooser& d) { QTest::mouseClick(d.UpButton, Qt::LeftButton); }, "", top, ""},
@@ -234,6 +233,24 @@ TEST_F(FileChooserTest, EveryWayToAnotherFolderListsExactlyThatFolder) {
     Press(Qt::Key_Return);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(d->Chosen(), folder + "/sub/inner.tif");
+}
+
+TEST_F(FileChooserTest, BackspaceGoesUpFromTheListAndDeletesInTheFields) {
+    auto d = Dialog();
+    DoubleClick(*d, "sub");
+    for (QLineEdit* field : {d->NameEdit, d->FolderEdit}) {
+        Type(field, "abc");
+        Press(Qt::Key_Backspace);
+        EXPECT_EQ(field->text(), "ab") << field->objectName().toStdString();
+        EXPECT_EQ(d->Folder(), folder + "/sub");
+    }
+    EXPECT_EQ(d->UpButton->toolTip(), "Parent folder (Alt+Up)");
+    Press(Qt::Key_Up, Qt::AltModifier);  // from a field too
+    EXPECT_EQ(d->Folder(), folder);
+    d->ShowFolder("/");
+    d->Entries->setFocus();
+    Press(Qt::Key_Backspace);  // nothing is above the root
+    EXPECT_EQ(d->Folder(), "/");
 }
 
 TEST_F(FileChooserTest, AClickOnAColumnsHeaderSortsByItOneWayThenTheOther) {
@@ -300,7 +317,7 @@ TEST_F(FileChooserTest, HiddenFilesAreListedOnRequestInEveryFolder) {
         {"Ctrl+H in the list", [] { Press(Qt::Key_H, Qt::ControlModifier); }, "/sub", {"inner.tif"}},
         {"the context menu's item", [&] { d->HiddenAction->trigger(); }, "/sub", {".inner.tif", "inner.tif"}},
         {"and again", [&] { d->HiddenAction->trigger(); }, "/sub", {"inner.tif"}},
-        {"to the parent: still hidden", [&] { QTest::mouseClick(d->UpButton, Qt::LeftButton); }, "", top},
+        {"to the parent: still hidden", [] { Press(Qt::Key_Backspace); }, "", top},
     };
     for (const auto& s : steps) {
         s.act();

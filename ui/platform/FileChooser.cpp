@@ -157,10 +157,14 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
 
     FolderEdit = new QLineEdit(this);
     FolderEdit->setObjectName(QStringLiteral("FolderEdit"));
+    ParentAction = new QAction(style()->standardIcon(QStyle::SP_FileDialogToParent), QStringLiteral("Parent folder"), this);
+    ParentAction->setObjectName(QStringLiteral("ParentAction"));
+    ParentAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    ParentAction->setToolTip(QStringLiteral("Parent folder (%1)").arg(ParentAction->shortcut().toString(QKeySequence::NativeText)));
+    addAction(ParentAction);
     UpButton = new QToolButton(this);
     UpButton->setObjectName(QStringLiteral("UpButton"));
-    UpButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    UpButton->setToolTip(QStringLiteral("Parent folder"));
+    UpButton->setDefaultAction(ParentAction);
     Entries = new QTreeWidget(this);
     Entries->setObjectName(QStringLiteral("Entries"));
     Entries->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date Modified")});
@@ -212,7 +216,7 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     grid->addWidget(TypeBox, 3, 1);
     grid->addWidget(CancelButton, 3, 2);
 
-    connect(UpButton, &QToolButton::clicked, this, [this] { ShowFolder(ParentOf(folder_)); });
+    connect(ParentAction, &QAction::triggered, this, &FileChooser::ShowParent);
     connect(OpenButton, &QPushButton::clicked, this, &FileChooser::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(HiddenAction, &QAction::toggled, this, &FileChooser::ListEntries);
@@ -249,6 +253,8 @@ void FileChooser::ShowFolder(const QByteArray& folder) {
     listed_.clear();
     ListEntries();
 }
+
+void FileChooser::ShowParent() { ShowFolder(ParentOf(folder_)); }
 
 const FolderEntry& FileChooser::EntryOf(const QTreeWidgetItem* item) const {
     return listed_.at(item->data(kNameColumn, Qt::UserRole).toULongLong());
@@ -308,12 +314,17 @@ void FileChooser::FolderTyped() {
 }
 
 bool FileChooser::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the list opens its current entry: a folder is entered, and the
-    // dialog's default button is not pressed as well.
+    // The list's own keys: Enter opens its current entry (a folder is entered,
+    // and the dialog's default button is not pressed as well), Backspace goes
+    // to the parent folder.
     if (watched == Entries && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && !(key->modifiers() & ~Qt::KeypadModifier) && Entries->currentItem()) {
+        if (key->modifiers() & ~Qt::KeypadModifier) return QDialog::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Backspace) {
+            ShowParent();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Entries->currentItem()) {
             EntryActivated(Entries->currentItem());
             return true;
         }

@@ -92,6 +92,8 @@ public:
     QComboBox* TypeBox = nullptr;
     QPushButton* OpenButton = nullptr;
     QPushButton* CancelButton = nullptr;
+    // The parent folder (Alt+Up anywhere in the dialog, Backspace in the list).
+    QAction* ParentAction = nullptr;
     // Hidden files listed or not: the list's context menu, and Ctrl+H.
     QAction* HiddenAction = nullptr;
 
@@ -103,6 +105,7 @@ private:
     void ListEntries();
     void EntryActivated(QTreeWidgetItem* item);
     void FolderTyped();
+    void ShowParent();
     // The listed entry the item shows.
     const FolderEntry& EntryOf(const QTreeWidgetItem* item) const;
     // True when `shown` is the shown name of a file listed now.
