@@ -26,6 +26,7 @@
 #include "ui/EntryWindow.h"
 #include "ui/ImageToolButton.h"
 #include "ui/Launches.h"
+#include "ui/ListSelection.h"
 #include "ui/ListingCells.h"
 #include "ui/ListingCopy.h"
 #include "ui/ListingFind.h"
@@ -66,6 +67,11 @@ protected:
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// True when both listings are of the same IFD read the same way, whatever their mode.
+bool SameEntries(const TiffDocument::RowsOrigin& a, const TiffDocument::RowsOrigin& b) {
+    return a.page == b.page && a.pageIfd == b.pageIfd && a.ifdOffset == b.ifdOffset && a.path == b.path;
+}
 
 }  // namespace
 
@@ -382,7 +388,10 @@ void TfrmMain::ShowDisplayMode(bool hex) {
 void TfrmMain::ListAgainInMode() {
     // Lists again even when the mode did not change.
     if (OpenDialog1.FileName.isEmpty()) return;
+    const ListSelection selection = TakeListSelection(*ListView1);
+    const TiffDocument::RowsOrigin before = Document.Origin();
     Document.ListAgain();  // the page, or the directory of it listed
+    if (SameEntries(Document.Origin(), before)) RestoreListSelection(*ListView1, selection);
     // When the file could not be listed the rows keep their mode, and so do
     // the buttons, so that what is shown is never read in the wrong base.
     if (!Rows().empty() && Document.Origin().page != 0 && Document.Origin().hex != HexMode())

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -215,4 +216,58 @@ TEST_F(Keyboard, FindAndFindAgainOnAPageOf65535Entries) {
     // The found row is shown.
     const QRect shown = w.ListView1->visualRect(w.ListView1->model()->index(selected, 0));
     EXPECT_TRUE(w.ListView1->viewport()->rect().intersects(shown));
+}
+
+TEST_F(Keyboard, TheChosenRowAndTheScrollPositionSurviveAChangeOfMode) {
+    files.Add("/large.tif", build::LargePageTiff(300));
+    ui::TfrmMain& w = Show({"/large.tif"});
+    const int row = kFirstTagRow + 201;  // an ASCII value
+    // Scrolled down as the wheel does, then the row clicked.
+    w.ListView1->scrollTo(w.ListView1Rows->index(row - 5, 0), QAbstractItemView::PositionAtTop);
+    const QRect rect = w.ListView1->visualRect(w.ListView1Rows->index(row, 1));
+    QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_EQ(w.SelectedRow(), row);
+    ASSERT_TRUE(w.tbEDitascii->isEnabled());
+    const int scrolled = w.ListView1->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const QString position = QString::fromStdString(Cell(row, kTagPos));
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        bool hex;
+    } switches[] = {
+        {"the 16 button", [&] { QTest::mouseClick(w.tb16, Qt::LeftButton); }, true},
+        {"Ctrl+H", [] { Press(Qt::Key_H, Qt::ControlModifier); }, false},
+        {"the menu item", [&] { w.menuitem_hexvalues->trigger(); }, true},
+        {"the 16 button again", [&] { QTest::mouseClick(w.tb16, Qt::LeftButton); }, true},
+        {"the 10 button", [&] { QTest::mouseClick(w.tb10, Qt::LeftButton); }, false},
+    };
+    for (const auto& s : switches) {
+        s.act();
+        ASSERT_EQ(w.HexMode(), s.hex) << s.way;
+        EXPECT_EQ(QString::fromStdString(Cell(row, kTagPos)),
+                  s.hex ? QString::number(position.toULongLong(), 16).toUpper() : position) << s.way;
+        EXPECT_EQ(w.SelectedRow(), row) << s.way;
+        EXPECT_EQ(w.ListView1->currentIndex().row(), row) << s.way;
+        EXPECT_EQ(w.ListView1->selectionModel()->selectedRows().size(), 1) << s.way;
+        EXPECT_EQ(w.ListView1->verticalScrollBar()->value(), scrolled) << s.way;
+        EXPECT_TRUE(w.tbEDitascii->isEnabled()) << s.way;
+    }
+}
+
+TEST_F(Keyboard, AChangeOfModeThatListsOtherRowsChoosesNone) {
+    Bytes before = Header(false, 8);
+    PutIfd(before, 8, {{256, 3, 1, 64}, {257, 3, 1, 64}, {258, 3, 1, 8}}, 0);
+    files.Add("/changing.tif", before);
+    ui::TfrmMain& w = Show({"/changing.tif"});
+    for (int row = 0; row < 6; ++row) Press(Qt::Key_Down);
+    ASSERT_EQ(w.SelectedRow(), 6);
+    // Another program writes an IFD of two entries in the same place.
+    Bytes after = Header(false, 8);
+    PutIfd(after, 8, {{256, 3, 1, 64}, {257, 3, 1, 64}}, 0);
+    files.Add("/changing.tif", after);
+    QTest::mouseClick(w.tb16, Qt::LeftButton);
+    ASSERT_EQ(w.Rows().size(), 9u);
+    EXPECT_EQ(w.SelectedRow(), -1);
+    EXPECT_TRUE(w.ListView1->selectionModel()->selectedRows().isEmpty());
 }
