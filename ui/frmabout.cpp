@@ -40,6 +40,7 @@ QLabel* BlueBoldLabel(const QString& text, QPoint at, QWidget* parent, const cha
     font.setBold(true);
     label->setFont(font);
     label->move(at);
+    label->adjustSize();  // as wide as its bold text, which a label's first size may cut
     return label;
 }
 

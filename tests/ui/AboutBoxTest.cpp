@@ -82,6 +82,7 @@ TEST(AboutBox, TheBlueLabelsCanBeReadOnLightAndDarkDesktops) {
             EXPECT_GT(blue.blue(), blue.red() + 40);  // still a blue
             EXPECT_EQ(blue.red(), blue.green());
             EXPECT_TRUE(DrawnIn(label, blue)) << label->objectName().toStdString();
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));  // shown whole
         }
     }
 }
