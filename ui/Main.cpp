@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 
 #include "tiff/edit/AsciiEditRun.h"
 #include "tiff/listing/EditableRow.h"
@@ -198,8 +199,10 @@ void TfrmMain::CreateMenus() {
     Editasciidata1 = MenuItem(PopupMenu1, "Editasciidata1", "&Edit ascii data", -1, &TfrmMain::Editasciidata1Click);
     Editasciidata1->setShortcut(QKeySequence(Qt::Key_F2));
 
-    CopyRowAction = Command("CopyRowAction", "Copy row", -1, &TfrmMain::CopyRowClick);
-    CopyRowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    CopyRowsAction = Command("CopyRowsAction", "Copy", -1, &TfrmMain::CopyRowsClick);
+    CopyRowsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    SelectAllAction = Command("SelectAllAction", "Select all", -1, &TfrmMain::SelectAllClick);
+    SelectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     CopyPageAction = Command("CopyPageAction", "Copy page", -1, &TfrmMain::CopyPageClick);
     CopyPageAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     FindAction = Command("FindAction", "Find", -1, &TfrmMain::FindClick);
@@ -207,7 +210,7 @@ void TfrmMain::CreateMenus() {
     FindNextAction = Command("FindNextAction", "Find next", -1, &TfrmMain::FindNextClick);
     FindNextAction->setShortcut(QKeySequence(Qt::Key_F3));
     // Keys reach an action that lives in the window, shown in no menu or only in the hidden pop-up.
-    addActions({Editasciidata1, CopyRowAction, CopyPageAction, FindAction, FindNextAction});
+    addActions({Editasciidata1, CopyRowsAction, SelectAllAction, CopyPageAction, FindAction, FindNextAction});
 }
 
 void TfrmMain::CreateToolBar() {
@@ -274,7 +277,9 @@ void TfrmMain::CreateList() {
     ListView1->setItemsExpandable(false);
     ListView1->setUniformRowHeights(true);  // rows of one height scroll without measuring each
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are chosen as in a list of the desktop, several with Shift and Ctrl, for the
+    // copy; the commands of one row take the current row (CurrentRow).
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setMinimumSize(700, 300);
@@ -293,6 +298,8 @@ void TfrmMain::CreateList() {
     connect(ListView1, &QAbstractItemView::activated, this, [this] { RunCommand([this] { EntryWindowClick(); }); });
     // The edit button follows the current row however it is chosen: mouse, keyboard or none.
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { RunCommand([this] { ListView1Click(); }); });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { RunCommand([this] { ListView1Click(); }); });
     setCentralWidget(ListView1);
 }
@@ -422,13 +429,13 @@ void TfrmMain::DisableEditButton() { tbEDitascii->SetState(false, kEditGreyPictu
 
 void TfrmMain::ListView1Click() {
     if (Rows().size() < 4) return;
-    const int selected = SelectedRow();
+    const int selected = CurrentRow();
     const bool ascii = selected >= 0 && IsAsciiRow(Rows()[static_cast<std::size_t>(selected)]);
     tbEDitascii->SetState(ascii, ascii ? kEditPicture : kEditGreyPicture);
 }
 
 void TfrmMain::Editasciidata1Click() {
-    const int selected = SelectedRow();
+    const int selected = CurrentRow();
     if (selected < 0) return;
     // The rows describe the listed document, which after a rejected file is not
     // the file last named: the edit checks and writes the document the rows came from.
@@ -503,7 +510,7 @@ void TfrmMain::tbAboutClick() {
 // An entry's window, and the directories it points to.
 
 void TfrmMain::EntryWindowClick() {
-    const int selected = SelectedRow();
+    const int selected = CurrentRow();
     if (selected < 0) return;
     const ListedEntry* listed = Rows()[static_cast<std::size_t>(selected)].Entry();
     if (!listed) return;  // a summary, blank or trailer row
@@ -530,11 +537,13 @@ void TfrmMain::BackToPageClick() {
 
 // Keyboard commands of the list.
 
-void TfrmMain::CopyRowClick() {
-    const int selected = SelectedRow();
-    if (selected < 0) return;
-    QGuiApplication::clipboard()->setText(Utf8(RowText(Rows()[static_cast<std::size_t>(selected)])));
+void TfrmMain::CopyRowsClick() {
+    const std::vector<int> selected = SelectedRows();
+    if (selected.empty()) return;
+    QGuiApplication::clipboard()->setText(Utf8(RowsText(Rows(), selected)));
 }
+
+void TfrmMain::SelectAllClick() { ListView1->selectAll(); }
 
 void TfrmMain::CopyPageClick() {
     if (Rows().empty()) return;
@@ -558,7 +567,7 @@ void TfrmMain::FindNextClick() {
     }
     const QByteArray text = findText_.toUtf8();
     const int row = FindRow(Rows(), std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                            SelectedRow());
+                            ListView1->currentIndex().row());
     if (row < 0) {
         ShowMessageBox(QStringLiteral("Cannot find \"%1\".").arg(findText_), this);
         return;
@@ -611,9 +620,18 @@ QString TfrmMain::StatusPanelText(int panel) const { return StatusPanels.at(stat
 
 const std::vector<ListingRow>& TfrmMain::Rows() const { return ListView1Rows->Rows(); }
 
-int TfrmMain::SelectedRow() const {
-    const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : selected.first().row();
+int TfrmMain::CurrentRow() const {
+    const QModelIndex current = ListView1->currentIndex();
+    return current.isValid() && ListView1->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+std::vector<int> TfrmMain::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : ListView1->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 }  // namespace brellix::ui

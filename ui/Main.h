@@ -80,7 +80,8 @@ public:
     // way back from a directory it listed to its page.
     void EntryWindowClick();
     void BackToPageClick();
-    void CopyRowClick();
+    void CopyRowsClick();
+    void SelectAllClick();
     void CopyPageClick();
     void FindClick();
     void FindNextClick();
@@ -97,8 +98,12 @@ public:
 
     QString StatusPanelText(int panel) const;
     const std::vector<ListingRow>& Rows() const;
-    // The selected row's index, or -1.
-    int SelectedRow() const;
+    // The row the commands of one row work on (the editor, the edit button,
+    // the entry window): the current row when it is selected, so that a row
+    // the user took out of the selection is never edited; -1 otherwise.
+    int CurrentRow() const;
+    // The selected rows, top to bottom.
+    std::vector<int> SelectedRows() const;
 
     // The document and the state kept beside it.
     TiffDocument Document;
@@ -151,7 +156,8 @@ public:
     QAction* Print1 = nullptr;
     QAction* Editasciidata1 = nullptr;
     // The commands that only keys reach.
-    QAction* CopyRowAction = nullptr;
+    QAction* CopyRowsAction = nullptr;
+    QAction* SelectAllAction = nullptr;
     QAction* CopyPageAction = nullptr;
     QAction* FindAction = nullptr;
     QAction* FindNextAction = nullptr;

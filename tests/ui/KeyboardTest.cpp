@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -69,12 +70,25 @@ protected:
         });
     }
 
-    // The row as the window shows it, cell by cell, tab-separated.
-    static QString ShownRow(const ui::TfrmMain& w, int row) {
+    // The row as the copy gives it: the cells the window shows, tab-separated,
+    // the label without its padding.
+    static QString CopiedRow(const ui::TfrmMain& w, int row) {
         QStringList cells;
         for (int c = 0; c < w.ListView1->model()->columnCount(); ++c)
             cells << w.ListView1->model()->index(row, c).data().toString();
+        cells[3].remove(QRegularExpression(" +$"));
         return cells.join('\t') + '\n';
+    }
+    static QString CopiedRows(const ui::TfrmMain& w, const std::vector<int>& rows) {
+        QString text;
+        for (const int row : rows) text += CopiedRow(w, row);
+        return text;
+    }
+
+    // A click on a row, with Shift or Ctrl as the user holds them.
+    static void ClickRow(ui::TfrmMain& w, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QRect rect = w.ListView1->visualRect(w.ListView1->model()->index(row, 1));
+        QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
 
     int printDialogs = 0;
@@ -91,7 +105,7 @@ TEST_F(Keyboard, TheListHasTheKeyboardFromTheStart) {
     // The list's current row is its first: each Down moves one row on.
     Press(Qt::Key_Down);
     Press(Qt::Key_Down);
-    EXPECT_EQ(w.SelectedRow(), 2);
+    EXPECT_EQ(w.CurrentRow(), 2);
 }
 
 TEST_F(Keyboard, EachShortcutRunsItsCommand) {
@@ -126,7 +140,7 @@ TEST_F(Keyboard, F2EditsTheCurrentRowsAsciiValue) {
     EXPECT_TRUE(messages.isEmpty());
     for (int row = 0; row < 11; ++row) Press(Qt::Key_Down);
     ASSERT_EQ(Cells(11)[3], "DocumentName       ");
-    ASSERT_EQ(w.SelectedRow(), 11);
+    ASSERT_EQ(w.CurrentRow(), 11);
     Press(Qt::Key_F2);
     EXPECT_EQ(edited, QStringList{"SAMPLE.TIF"});
     Press(Qt::Key_Up);
@@ -161,20 +175,80 @@ TEST_F(Keyboard, MenusOpenWithAltAndTheirUnderlinedLetters) {
     }
 }
 
-TEST_F(Keyboard, CopyTakesTheRowOrThePageAsShown) {
+TEST_F(Keyboard, CopyTakesTheChosenRowsOrThePage) {
     ui::TfrmMain& w = Show({"/sample.tif"});
-    QGuiApplication::clipboard()->setText("before");
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    clipboard.setText("before");
     Press(Qt::Key_C, Qt::ControlModifier);  // no row: the clipboard keeps its text
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_EQ(clipboard.text(), "before");
     for (int row = 0; row < 11; ++row) Press(Qt::Key_Down);
     Press(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), ShownRow(w, 11));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "7\t18514\t269\tDocumentName       \tsample.tif\tAscii\t11\t18674\n");
-    Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QString page;
-    for (int row = 0; row < static_cast<int>(w.Rows().size()); ++row) page += ShownRow(w, row);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), page);
-    EXPECT_EQ(page.count('\n'), 26);
+    EXPECT_EQ(clipboard.text(), "7\t18514\t269\tDocumentName\tsample.tif\tAscii\t11\t18674\n");
+
+    std::vector<int> page(w.Rows().size());
+    for (std::size_t row = 0; row < page.size(); ++row) page[row] = static_cast<int>(row);
+    const struct {
+        const char* choice;
+        std::function<void()> choose;
+        std::vector<int> copied;  // in the list's order, whatever the order of the clicks
+    } choices[] = {
+        {"a click, then Shift and a click above",
+         [&] { ClickRow(w, 13); ClickRow(w, 8, Qt::ShiftModifier); }, {8, 9, 10, 11, 12, 13}},
+        {"then Ctrl and a click on another row", [&] { ClickRow(w, 20, Qt::ControlModifier); }, {8, 9, 10, 11, 12, 13, 20}},
+        {"then Ctrl and a click on a chosen row", [&] { ClickRow(w, 10, Qt::ControlModifier); }, {8, 9, 11, 12, 13, 20}},
+        {"then Ctrl and a click on a row above", [&] { ClickRow(w, 0, Qt::ControlModifier); }, {0, 8, 9, 11, 12, 13, 20}},
+        {"Ctrl+A", [] { Press(Qt::Key_A, Qt::ControlModifier); }, page},
+    };
+    for (const auto& c : choices) {
+        c.choose();
+        EXPECT_EQ(w.SelectedRows(), c.copied) << c.choice;
+        Press(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard.text(), CopiedRows(w, c.copied)) << c.choice;
+    }
+    EXPECT_EQ(clipboard.text().count('\n'), 26);
+
+    ClickRow(w, 11);
+    Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);  // the page, whatever is chosen
+    EXPECT_EQ(clipboard.text(), CopiedRows(w, page));
+}
+
+TEST_F(Keyboard, ACopiedValueKeepsItsSpaces) {
+    Bytes b = Header(false, 8);
+    PutIfd(b, 8, {{270, 2, 6, 26}}, 0);
+    PutText(b, 26, std::string("ab   ") + '\0');
+    files.Add("/spaces.tif", b);
+    ui::TfrmMain& w = Show({"/spaces.tif"});
+    ClickRow(w, 5);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1\t10\t270\tImageDescript.\tab   \tAscii\t6\t26\n");
+}
+
+TEST_F(Keyboard, FindAgainLooksOnFromTheCurrentRow) {
+    ui::TfrmMain& w = Show({"/sample.tif"});
+    TypeIntoNextPrompt("image");
+    Press(Qt::Key_F, Qt::ControlModifier);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.CurrentRow(), 6);  // ImageWidth
+    const struct {
+        const char* before;  // what the user does before F3
+        std::function<void()> act;
+        std::vector<int> found;  // the row selected after F3
+    } steps[] = {
+        {"nothing", [] {}, {7}},
+        {"a click further down", [&] { ClickRow(w, 9); }, {12}},
+        {"nothing: round to the top", [] {}, {6}},
+        {"Ctrl and a click on another row", [&] { ClickRow(w, 8, Qt::ControlModifier); }, {12}},
+        {"the current row taken out of the selection",
+         [&] { ClickRow(w, 3); ClickRow(w, 10, Qt::ShiftModifier); ClickRow(w, 10, Qt::ControlModifier); }, {12}},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        Press(Qt::Key_F3);
+        EXPECT_EQ(w.SelectedRows(), s.found) << s.before;
+        EXPECT_EQ(w.CurrentRow(), s.found.front()) << s.before;
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(Keyboard, FindAndFindAgainOnAPageOf65535Entries) {
@@ -210,7 +284,7 @@ TEST_F(Keyboard, FindAndFindAgainOnAPageOf65535Entries) {
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         if (s.row >= 0) selected = s.row;
-        EXPECT_EQ(w.SelectedRow(), selected) << (s.typed ? s.typed : "F3");
+        EXPECT_EQ(w.CurrentRow(), selected) << (s.typed ? s.typed : "F3");
         EXPECT_EQ(messages, s.row >= 0 ? QStringList{} : QStringList{"Cannot find \"no such text\"."});
     }
     // The found row is shown.
@@ -226,7 +300,7 @@ TEST_F(Keyboard, TheChosenRowAndTheScrollPositionSurviveAChangeOfMode) {
     w.ListView1->scrollTo(w.ListView1Rows->index(row - 5, 0), QAbstractItemView::PositionAtTop);
     const QRect rect = w.ListView1->visualRect(w.ListView1Rows->index(row, 1));
     QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
-    ASSERT_EQ(w.SelectedRow(), row);
+    ASSERT_EQ(w.CurrentRow(), row);
     ASSERT_TRUE(w.tbEDitascii->isEnabled());
     const int scrolled = w.ListView1->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
@@ -247,7 +321,7 @@ TEST_F(Keyboard, TheChosenRowAndTheScrollPositionSurviveAChangeOfMode) {
         ASSERT_EQ(w.HexMode(), s.hex) << s.way;
         EXPECT_EQ(QString::fromStdString(Cell(row, kTagPos)),
                   s.hex ? QString::number(position.toULongLong(), 16).toUpper() : position) << s.way;
-        EXPECT_EQ(w.SelectedRow(), row) << s.way;
+        EXPECT_EQ(w.CurrentRow(), row) << s.way;
         EXPECT_EQ(w.ListView1->currentIndex().row(), row) << s.way;
         EXPECT_EQ(w.ListView1->selectionModel()->selectedRows().size(), 1) << s.way;
         EXPECT_EQ(w.ListView1->verticalScrollBar()->value(), scrolled) << s.way;
@@ -261,13 +335,13 @@ TEST_F(Keyboard, AChangeOfModeThatListsOtherRowsChoosesNone) {
     files.Add("/changing.tif", before);
     ui::TfrmMain& w = Show({"/changing.tif"});
     for (int row = 0; row < 6; ++row) Press(Qt::Key_Down);
-    ASSERT_EQ(w.SelectedRow(), 6);
+    ASSERT_EQ(w.CurrentRow(), 6);
     // Another program writes an IFD of two entries in the same place.
     Bytes after = Header(false, 8);
     PutIfd(after, 8, {{256, 3, 1, 64}, {257, 3, 1, 64}}, 0);
     files.Add("/changing.tif", after);
     QTest::mouseClick(w.tb16, Qt::LeftButton);
     ASSERT_EQ(w.Rows().size(), 9u);
-    EXPECT_EQ(w.SelectedRow(), -1);
+    EXPECT_EQ(w.CurrentRow(), -1);
     EXPECT_TRUE(w.ListView1->selectionModel()->selectedRows().isEmpty());
 }

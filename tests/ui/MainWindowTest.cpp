@@ -124,7 +124,7 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
         EXPECT_EQ(w.ListView1->model()->headerData(c, Qt::Horizontal).toString(), columns[c]);
         EXPECT_EQ(w.ListView1->header()->sectionSize(c), widths[c]);
     }
-    EXPECT_EQ(w.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(w.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(w.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(w.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(w.ListView1->minimumSize(), QSize(700, 300));
