@@ -69,6 +69,20 @@ QString Latin1(const std::string& text) { return QString::fromLatin1(text.data()
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// A menu shows an action's first key beside it; one with more keys shows them all.
+void ShowEveryKey(QAction* action) {
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+    if (keys.size() > 1) action->setText(action->text() + QLatin1Char('\t') + keys.join(QStringLiteral(", ")));
+}
+
+// A button's hint with the key of its command after it, in parentheses.
+QString HintWithKey(const char* hint, const QAction* command) {
+    QString text = QString::fromLatin1(hint);
+    if (!text.endsWith(QLatin1Char(' '))) text += QLatin1Char(' ');
+    return text + QLatin1Char('(') + command->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
 // True when both listings are of the same IFD read the same way, whatever their mode.
 bool SameEntries(const TiffDocument::RowsOrigin& a, const TiffDocument::RowsOrigin& b) {
     return a.page == b.page && a.pageIfd == b.pageIfd && a.ifdOffset == b.ifdOffset && a.path == b.path;
@@ -118,7 +132,7 @@ void TfrmMain::SetDialogs(TformAbout* about, TfrmEdit* editor) {
 // A command's action, shared by its menu item and its toolbar button where
 // both are enabled alike. The caption's "&" marks the letter that chooses it.
 QAction* TfrmMain::Command(const char* name, const char* caption, int picture, void (TfrmMain::*handler)()) {
-    auto* action = new QAction(QString::fromLatin1(caption), this);
+    auto* action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(QString::fromLatin1(name));
     if (picture >= 0) action->setIcon(ImageList1.Icon(picture));
     if (handler) connect(action, &QAction::triggered, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
@@ -131,8 +145,8 @@ QAction* TfrmMain::MenuItem(QMenu* menu, const char* name, const char* caption, 
     return action;
 }
 
-ImageToolButton* TfrmMain::Button(const char* name, const char* hint, int picture, QAction* action) {
-    auto* b = new ImageToolButton(QString::fromLatin1(name), QString::fromLatin1(hint), picture, ImageList1, ToolBar1);
+ImageToolButton* TfrmMain::Button(const char* name, const QString& hint, int picture, QAction* action) {
+    auto* b = new ImageToolButton(QString::fromLatin1(name), hint, picture, ImageList1, ToolBar1);
     if (action) b->SetAction(action);
     ToolBar1->addWidget(b);
     return b;
@@ -158,6 +172,7 @@ void TfrmMain::CreateMenus() {
     PreviousPage1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     BackToPage1 = MenuItem(Options1, "BackToPage1", "Back to the p&age", -1, &TfrmMain::BackToPageClick);
     BackToPage1->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Up)});
+    ShowEveryKey(BackToPage1);
     viewimage1 = MenuItem(Options1, "viewimage1", "&View image", kViewerPicture, &TfrmMain::viewimage1Click);
     Exportcurrentimagetofile1 = MenuItem(Options1, "Exportcurrentimagetofile1", "&Export page to file", kExportPicture, nullptr);
     Combinetomultipage1 = MenuItem(Options1, "Combinetomultipage1", "&Combine to multipage", kCombinePicture, nullptr);
@@ -187,6 +202,11 @@ void TfrmMain::CreateMenus() {
     Emailsupport1 = MenuItem(About1, "Emailsupport1", "&Email support", kMailPicture, &TfrmMain::Emailsupport1Click);
     InternetPage1 = MenuItem(About1, "InternetPage1", "&Internet webpage", kInternetPicture, &TfrmMain::tnInternetClick);
 
+    CreatePopupMenu();
+}
+
+// The list's pop-up menu: its five items, then the list's own commands with their keys.
+void TfrmMain::CreatePopupMenu() {
     // The pop-up items have no pictures.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -199,18 +219,20 @@ void TfrmMain::CreateMenus() {
     Editasciidata1 = MenuItem(PopupMenu1, "Editasciidata1", "&Edit ascii data", -1, &TfrmMain::Editasciidata1Click);
     Editasciidata1->setShortcut(QKeySequence(Qt::Key_F2));
 
-    CopyRowsAction = Command("CopyRowsAction", "Copy", -1, &TfrmMain::CopyRowsClick);
+    PopupMenu1->addSeparator();
+    CopyRowsAction = MenuItem(PopupMenu1, "CopyRowsAction", "&Copy", -1, &TfrmMain::CopyRowsClick);
     CopyRowsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    SelectAllAction = Command("SelectAllAction", "Select all", -1, &TfrmMain::SelectAllClick);
-    SelectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    CopyPageAction = Command("CopyPageAction", "Copy page", -1, &TfrmMain::CopyPageClick);
+    CopyPageAction = MenuItem(PopupMenu1, "CopyPageAction", "Copy pa&ge", -1, &TfrmMain::CopyPageClick);
     CopyPageAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    FindAction = Command("FindAction", "Find", -1, &TfrmMain::FindClick);
+    SelectAllAction = MenuItem(PopupMenu1, "SelectAllAction", "Select a&ll", -1, &TfrmMain::SelectAllClick);
+    SelectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    FindAction = MenuItem(PopupMenu1, "FindAction", "&Find…", -1, &TfrmMain::FindClick);
     FindAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindNextAction = Command("FindNextAction", "Find next", -1, &TfrmMain::FindNextClick);
+    FindNextAction = MenuItem(PopupMenu1, "FindNextAction", "Find ne&xt", -1, &TfrmMain::FindNextClick);
     FindNextAction->setShortcut(QKeySequence(Qt::Key_F3));
-    // Keys reach an action that lives in the window, shown in no menu or only in the hidden pop-up.
-    addActions({Editasciidata1, CopyRowsAction, SelectAllAction, CopyPageAction, FindAction, FindNextAction});
+    PopupMenu1->addAction(BackToPage1);
+    // Keys reach an action that lives in the window; the pop-up is hidden but while it is open.
+    addActions({Editasciidata1, CopyRowsAction, CopyPageAction, SelectAllAction, FindAction, FindNextAction});
 }
 
 void TfrmMain::CreateToolBar() {
@@ -229,11 +251,12 @@ void TfrmMain::CreateToolBar() {
         return Command((std::string(name) + "Action").c_str(), hint, -1, handler);
     };
 
-    ToolButton1 = Button("ToolButton1", "Open an exiting file", kOpenButtonPicture, Open1);
+    // The hints of buttons whose commands have keys end in the key.
+    ToolButton1 = Button("ToolButton1", HintWithKey("Open an exiting file", Open1), kOpenButtonPicture, Open1);
     separator(26);
-    tbPrevious = Button("tbPrevious", "Previous page in multipage tiff file", kPreviousGreyPicture,
+    tbPrevious = Button("tbPrevious", HintWithKey("Previous page in multipage tiff file", PreviousPage1), kPreviousGreyPicture,
                         own("tbPrevious", "Previous page", &TfrmMain::PreviousPage1Click));
-    tbNext = Button("tbNext", "Next page in multipage tiff file", kNextGreyPicture,
+    tbNext = Button("tbNext", HintWithKey("Next page in multipage tiff file", NextPage1), kNextGreyPicture,
                     own("tbNext", "Next page", &TfrmMain::NextPage1Click));
     tbPrevious->SetState(false, kPreviousGreyPicture);
     tbNext->SetState(false, kNextGreyPicture);
@@ -255,9 +278,9 @@ void TfrmMain::CreateToolBar() {
     tb16 = Button("tb16", "Hexadecimal values", kHexPicture, hexadecimal);
     tb10->SetDown(true);
     separator(26);
-    tbEDitascii = Button("tbEDitascii", "Edit ASCII tag data ", kEditGreyPicture,
+    tbEDitascii = Button("tbEDitascii", HintWithKey("Edit ASCII tag data ", Editasciidata1), kEditGreyPicture,
                          own("tbEDitascii", "Edit ascii data", &TfrmMain::Editasciidata1Click));
-    tbtnPrint = Button("tbtnPrint", "Print a report", kPrintPicture, Print1);
+    tbtnPrint = Button("tbtnPrint", HintWithKey("Print a report", Print1), kPrintPicture, Print1);
     ToolButton5 = Button("ToolButton5", "Show additional info about this file", kInfoPicture, nullptr);
     ToolButton5->setEnabled(false);
     ToolButton5->setVisible(false);

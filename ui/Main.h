@@ -155,10 +155,10 @@ public:
     QAction* Info1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* Editasciidata1 = nullptr;
-    // The commands that only keys reach.
+    // The list's commands after the pop-up's first five items.
     QAction* CopyRowsAction = nullptr;
-    QAction* SelectAllAction = nullptr;
     QAction* CopyPageAction = nullptr;
+    QAction* SelectAllAction = nullptr;
     QAction* FindAction = nullptr;
     QAction* FindNextAction = nullptr;
     QAction* BackToPage1 = nullptr;
@@ -179,6 +179,7 @@ private:
     void CreateList();
     void CreateStatusBar();
     void CreateMenus();
+    void CreatePopupMenu();
     void FormCreate(const std::vector<std::string>& arguments);
     void ShowDisplayMode(bool hex);
     void ListAgainInMode();
@@ -186,7 +187,7 @@ private:
     void DisableEditButton();
     QAction* Command(const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
     QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
-    ImageToolButton* Button(const char* name, const char* hint, int picture, QAction* action);
+    ImageToolButton* Button(const char* name, const QString& hint, int picture, QAction* action);
 
     const FileAccess& files_;
     TformAbout* about_ = nullptr;

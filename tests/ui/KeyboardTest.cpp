@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -14,7 +16,9 @@
 #include <QTreeView>
 #include <functional>
 
+#include "tests/support/TreeTiff.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/EntryWindow.h"
 #include "ui/ListingCopy.h"
 #include "ui/editdlg.h"
 #include "ui/platform/PrintDialog.h"
@@ -165,13 +169,16 @@ TEST_F(Keyboard, MenusOpenWithAltAndTheirUnderlinedLetters) {
     // Every item of a menu has a letter of its own.
     for (QMenu* menu : {w.File1, w.Options1, w.Program1, w.About1, w.PopupMenu1}) {
         QStringList letters;
+        qsizetype items = 0;
         for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            ++items;
             const qsizetype amp = a->text().indexOf('&');
             ASSERT_GE(amp, 0) << a->objectName().toStdString();
             letters << a->text().mid(amp + 1, 1).toLower();
         }
         letters.removeDuplicates();
-        EXPECT_EQ(letters.size(), menu->actions().size()) << menu->objectName().toStdString();
+        EXPECT_EQ(letters.size(), items) << menu->objectName().toStdString();
     }
 }
 
@@ -344,4 +351,97 @@ TEST_F(Keyboard, AChangeOfModeThatListsOtherRowsChoosesNone) {
     ASSERT_EQ(w.Rows().size(), 9u);
     EXPECT_EQ(w.CurrentRow(), -1);
     EXPECT_TRUE(w.ListView1->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(Keyboard, TheListsPopUpShowsItsCommandsWithTheirKeys) {
+    ui::TfrmMain& w = Show({"/sample.tif"});
+    // What a menu shows of an item: its caption, and its keys beside it.
+    auto caption = [](const QAction* a) { return a->text().section('\t', 0, 0).remove('&'); };
+    auto keys = [](const QAction* a) {
+        return a->text().contains('\t') ? a->text().section('\t', 1) : a->shortcut().toString(QKeySequence::NativeText);
+    };
+    const struct {
+        QAction* item;  // null: a separator
+        const char* caption;
+        const char* keys;
+    } items[] = {
+        {w.Next1, "Next", ""},
+        {w.Previous1, "Previous", ""},
+        {w.Info1, "Additional Info", ""},
+        {w.Print1, "Print", "Ctrl+P"},
+        {w.Editasciidata1, "Edit ascii data", "F2"},
+        {nullptr, "", ""},
+        {w.CopyRowsAction, "Copy", "Ctrl+C"},
+        {w.CopyPageAction, "Copy page", "Ctrl+Shift+C"},
+        {w.SelectAllAction, "Select all", "Ctrl+A"},
+        {w.FindAction, "Find\u2026", "Ctrl+F"},
+        {w.FindNextAction, "Find next", "F3"},
+        {w.BackToPage1, "Back to the page", "Backspace, Alt+Up"},
+    };
+    const QList<QAction*> shown = w.PopupMenu1->actions();
+    ASSERT_EQ(shown.size(), static_cast<qsizetype>(std::size(items)));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const auto& item = items[i];
+        if (!item.item) {
+            EXPECT_TRUE(shown[i]->isSeparator()) << i;
+            continue;
+        }
+        EXPECT_EQ(shown[i], item.item) << item.caption;
+        EXPECT_EQ(caption(shown[i]), QString::fromUtf8(item.caption));
+        EXPECT_EQ(keys(shown[i]), item.keys) << item.caption;
+    }
+    // The same item in the Options menu shows the same keys.
+    EXPECT_TRUE(w.Options1->actions().contains(w.BackToPage1));
+
+    // A right click opens it (the event the system makes of the click); an item's letter chooses it.
+    const QRect row = w.ListView1->visualRect(w.ListView1->model()->index(8, 1));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, row.center(), w.ListView1->viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(w.ListView1->viewport(), &click);
+    ASSERT_EQ(QApplication::activePopupWidget(), w.PopupMenu1);
+    Press(Qt::Key_L);  // "Select all"
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(w.SelectedRows().size(), w.Rows().size());
+}
+
+TEST_F(Keyboard, EachKeyOfTheListRunsItsCommand) {
+    files.Add("/tree.tif", Tree().bytes);
+    ui::TfrmMain& w = Show({"/tree.tif"});
+    ui::TformEntry::SetShowHook([](ui::TformEntry& window) {
+        if (!window.DirectoryButtons.empty()) window.DirectoryButtons.front()->click();
+    });
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    auto down = [](int times) {
+        for (int i = 0; i < times; ++i) Press(Qt::Key_Down);
+    };
+    const struct {
+        const char* key;
+        std::function<void()> press;
+        std::function<bool()> done;
+    } steps[] = {
+        {"Ctrl+A", [] { Press(Qt::Key_A, Qt::ControlModifier); }, [&] { return w.SelectedRows().size() == w.Rows().size(); }},
+        {"Ctrl+C", [] { Press(Qt::Key_C, Qt::ControlModifier); },
+         [&] { return clipboard.text().count('\n') == static_cast<qsizetype>(w.Rows().size()); }},
+        {"Ctrl+F", [] { TypeIntoNextPrompt("ifd"); Press(Qt::Key_F, Qt::ControlModifier); },
+         [&] { return w.SelectedRows() == std::vector<int>{6}; }},  // SubIFDs
+        {"F3", [] { Press(Qt::Key_F3); }, [&] { return w.SelectedRows() == std::vector<int>{7}; }},  // ExifIFD
+        {"Ctrl+C on one row", [] { Press(Qt::Key_C, Qt::ControlModifier); },
+         [&] { return clipboard.text().startsWith("3\t34\t34665\tExifIFD   Photoshop\t106\t"); }},
+        {"Enter", [] { Press(Qt::Key_Return); }, [&] { return w.StatusPanelText(1) == "Page 1 of 1, Exif IFD"; }},
+        {"F2", [&] { down(6); Press(Qt::Key_F2); }, [&] { return edited == QStringList{"2026:01:02 03:04:05"}; }},
+        {"Backspace", [] { Press(Qt::Key_Backspace); }, [&] { return w.StatusPanelText(1) == "Page 1 of 1"; }},
+        {"Enter again", [&] { down(8); Press(Qt::Key_Return); },
+         [&] { return w.StatusPanelText(1) == "Page 1 of 1, Exif IFD"; }},
+        {"Alt+Up", [] { Press(Qt::Key_Up, Qt::AltModifier); }, [&] { return w.StatusPanelText(1) == "Page 1 of 1"; }},
+        {"Ctrl+Shift+C", [] { Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); },
+         [&] { return clipboard.text().count('\n') == static_cast<qsizetype>(w.Rows().size()) && w.SelectedRows().empty(); }},
+    };
+    for (const auto& s : steps) {
+        s.press();
+        // A prompt or the entry window gave the window back its activation only when asked.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(s.done()) << s.key;
+    }
+    ui::TformEntry::SetShowHook({});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(", ").toStdString();
 }

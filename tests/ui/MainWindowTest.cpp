@@ -83,7 +83,10 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
         const char* hint;
         int picture;
     } buttons[] = {
-        {w.ToolButton1, "ToolButton1", "Open an exiting file", 0},
+        // The hint, with the key of its command where it has one.
+        {w.ToolButton1, "ToolButton1", "Open an exiting file (Ctrl+O)", 0},
+        {w.tbPrevious, "tbPrevious", "Previous page in multipage tiff file (Alt+Left)", 13},
+        {w.tbNext, "tbNext", "Next page in multipage tiff file (Alt+Right)", 14},
         {w.tbCalc, "tbCalc", "Start windows calculator", 18},
         {w.tbLauchImageViewer, "tbLauchImageViewer", "Launch file into external viewer", 10},
         {w.tbEMail, "tbEMail", "Send an email to author", 4},
@@ -91,8 +94,8 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
         {w.tbAbout, "tbAbout", "About this application ", 25},
         {w.tb10, "tb10", "Decimalvalues", 20},
         {w.tb16, "tb16", "Hexadecimal values", 19},
-        {w.tbEDitascii, "tbEDitascii", "Edit ASCII tag data ", 17},
-        {w.tbtnPrint, "tbtnPrint", "Print a report", 5},
+        {w.tbEDitascii, "tbEDitascii", "Edit ASCII tag data (F2)", 17},
+        {w.tbtnPrint, "tbtnPrint", "Print a report (Ctrl+P)", 5},
         {w.ToolButton5, "ToolButton5", "Show additional info about this file", 22},
     };
     for (const auto& b : buttons) {
@@ -449,7 +452,7 @@ TEST_F(MainWindow, MenuItemsAndButtonsShareAnActionWhereTheyAreEnabledAlike) {
     EXPECT_EQ(w.ToolButton1->ImageIndex(), 0);
     EXPECT_EQ(w.ToolButton1->icon().pixmap(16).toImage(), w.ImageList1.Picture(0).toImage());
     EXPECT_EQ(w.Open1->icon().pixmap(16).toImage(), w.ImageList1.Picture(24).toImage());
-    EXPECT_EQ(w.tbtnPrint->toolTip(), "Print a report");
+    EXPECT_EQ(w.tbtnPrint->toolTip(), "Print a report (Ctrl+P)");
     EXPECT_FALSE(w.Print1->isIconVisibleInMenu());
     // Disabling the button leaves the menu item alone.
     EXPECT_FALSE(w.tbNext->isEnabled());
