@@ -2,40 +2,17 @@
 // the original blue where it can be read, a lighter one on a dark background.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
-#include <QPalette>
 
+#include "tests/ui/DesktopPalette.h"
 #include "ui/CaptionBar.h"
 #include "ui/ReadableColour.h"
 #include "ui/frmabout.h"
 
 using namespace brellix;
+using namespace brellix::testing;
 
 namespace {
-
-// A desktop palette whose buttons and windows have the given colour.
-QPalette Desktop(const QColor& background, const QColor& text) {
-    QPalette p;
-    for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) p.setColor(role, background);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) p.setColor(role, text);
-    return p;
-}
-
-// The application's palette for the test, the one before afterwards.
-class AppPalette {
-public:
-    AppPalette() : saved_(QApplication::palette()) {}
-    ~AppPalette() { Set(saved_); }
-    // The new palette reaches the windows made before through the event loop.
-    void Set(const QPalette& p) {
-        QApplication::setPalette(p);
-        QApplication::processEvents();
-    }
-
-private:
-    QPalette saved_;
-};
 
 // What the dialog draws behind its labels, beside the first one.
 QColor DrawnBackground(ui::TformAbout& about) {

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "tests/ui/DesktopPalette.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/editdlg.h"
 #include "ui/frmabout.h"
@@ -467,4 +468,26 @@ TEST_F(MainWindow, AnErrorNamingAFileByBytesThatAreNotUtf8ShowsTheNameAsThePanel
     StartWithBytes({"/scans/b\xE4" "d.tif"});
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QString::fromUtf8("Cannot open file \"/scans/b\xC3\xA4" "d.tif\". Permission denied"));
+}
+
+TEST_F(MainWindow, TheListIsBlackOnWhiteOnLightAndDarkDesktops) {
+    AppPalette palette;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        palette.Set(dark ? Desktop(QColor(0x35, 0x35, 0x35), Qt::white) : Desktop(QColor(0xEF, 0xEF, 0xEF), Qt::black));
+        ui::TfrmMain& w = Start({"/sample.tif"});
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // The value cell of the DocumentName row, as drawn.
+        const QImage cell = w.ListView1->viewport()->grab(w.ListView1->visualRect(w.ListView1->model()->index(11, 4))).toImage();
+        int white = 0, black = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const QColor c = cell.pixelColor(x, y);
+                if (c == QColor(Qt::white)) ++white;
+                if (std::max({c.red(), c.green(), c.blue()}) < 64) ++black;
+            }
+        EXPECT_GT(white, cell.width() * cell.height() / 2);
+        EXPECT_GT(black, 10);  // "sample.tif" in dark strokes
+    }
 }
