@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,19 @@ using namespace brellix;
 namespace {
 
 const QByteArray kNotUtf8 = "b\xFF" "d.tif";
+
+// The parts of a widget painted since the recorder was made.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 class FileChooserTest : public ::testing::Test {
 protected:
@@ -99,6 +113,14 @@ protected:
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, text);
+    }
+
+    // Where the list's rows are on screen.
+    static QRegion RowsOnScreen(const ui::FileChooser& d) {
+        QRegion rows;
+        for (int i = 0; i < d.Entries->topLevelItemCount(); ++i)
+            rows += d.Entries->visualItemRect(d.Entries->topLevelItem(i));
+        return rows.intersected(d.Entries->viewport()->rect());
     }
 
     static QStringList Listed(const ui::FileChooser& d) {
@@ -198,8 +220,8 @@ TEST_F(FileChooserTest, EveryWayToAnotherFolderListsExactlyThatFolder) {
         QString name;  // in the name field after
     } steps[] = {
         // The name the dialog started with named a file of the folder left.
-        {"a click on the folder, then Enter", [](ui::FileChooser& d) { Click(d, "sub"); Press(Qt::Key_Return); },
-         "/sub", sub, ""},
+        {"a click on the folder", [](ui::FileChooser& d) { Click(d, "sub"); }, "", top, "scan.tif"},
+        {"then Enter", [](ui::FileChooser&) { Press(Qt::Key_Return); }, "/sub", sub, ""},
         {"Backspace in the list", [](ui::FileChooser&) { Press(Qt::Key_Backspace); }, "", top, ""},
         {"a double click on the folder", [](ui::FileChooser& d) { DoubleClick(d, "sub"); }, "/sub", sub, ""},
         {"Alt+Up", [](ui::FileChooser&) { Press(Qt::Key_Up, Qt::AltModifier); }, "", top, ""},
@@ -221,7 +243,14 @@ TEST_F(FileChooserTest, EveryWayToAnotherFolderListsExactlyThatFolder) {
          "/sub", sub, ""},
     };
     for (const auto& s : steps) {
+        // Every row of the folder left is painted over, by a row of the new one or by the empty list.
+        const QByteArray before = d->Folder();
+        const QRegion left = RowsOnScreen(*d);
+        QApplication::processEvents();  // the dialog shows what the last step did
+        PaintRecorder recorder(d->Entries->viewport());
         s.go(*d);
+        if (d->Folder() != before)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.painted.intersected(left) == left; })) << s.way;
         EXPECT_TRUE(d->isVisible()) << s.way;
         EXPECT_EQ(d->Folder(), folder + s.folder) << s.way;
         EXPECT_EQ(d->FolderEdit->text(), QFile::decodeName(folder + s.folder)) << s.way;

@@ -292,6 +292,11 @@ void FileChooser::ListEntries() {
         item->setData(kNameColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(at));
         if (!currentName.isNull() && entry.name == currentName) Entries->setCurrentItem(item);
     }
+    // Laid out now: left to the view, the layout runs in the first paint, and
+    // the repaint of the whole list it asks for is lost when that paint was
+    // only for one row (the row current before). The rows of the folder left
+    // then stayed on screen below the new ones.
+    Entries->doItemsLayout();
     if (Entries->currentItem()) Entries->scrollToItem(Entries->currentItem());
 }
 
