@@ -136,9 +136,24 @@ std::optional<DirectoryStep> TformEntry::ShowEntry(const EntryDetails& d, const 
     QString bytes = HexDumpText(d.entryBytes, d.position, hex);
     if (!d.valuesInside && !d.values.bytes.empty()) bytes += QStringLiteral("\n\n") + HexDumpText(d.values.bytes, d.values.valuePosition, hex);
     Bytes->setPlainText(bytes);
-    for (QPushButton* b : DirectoryButtons) b->deleteLater();
+    ShowDirectoryButtons(d.directories, hex);
+    if (Hook()) {
+        show();
+        Hook()(*this);
+        hide();
+    } else {
+        exec();
+    }
+    return chosen_;
+}
+
+void TformEntry::ShowDirectoryButtons(const std::vector<DirectoryStep>& directories, bool hex) {
+    // The buttons of the entry shown before go now: this runs outside their
+    // clicks, and a deferred deletion would wait for the event loop the entry
+    // was opened from, leaving them in the window through the next exec().
+    qDeleteAll(DirectoryButtons);
     DirectoryButtons.clear();
-    for (const DirectoryStep& step : d.directories) {
+    for (const DirectoryStep& step : directories) {
         const std::string name = DirectoryName(step);
         auto* button = new QPushButton(QStringLiteral("List the %1 at %2").arg(QString::fromStdString(name)).arg(Position(step.offset, hex)), this);
         connect(button, &QPushButton::clicked, this, [this, step] {
@@ -148,14 +163,6 @@ std::optional<DirectoryStep> TformEntry::ShowEntry(const EntryDetails& d, const 
         directories_->addWidget(button);
         DirectoryButtons.push_back(button);
     }
-    if (Hook()) {
-        show();
-        Hook()(*this);
-        hide();
-    } else {
-        exec();
-    }
-    return chosen_;
 }
 
 }  // namespace brellix::ui

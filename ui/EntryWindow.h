@@ -37,6 +37,9 @@ public:
     QPushButton* CloseButton = nullptr;
 
 private:
+    // One button for each directory the entry points to, in place of those shown before.
+    void ShowDirectoryButtons(const std::vector<DirectoryStep>& directories, bool hex);
+
     QVBoxLayout* directories_ = nullptr;
     std::optional<DirectoryStep> chosen_;
 };

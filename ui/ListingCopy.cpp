@@ -10,7 +10,10 @@ namespace {
 void AppendRow(std::string& out, const ListingRow& row) {
     for (int column = 0; column < kColumnCount; ++column) {
         if (column > 0) out += '\t';
+        const std::size_t start = out.size();
         AppendRowCellDisplay(out, row, column);
+        if (column == kTagInfo + 1)
+            while (out.size() > start && out.back() == ' ') out.pop_back();
     }
     out += '\n';
 }
@@ -20,6 +23,12 @@ void AppendRow(std::string& out, const ListingRow& row) {
 std::string RowText(const ListingRow& row) {
     std::string text;
     AppendRow(text, row);
+    return text;
+}
+
+std::string RowsText(const std::vector<ListingRow>& rows, const std::vector<int>& which) {
+    std::string text;
+    for (const int row : which) AppendRow(text, rows.at(static_cast<std::size_t>(row)));
     return text;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The listing as text for the clipboard: the cells of a row as the window
-// shows them, separated by tabs, one row a line.
+// shows them, separated by tabs, one row a line. A label is given without the
+// spaces it is padded with in the list; a value is given whole, as the file
+// holds it, also its spaces.
 
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@ namespace brellix::ui {
 
 // The eight cells of the row (empty where it has none), tab-separated, with a line end.
 std::string RowText(const ListingRow& row);
+
+// The rows numbered in `which` so, in that order.
+std::string RowsText(const std::vector<ListingRow>& rows, const std::vector<int>& which);
 
 // Every row so, in order.
 std::string RowsText(const std::vector<ListingRow>& rows);

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 
 #include "tiff/edit/AsciiEditRun.h"
 #include "tiff/listing/EditableRow.h"
@@ -26,6 +27,7 @@
 #include "ui/EntryWindow.h"
 #include "ui/ImageToolButton.h"
 #include "ui/Launches.h"
+#include "ui/ListSelection.h"
 #include "ui/ListingCells.h"
 #include "ui/ListingCopy.h"
 #include "ui/ListingFind.h"
@@ -66,6 +68,25 @@ protected:
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A menu shows an action's first key beside it; one with more keys shows them all.
+void ShowEveryKey(QAction* action) {
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+    if (keys.size() > 1) action->setText(action->text() + QLatin1Char('\t') + keys.join(QStringLiteral(", ")));
+}
+
+// A button's hint with the key of its command after it, in parentheses.
+QString HintWithKey(const char* hint, const QAction* command) {
+    QString text = QString::fromLatin1(hint);
+    if (!text.endsWith(QLatin1Char(' '))) text += QLatin1Char(' ');
+    return text + QLatin1Char('(') + command->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
+// True when both listings are of the same IFD read the same way, whatever their mode.
+bool SameEntries(const TiffDocument::RowsOrigin& a, const TiffDocument::RowsOrigin& b) {
+    return a.page == b.page && a.pageIfd == b.pageIfd && a.ifdOffset == b.ifdOffset && a.path == b.path;
+}
 
 }  // namespace
 
@@ -111,7 +132,7 @@ void TfrmMain::SetDialogs(TformAbout* about, TfrmEdit* editor) {
 // A command's action, shared by its menu item and its toolbar button where
 // both are enabled alike. The caption's "&" marks the letter that chooses it.
 QAction* TfrmMain::Command(const char* name, const char* caption, int picture, void (TfrmMain::*handler)()) {
-    auto* action = new QAction(QString::fromLatin1(caption), this);
+    auto* action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(QString::fromLatin1(name));
     if (picture >= 0) action->setIcon(ImageList1.Icon(picture));
     if (handler) connect(action, &QAction::triggered, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
@@ -124,8 +145,8 @@ QAction* TfrmMain::MenuItem(QMenu* menu, const char* name, const char* caption, 
     return action;
 }
 
-ImageToolButton* TfrmMain::Button(const char* name, const char* hint, int picture, QAction* action) {
-    auto* b = new ImageToolButton(QString::fromLatin1(name), QString::fromLatin1(hint), picture, ImageList1, ToolBar1);
+ImageToolButton* TfrmMain::Button(const char* name, const QString& hint, int picture, QAction* action) {
+    auto* b = new ImageToolButton(QString::fromLatin1(name), hint, picture, ImageList1, ToolBar1);
     if (action) b->SetAction(action);
     ToolBar1->addWidget(b);
     return b;
@@ -151,6 +172,7 @@ void TfrmMain::CreateMenus() {
     PreviousPage1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     BackToPage1 = MenuItem(Options1, "BackToPage1", "Back to the p&age", -1, &TfrmMain::BackToPageClick);
     BackToPage1->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Up)});
+    ShowEveryKey(BackToPage1);
     viewimage1 = MenuItem(Options1, "viewimage1", "&View image", kViewerPicture, &TfrmMain::viewimage1Click);
     Exportcurrentimagetofile1 = MenuItem(Options1, "Exportcurrentimagetofile1", "&Export page to file", kExportPicture, nullptr);
     Combinetomultipage1 = MenuItem(Options1, "Combinetomultipage1", "&Combine to multipage", kCombinePicture, nullptr);
@@ -180,6 +202,11 @@ void TfrmMain::CreateMenus() {
     Emailsupport1 = MenuItem(About1, "Emailsupport1", "&Email support", kMailPicture, &TfrmMain::Emailsupport1Click);
     InternetPage1 = MenuItem(About1, "InternetPage1", "&Internet webpage", kInternetPicture, &TfrmMain::tnInternetClick);
 
+    CreatePopupMenu();
+}
+
+// The list's pop-up menu: its five items, then the list's own commands with their keys.
+void TfrmMain::CreatePopupMenu() {
     // The pop-up items have no pictures.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -192,16 +219,20 @@ void TfrmMain::CreateMenus() {
     Editasciidata1 = MenuItem(PopupMenu1, "Editasciidata1", "&Edit ascii data", -1, &TfrmMain::Editasciidata1Click);
     Editasciidata1->setShortcut(QKeySequence(Qt::Key_F2));
 
-    CopyRowAction = Command("CopyRowAction", "Copy row", -1, &TfrmMain::CopyRowClick);
-    CopyRowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    CopyPageAction = Command("CopyPageAction", "Copy page", -1, &TfrmMain::CopyPageClick);
+    PopupMenu1->addSeparator();
+    CopyRowsAction = MenuItem(PopupMenu1, "CopyRowsAction", "&Copy", -1, &TfrmMain::CopyRowsClick);
+    CopyRowsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    CopyPageAction = MenuItem(PopupMenu1, "CopyPageAction", "Copy pa&ge", -1, &TfrmMain::CopyPageClick);
     CopyPageAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    FindAction = Command("FindAction", "Find", -1, &TfrmMain::FindClick);
+    SelectAllAction = MenuItem(PopupMenu1, "SelectAllAction", "Select a&ll", -1, &TfrmMain::SelectAllClick);
+    SelectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    FindAction = MenuItem(PopupMenu1, "FindAction", "&Find…", -1, &TfrmMain::FindClick);
     FindAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindNextAction = Command("FindNextAction", "Find next", -1, &TfrmMain::FindNextClick);
+    FindNextAction = MenuItem(PopupMenu1, "FindNextAction", "Find ne&xt", -1, &TfrmMain::FindNextClick);
     FindNextAction->setShortcut(QKeySequence(Qt::Key_F3));
-    // Keys reach an action that lives in the window, shown in no menu or only in the hidden pop-up.
-    addActions({Editasciidata1, CopyRowAction, CopyPageAction, FindAction, FindNextAction});
+    PopupMenu1->addAction(BackToPage1);
+    // Keys reach an action that lives in the window; the pop-up is hidden but while it is open.
+    addActions({Editasciidata1, CopyRowsAction, CopyPageAction, SelectAllAction, FindAction, FindNextAction});
 }
 
 void TfrmMain::CreateToolBar() {
@@ -220,11 +251,12 @@ void TfrmMain::CreateToolBar() {
         return Command((std::string(name) + "Action").c_str(), hint, -1, handler);
     };
 
-    ToolButton1 = Button("ToolButton1", "Open an exiting file", kOpenButtonPicture, Open1);
+    // The hints of buttons whose commands have keys end in the key.
+    ToolButton1 = Button("ToolButton1", HintWithKey("Open an exiting file", Open1), kOpenButtonPicture, Open1);
     separator(26);
-    tbPrevious = Button("tbPrevious", "Previous page in multipage tiff file", kPreviousGreyPicture,
+    tbPrevious = Button("tbPrevious", HintWithKey("Previous page in multipage tiff file", PreviousPage1), kPreviousGreyPicture,
                         own("tbPrevious", "Previous page", &TfrmMain::PreviousPage1Click));
-    tbNext = Button("tbNext", "Next page in multipage tiff file", kNextGreyPicture,
+    tbNext = Button("tbNext", HintWithKey("Next page in multipage tiff file", NextPage1), kNextGreyPicture,
                     own("tbNext", "Next page", &TfrmMain::NextPage1Click));
     tbPrevious->SetState(false, kPreviousGreyPicture);
     tbNext->SetState(false, kNextGreyPicture);
@@ -246,9 +278,9 @@ void TfrmMain::CreateToolBar() {
     tb16 = Button("tb16", "Hexadecimal values", kHexPicture, hexadecimal);
     tb10->SetDown(true);
     separator(26);
-    tbEDitascii = Button("tbEDitascii", "Edit ASCII tag data ", kEditGreyPicture,
+    tbEDitascii = Button("tbEDitascii", HintWithKey("Edit ASCII tag data ", Editasciidata1), kEditGreyPicture,
                          own("tbEDitascii", "Edit ascii data", &TfrmMain::Editasciidata1Click));
-    tbtnPrint = Button("tbtnPrint", "Print a report", kPrintPicture, Print1);
+    tbtnPrint = Button("tbtnPrint", HintWithKey("Print a report", Print1), kPrintPicture, Print1);
     ToolButton5 = Button("ToolButton5", "Show additional info about this file", kInfoPicture, nullptr);
     ToolButton5->setEnabled(false);
     ToolButton5->setVisible(false);
@@ -268,13 +300,17 @@ void TfrmMain::CreateList() {
     ListView1->setItemsExpandable(false);
     ListView1->setUniformRowHeights(true);  // rows of one height scroll without measuring each
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are chosen as in a list of the desktop, several with Shift and Ctrl, for the
+    // copy; the commands of one row take the current row (CurrentRow).
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setMinimumSize(700, 300);
     ListView1->setToolTip(QStringLiteral("Tag values for current page : only ascii values could be edited"));
+    // A white sheet with black text on any desktop; a dark one's light text would not show on it.
     QPalette palette = ListView1->palette();
     palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
     ListView1->setPalette(palette);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
@@ -287,6 +323,8 @@ void TfrmMain::CreateList() {
     connect(ListView1, &QAbstractItemView::activated, this, [this] { RunCommand([this] { EntryWindowClick(); }); });
     // The edit button follows the current row however it is chosen: mouse, keyboard or none.
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { RunCommand([this] { ListView1Click(); }); });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { RunCommand([this] { ListView1Click(); }); });
     setCentralWidget(ListView1);
 }
@@ -382,7 +420,10 @@ void TfrmMain::ShowDisplayMode(bool hex) {
 void TfrmMain::ListAgainInMode() {
     // Lists again even when the mode did not change.
     if (OpenDialog1.FileName.isEmpty()) return;
+    const ListSelection selection = TakeListSelection(*ListView1);
+    const TiffDocument::RowsOrigin before = Document.Origin();
     Document.ListAgain();  // the page, or the directory of it listed
+    if (SameEntries(Document.Origin(), before)) RestoreListSelection(*ListView1, selection);
     // When the file could not be listed the rows keep their mode, and so do
     // the buttons, so that what is shown is never read in the wrong base.
     if (!Rows().empty() && Document.Origin().page != 0 && Document.Origin().hex != HexMode())
@@ -413,13 +454,13 @@ void TfrmMain::DisableEditButton() { tbEDitascii->SetState(false, kEditGreyPictu
 
 void TfrmMain::ListView1Click() {
     if (Rows().size() < 4) return;
-    const int selected = SelectedRow();
+    const int selected = CurrentRow();
     const bool ascii = selected >= 0 && IsAsciiRow(Rows()[static_cast<std::size_t>(selected)]);
     tbEDitascii->SetState(ascii, ascii ? kEditPicture : kEditGreyPicture);
 }
 
 void TfrmMain::Editasciidata1Click() {
-    const int selected = SelectedRow();
+    const int selected = CurrentRow();
     if (selected < 0) return;
     // The rows describe the listed document, which after a rejected file is not
     // the file last named: the edit checks and writes the document the rows came from.
@@ -494,7 +535,7 @@ void TfrmMain::tbAboutClick() {
 // An entry's window, and the directories it points to.
 
 void TfrmMain::EntryWindowClick() {
-    const int selected = SelectedRow();
+    const int selected = CurrentRow();
     if (selected < 0) return;
     const ListedEntry* listed = Rows()[static_cast<std::size_t>(selected)].Entry();
     if (!listed) return;  // a summary, blank or trailer row
@@ -521,11 +562,13 @@ void TfrmMain::BackToPageClick() {
 
 // Keyboard commands of the list.
 
-void TfrmMain::CopyRowClick() {
-    const int selected = SelectedRow();
-    if (selected < 0) return;
-    QGuiApplication::clipboard()->setText(Utf8(RowText(Rows()[static_cast<std::size_t>(selected)])));
+void TfrmMain::CopyRowsClick() {
+    const std::vector<int> selected = SelectedRows();
+    if (selected.empty()) return;
+    QGuiApplication::clipboard()->setText(Utf8(RowsText(Rows(), selected)));
 }
+
+void TfrmMain::SelectAllClick() { ListView1->selectAll(); }
 
 void TfrmMain::CopyPageClick() {
     if (Rows().empty()) return;
@@ -549,7 +592,7 @@ void TfrmMain::FindNextClick() {
     }
     const QByteArray text = findText_.toUtf8();
     const int row = FindRow(Rows(), std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                            SelectedRow());
+                            ListView1->currentIndex().row());
     if (row < 0) {
         ShowMessageBox(QStringLiteral("Cannot find \"%1\".").arg(findText_), this);
         return;
@@ -602,9 +645,18 @@ QString TfrmMain::StatusPanelText(int panel) const { return StatusPanels.at(stat
 
 const std::vector<ListingRow>& TfrmMain::Rows() const { return ListView1Rows->Rows(); }
 
-int TfrmMain::SelectedRow() const {
-    const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : selected.first().row();
+int TfrmMain::CurrentRow() const {
+    const QModelIndex current = ListView1->currentIndex();
+    return current.isValid() && ListView1->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+std::vector<int> TfrmMain::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : ListView1->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 }  // namespace brellix::ui

@@ -80,7 +80,8 @@ public:
     // way back from a directory it listed to its page.
     void EntryWindowClick();
     void BackToPageClick();
-    void CopyRowClick();
+    void CopyRowsClick();
+    void SelectAllClick();
     void CopyPageClick();
     void FindClick();
     void FindNextClick();
@@ -97,8 +98,12 @@ public:
 
     QString StatusPanelText(int panel) const;
     const std::vector<ListingRow>& Rows() const;
-    // The selected row's index, or -1.
-    int SelectedRow() const;
+    // The row the commands of one row work on (the editor, the edit button,
+    // the entry window): the current row when it is selected, so that a row
+    // the user took out of the selection is never edited; -1 otherwise.
+    int CurrentRow() const;
+    // The selected rows, top to bottom.
+    std::vector<int> SelectedRows() const;
 
     // The document and the state kept beside it.
     TiffDocument Document;
@@ -150,9 +155,10 @@ public:
     QAction* Info1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* Editasciidata1 = nullptr;
-    // The commands that only keys reach.
-    QAction* CopyRowAction = nullptr;
+    // The list's commands after the pop-up's first five items.
+    QAction* CopyRowsAction = nullptr;
     QAction* CopyPageAction = nullptr;
+    QAction* SelectAllAction = nullptr;
     QAction* FindAction = nullptr;
     QAction* FindNextAction = nullptr;
     QAction* BackToPage1 = nullptr;
@@ -173,6 +179,7 @@ private:
     void CreateList();
     void CreateStatusBar();
     void CreateMenus();
+    void CreatePopupMenu();
     void FormCreate(const std::vector<std::string>& arguments);
     void ShowDisplayMode(bool hex);
     void ListAgainInMode();
@@ -180,7 +187,7 @@ private:
     void DisableEditButton();
     QAction* Command(const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
     QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
-    ImageToolButton* Button(const char* name, const char* hint, int picture, QAction* action);
+    ImageToolButton* Button(const char* name, const QString& hint, int picture, QAction* action);
 
     const FileAccess& files_;
     TformAbout* about_ = nullptr;

@@ -10,6 +10,7 @@
 #include "config/BuildConfig.h"
 #include "ui/platform/ErrorHandlingApplication.h"
 #include "ui/CaptionBar.h"
+#include "ui/ReadableColour.h"
 
 namespace brellix::ui {
 namespace {
@@ -29,14 +30,17 @@ QIcon CheckMark() {
     return QIcon(pixmap);
 }
 
+// Its blue is given by ShowReadableBlue, as its text colour (on the dialog's
+// button-coloured background a label's text would otherwise be ButtonText).
 QLabel* BlueBoldLabel(const QString& text, QPoint at, QWidget* parent, const char* name) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
+    label->setForegroundRole(QPalette::WindowText);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: blue;"));
     label->move(at);
+    label->adjustSize();  // as wide as its bold text, which a label's first size may cut
     return label;
 }
 
@@ -64,6 +68,7 @@ TformAbout::TformAbout(QWidget* owner, const QIcon& mailPicture, std::function<v
 
     Label6 = BlueBoldLabel(QStringLiteral("Release"), QPoint(16, 8), client, "Label6");
     Label5 = BlueBoldLabel(QStringLiteral("V " BRELLIX_VERSION "      09-2004"), QPoint(88, 8), client, "Label5");
+    ShowReadableBlue();
 
     BitBtn1 = new QPushButton(CheckMark(), QStringLiteral("OK"), client);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -120,8 +125,20 @@ void TformAbout::paintEvent(QPaintEvent* event) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void TformAbout::ShowReadableBlue() {
+    if (!Label6 || !Label5) return;  // a change before they are made
+    // The labels lie on the dialog's own background.
+    const QColor blue = ReadableOn(QColor(Qt::blue), palette().color(backgroundRole()));
+    for (QLabel* label : {Label6, Label5}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, blue);
+        label->setPalette(colours);
+    }
+}
+
 void TformAbout::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ShowReadableBlue();
     // A window manager that keeps a minimise button would hide the dialog,
     // and with it the main window it keeps from input: it comes back at once.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {

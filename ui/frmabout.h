@@ -46,6 +46,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The labels' blue, or a lighter one where the dialog's background is too dark for it.
+    void ShowReadableBlue();
+
     std::function<void()> mailCommand_;
 };
 

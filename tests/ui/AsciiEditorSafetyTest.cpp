@@ -236,7 +236,7 @@ TEST_F(AsciiEditorSafety, TheEditButtonFollowsTheCurrentRow) {
     // The keyboard moves the current row, and the button follows.
     ClickRow(w, 5);
     QTest::keyClick(w.ListView1, Qt::Key_Down);
-    ASSERT_EQ(w.SelectedRow(), 6);
+    ASSERT_EQ(w.CurrentRow(), 6);
     EXPECT_TRUE(w.tbEDitascii->isEnabled());
     QTest::keyClick(w.ListView1, Qt::Key_Up);
     EXPECT_FALSE(w.tbEDitascii->isEnabled());
@@ -248,7 +248,7 @@ TEST_F(AsciiEditorSafety, TheEditButtonFollowsTheCurrentRow) {
     const QPoint below(20, last.bottom() + 40);
     ASSERT_LT(below.y(), w.ListView1->viewport()->height());
     QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, below);
-    EXPECT_EQ(w.SelectedRow(), -1);
+    EXPECT_EQ(w.CurrentRow(), -1);
     EXPECT_FALSE(w.tbEDitascii->isEnabled());
     EXPECT_EQ(w.tbEDitascii->ImageIndex(), 17);
 

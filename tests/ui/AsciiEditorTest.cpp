@@ -34,7 +34,7 @@ TEST_F(AsciiEditor, NineCharactersEditedToTwoArePaddedAndTheNulStays) {
     PutText(expected, 58, "AB       ");
     EXPECT_EQ(ReadFile(path), expected);
     EXPECT_EQ(Cell(6, kValue), "AB       ");
-    EXPECT_EQ(w.SelectedRow(), -1);
+    EXPECT_EQ(w.CurrentRow(), -1);
 }
 
 TEST_F(AsciiEditor, LongerTextIsCutToTheOldLength) {
@@ -171,4 +171,52 @@ TEST_F(AsciiEditor, TheDialogAndItsLink) {
     EXPECT_FALSE(launches[0].hasParameters);
     EXPECT_EQ(launches[0].showCommand, 1);
     (void)w;
+}
+
+TEST_F(AsciiEditor, WithSeveralRowsChosenOnlyTheCurrentOneIsEdited) {
+    ui::TfrmMain& w = StartOnDisk();
+    auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect rect = w.ListView1->visualRect(w.ListView1->model()->index(row, 0));
+        QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, modifiers, rect.center());
+    };
+    const Bytes before = EditableFile();
+
+    // Software, then Shift and ImageDescription: the last clicked is the current row.
+    ClickRow(w, 6);
+    click(7, Qt::ShiftModifier);
+    ASSERT_EQ(w.SelectedRows(), (std::vector<int>{6, 7}));
+    EXPECT_EQ(w.CurrentRow(), 7);
+    EXPECT_TRUE(w.tbEDitascii->isEnabled());
+    typed = "abc";
+    QTest::mouseClick(w.tbEDitascii, Qt::LeftButton);
+    EXPECT_EQ(shownText, "XYZ");
+    Bytes expected = before;
+    PutText(expected, 42, "ABC");
+    EXPECT_EQ(ReadFile(path), expected);  // "ninechars" as it was
+
+    // The current row taken out of the selection with Ctrl: nothing is edited.
+    ClickRow(w, 5);
+    click(6, Qt::ControlModifier);
+    click(6, Qt::ControlModifier);
+    ASSERT_EQ(w.SelectedRows(), std::vector<int>{5});
+    ASSERT_EQ(w.ListView1->currentIndex().row(), 6);
+    EXPECT_EQ(w.CurrentRow(), -1);
+    EXPECT_FALSE(w.tbEDitascii->isEnabled());
+    const int runs = dialogRuns;
+    messages.clear();
+    w.Editasciidata1->trigger();
+    EXPECT_EQ(dialogRuns, runs);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(ReadFile(path), expected);
+
+    // Every row chosen: the current one is edited.
+    ClickRow(w, 6);
+    w.SelectAllAction->trigger();
+    ASSERT_EQ(w.SelectedRows().size(), w.Rows().size());
+    EXPECT_EQ(w.CurrentRow(), 6);
+    typed = "q";
+    w.Editasciidata1->trigger();
+    EXPECT_EQ(shownText, "NINECHARS");
+    PutText(expected, 58, "Q        ");
+    EXPECT_EQ(ReadFile(path), expected);
 }

@@ -82,7 +82,7 @@ protected:
         const QRect rect = w.ListView1->visualRect(w.ListView1->model()->index(row, 0));
         ASSERT_FALSE(rect.isEmpty());
         QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
-        ASSERT_EQ(w.SelectedRow(), row);
+        ASSERT_EQ(w.CurrentRow(), row);
     }
 
     // Edits a row with the given typed text and confirmation.

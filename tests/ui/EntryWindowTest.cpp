@@ -1,10 +1,12 @@
 // An entry's window through the real list: its fields, values and bytes, and
 // the directories it lists in the main list, edited and printed like pages.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include "tests/support/TreeTiff.h"
@@ -42,6 +44,55 @@ protected:
     int chooseDirectory = -1;  // which directory button the user presses, if any
     QString fields, values, bytes;
     QStringList buttons;
+};
+
+// The entry window run as the program runs it, modally in its own event loop.
+class ModalEntryWindow : public EntryWindowTest {
+protected:
+    ModalEntryWindow() { ui::TformEntry::SetShowHook({}); }
+    ~ModalEntryWindow() override { ::unlink(secondPath.c_str()); }
+
+    struct Shown {
+        QStringList existing;  // the directory buttons the window holds
+        QStringList visible;   // those of them on screen
+    };
+
+    // Opens the row's entry; once the window is up, looks at its directory
+    // buttons and presses the one whose text is `press`, or Close.
+    Shown OpenEntryModally(ui::TfrmMain& w, int row, const QString& press = {}) {
+        Shown shown;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<ui::TformEntry*>(QApplication::activeModalWidget());
+            if (!window) return;
+            seen = true;
+            QPushButton* chosen = window->CloseButton;
+            for (QPushButton* b : window->findChildren<QPushButton*>()) {
+                if (!b->text().startsWith("List the ")) continue;
+                shown.existing << b->text();
+                if (b->isVisible()) shown.visible << b->text();
+                if (b->text() == press) chosen = b;
+            }
+            chosen->click();
+        });
+        OpenEntry(w, row);
+        EXPECT_TRUE(seen) << "the entry window of row " << row << " did not come up";
+        return shown;
+    }
+
+    // A file with an Exif IFD at 60 and no GPS IFD; image bytes lie at 154,
+    // where the GPS IFD of the tree file is.
+    static Bytes ExifOnly() {
+        Bytes b = Header(false, 8);
+        b.resize(204);
+        PutIfd(b, 8, {{256, 3, 1, 64}, {34665, 4, 1, 60}}, 0);
+        PutIfd(b, 60, {{36867, 2, 20, 90}}, 0);
+        PutText(b, 90, std::string("2025:05:06 07:08:09") + '\0');
+        for (std::size_t at = 150; at < b.size(); ++at) b[at] = static_cast<uint8_t>(at * 37);
+        return b;
+    }
+
+    std::string secondPath = path + "-second.tif";
 };
 
 }  // namespace
@@ -120,4 +171,38 @@ TEST_F(EntryWindowTest, AValueInADirectoryIsEditedAsOnAPage) {
               QStringList{"The file has changed since it was listed; nothing was written. The page will now be listed again."});
     EXPECT_EQ(ReadFile(path), moved);
     EXPECT_EQ(Cell(2, kValue), "1");
+}
+
+TEST_F(ModalEntryWindow, OnlyTheCurrentEntrysDirectoriesHaveButtons) {
+    ui::TfrmMain& w = StartOnDisk(Tree().bytes);
+    const struct {
+        int row;
+        QStringList buttons;
+    } firstFile[] = {
+        {8, {"List the GPS IFD at 154"}},
+        {7, {"List the Exif IFD at 106"}},
+        {6, {"List the SubIFD 1 at 70", "List the SubIFD 2 at 88"}},
+        {5, {}},  // ImageWidth points nowhere
+        {7, {"List the Exif IFD at 106"}},
+    };
+    for (const auto& c : firstFile) {
+        const Shown shown = OpenEntryModally(w, c.row);
+        EXPECT_EQ(shown.existing, c.buttons) << "row " << c.row;
+        EXPECT_EQ(shown.visible, c.buttons) << "row " << c.row;
+    }
+
+    // Another file, whose Exif entry is in the row the GPS entry was in.
+    WriteFile(secondPath, ExifOnly());
+    dialogAnswer = QString::fromStdString(secondPath);
+    w.Open1->trigger();
+    ASSERT_EQ(Cell(6, kTagInfo), "ExifIFD   Photoshop");
+    const Shown shown = OpenEntryModally(w, 6, "List the Exif IFD at 60");
+    EXPECT_EQ(shown.existing, QStringList{"List the Exif IFD at 60"});
+    EXPECT_EQ(shown.visible, QStringList{"List the Exif IFD at 60"});
+    // The button lists its own directory.
+    EXPECT_EQ(w.StatusPanelText(1), "Page 1 of 1, Exif IFD");
+    EXPECT_EQ(Cell(2, kValue), "1, Exif IFD at 60");
+    EXPECT_EQ(Cell(5, kValue), "2025:05:06 07:08:09");
+    EXPECT_EQ(w.Rows().size(), 8u);
+    EXPECT_TRUE(messages.isEmpty());
 }

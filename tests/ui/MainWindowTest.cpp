@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "tests/ui/DesktopPalette.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/editdlg.h"
 #include "ui/frmabout.h"
@@ -83,7 +84,10 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
         const char* hint;
         int picture;
     } buttons[] = {
-        {w.ToolButton1, "ToolButton1", "Open an exiting file", 0},
+        // The hint, with the key of its command where it has one.
+        {w.ToolButton1, "ToolButton1", "Open an exiting file (Ctrl+O)", 0},
+        {w.tbPrevious, "tbPrevious", "Previous page in multipage tiff file (Alt+Left)", 13},
+        {w.tbNext, "tbNext", "Next page in multipage tiff file (Alt+Right)", 14},
         {w.tbCalc, "tbCalc", "Start windows calculator", 18},
         {w.tbLauchImageViewer, "tbLauchImageViewer", "Launch file into external viewer", 10},
         {w.tbEMail, "tbEMail", "Send an email to author", 4},
@@ -91,8 +95,8 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
         {w.tbAbout, "tbAbout", "About this application ", 25},
         {w.tb10, "tb10", "Decimalvalues", 20},
         {w.tb16, "tb16", "Hexadecimal values", 19},
-        {w.tbEDitascii, "tbEDitascii", "Edit ASCII tag data ", 17},
-        {w.tbtnPrint, "tbtnPrint", "Print a report", 5},
+        {w.tbEDitascii, "tbEDitascii", "Edit ASCII tag data (F2)", 17},
+        {w.tbtnPrint, "tbtnPrint", "Print a report (Ctrl+P)", 5},
         {w.ToolButton5, "ToolButton5", "Show additional info about this file", 22},
     };
     for (const auto& b : buttons) {
@@ -124,7 +128,7 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
         EXPECT_EQ(w.ListView1->model()->headerData(c, Qt::Horizontal).toString(), columns[c]);
         EXPECT_EQ(w.ListView1->header()->sectionSize(c), widths[c]);
     }
-    EXPECT_EQ(w.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(w.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(w.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(w.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(w.ListView1->minimumSize(), QSize(700, 300));
@@ -449,7 +453,7 @@ TEST_F(MainWindow, MenuItemsAndButtonsShareAnActionWhereTheyAreEnabledAlike) {
     EXPECT_EQ(w.ToolButton1->ImageIndex(), 0);
     EXPECT_EQ(w.ToolButton1->icon().pixmap(16).toImage(), w.ImageList1.Picture(0).toImage());
     EXPECT_EQ(w.Open1->icon().pixmap(16).toImage(), w.ImageList1.Picture(24).toImage());
-    EXPECT_EQ(w.tbtnPrint->toolTip(), "Print a report");
+    EXPECT_EQ(w.tbtnPrint->toolTip(), "Print a report (Ctrl+P)");
     EXPECT_FALSE(w.Print1->isIconVisibleInMenu());
     // Disabling the button leaves the menu item alone.
     EXPECT_FALSE(w.tbNext->isEnabled());
@@ -464,4 +468,26 @@ TEST_F(MainWindow, AnErrorNamingAFileByBytesThatAreNotUtf8ShowsTheNameAsThePanel
     StartWithBytes({"/scans/b\xE4" "d.tif"});
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QString::fromUtf8("Cannot open file \"/scans/b\xC3\xA4" "d.tif\". Permission denied"));
+}
+
+TEST_F(MainWindow, TheListIsBlackOnWhiteOnLightAndDarkDesktops) {
+    AppPalette palette;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        palette.Set(dark ? Desktop(QColor(0x35, 0x35, 0x35), Qt::white) : Desktop(QColor(0xEF, 0xEF, 0xEF), Qt::black));
+        ui::TfrmMain& w = Start({"/sample.tif"});
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // The value cell of the DocumentName row, as drawn.
+        const QImage cell = w.ListView1->viewport()->grab(w.ListView1->visualRect(w.ListView1->model()->index(11, 4))).toImage();
+        int white = 0, black = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const QColor c = cell.pixelColor(x, y);
+                if (c == QColor(Qt::white)) ++white;
+                if (std::max({c.red(), c.green(), c.blue()}) < 64) ++black;
+            }
+        EXPECT_GT(white, cell.width() * cell.height() / 2);
+        EXPECT_GT(black, 10);  // "sample.tif" in dark strokes
+    }
 }

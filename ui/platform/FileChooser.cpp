@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -13,10 +14,12 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -63,13 +66,15 @@ QString ShownName(const QByteArray& name) {
     return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
-std::vector<FolderEntry> ReadFolder(const QByteArray& folder) {
+std::vector<FolderEntry> ReadFolder(const QByteArray& folder, bool hidden) {
     std::vector<FolderEntry> entries;
     DIR* dir = ::opendir(folder.constData());
     if (!dir) return entries;
     const int fd = ::dirfd(dir);
     while (const dirent* d = ::readdir(dir)) {
-        if (d->d_name[0] == '.') continue;  // ".", ".." and hidden names
+        const std::string_view name(d->d_name);
+        if (name == "." || name == "..") continue;
+        if (name.front() == '.' && !hidden) continue;
         FolderEntry entry;
         struct stat info {};
         if (::fstatat(fd, d->d_name, &info, 0) != 0) continue;  // a dangling link
@@ -82,12 +87,40 @@ std::vector<FolderEntry> ReadFolder(const QByteArray& folder) {
         entries.push_back(std::move(entry));
     }
     ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        if (a.folder != b.folder) return a.folder;
-        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a.name < b.name;
-    });
+    SortEntries(entries, kNameColumn, Qt::AscendingOrder);
     return entries;
+}
+
+void SortEntries(std::vector<FolderEntry>& entries, FolderColumn column, Qt::SortOrder order) {
+    // -1, 0 or 1 as a comes before, with or after b going up.
+    auto byValue = [column](const FolderEntry& a, const FolderEntry& b) -> int {
+        if (column == kSizeColumn && !a.folder) return a.size < b.size ? -1 : a.size > b.size;
+        if (column == kModifiedColumn) return a.modified < b.modified ? -1 : a.modified > b.modified;
+        return 0;
+    };
+    auto byName = [](const FolderEntry& a, const FolderEntry& b) -> int {
+        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
+        return order != 0 ? order : a.name < b.name ? -1 : a.name > b.name;
+    };
+    const int direction = order == Qt::AscendingOrder ? 1 : -1;
+    std::sort(entries.begin(), entries.end(), [&](const FolderEntry& a, const FolderEntry& b) {
+        if (a.folder != b.folder) return a.folder;
+        const int value = byValue(a, b);
+        return direction * (value != 0 ? value : byName(a, b)) < 0;
+    });
+}
+
+QByteArray CleanPath(const QByteArray& path) {
+    QList<QByteArray> kept;
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
+            if (!kept.isEmpty()) kept.removeLast();
+            continue;
+        }
+        kept << part;
+    }
+    return '/' + kept.join('/');
 }
 
 bool MatchesFilter(const FolderEntry& entry, const FileFilter& filter) {
@@ -124,19 +157,37 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
 
     FolderEdit = new QLineEdit(this);
     FolderEdit->setObjectName(QStringLiteral("FolderEdit"));
+    ParentAction = new QAction(style()->standardIcon(QStyle::SP_FileDialogToParent), QStringLiteral("Parent folder"), this);
+    ParentAction->setObjectName(QStringLiteral("ParentAction"));
+    ParentAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    ParentAction->setToolTip(QStringLiteral("Parent folder (%1)").arg(ParentAction->shortcut().toString(QKeySequence::NativeText)));
+    addAction(ParentAction);
     UpButton = new QToolButton(this);
     UpButton->setObjectName(QStringLiteral("UpButton"));
-    UpButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    UpButton->setToolTip(QStringLiteral("Parent folder"));
+    UpButton->setDefaultAction(ParentAction);
     Entries = new QTreeWidget(this);
     Entries->setObjectName(QStringLiteral("Entries"));
     Entries->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date Modified")});
     Entries->setRootIsDecorated(false);
     Entries->setUniformRowHeights(true);
-    Entries->header()->setStretchLastSection(false);
-    Entries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    Entries->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    Entries->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    Entries->installEventFilter(this);
+    QHeaderView* header = Entries->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(kSizeColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kModifiedColumn, QHeaderView::ResizeToContents);
+    // A click on a column's header sorts by it, a second click the other way;
+    // the list is sorted here rather than by the view, to keep folders first.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(kNameColumn, Qt::AscendingOrder);
+    HiddenAction = new QAction(QStringLiteral("Show &hidden files"), this);
+    HiddenAction->setObjectName(QStringLiteral("HiddenAction"));
+    HiddenAction->setCheckable(true);
+    HiddenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    addAction(HiddenAction);  // the key works anywhere in the dialog
+    Entries->addAction(HiddenAction);
+    Entries->setContextMenuPolicy(Qt::ActionsContextMenu);
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     TypeBox = new QComboBox(this);
@@ -165,15 +216,15 @@ FileChooser::FileChooser(QWidget* owner, const QString& title, std::vector<FileF
     grid->addWidget(TypeBox, 3, 1);
     grid->addWidget(CancelButton, 3, 2);
 
-    connect(UpButton, &QToolButton::clicked, this, [this] { ShowFolder(ParentOf(folder_)); });
+    connect(ParentAction, &QAction::triggered, this, &FileChooser::ShowParent);
     connect(OpenButton, &QPushButton::clicked, this, &FileChooser::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TypeBox, &QComboBox::currentIndexChanged, this, [this] { ListEntries(); });
-    connect(Entries, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { EntryActivated(item); });
+    connect(HiddenAction, &QAction::toggled, this, &FileChooser::ListEntries);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &FileChooser::ListEntries);
+    connect(TypeBox, &QComboBox::currentIndexChanged, this, &FileChooser::ListEntries);
+    connect(Entries, &QTreeWidget::itemActivated, this, &FileChooser::EntryActivated);
     connect(Entries, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!item) return;
-        const FolderEntry& entry = listed_.at(item->data(0, Qt::UserRole).toULongLong());
-        if (!entry.folder) NameEdit->setText(entry.shown);
+        if (item && !EntryOf(item).folder) NameEdit->setText(EntryOf(item).shown);
     });
     NameEdit->setFocus();
 }
@@ -195,32 +246,62 @@ void FileChooser::Start(const QByteArray& fileName) {
 }
 
 void FileChooser::ShowFolder(const QByteArray& folder) {
-    folder_ = folder;
+    if (ListsFile(NameEdit->text())) NameEdit->clear();
+    folder_ = CleanPath(folder);
     FolderEdit->setText(ShownName(folder_));
+    Entries->clear();  // a new folder starts with no entry current
+    listed_.clear();
     ListEntries();
 }
 
+void FileChooser::ShowParent() { ShowFolder(ParentOf(folder_)); }
+
+const FolderEntry& FileChooser::EntryOf(const QTreeWidgetItem* item) const {
+    return listed_.at(item->data(kNameColumn, Qt::UserRole).toULongLong());
+}
+
+bool FileChooser::ListsFile(const QString& shown) const {
+    return std::any_of(listed_.begin(), listed_.end(),
+                       [&](const FolderEntry& entry) { return !entry.folder && entry.shown == shown; });
+}
+
 void FileChooser::ListEntries() {
+    QTreeWidgetItem* current = Entries->currentItem();
+    const QByteArray currentName = current ? EntryOf(current).name : QByteArray();
+    // Made current again below without putting its name in the name field once more.
+    const QSignalBlocker quiet(Entries);
     Entries->clear();
     listed_.clear();
     const int choice = TypeBox->currentIndex();
+    for (FolderEntry& entry : ReadFolder(folder_, HiddenAction->isChecked())) {
+        if (!entry.folder && choice >= 0 && !MatchesFilter(entry, filters_[static_cast<std::size_t>(choice)])) continue;
+        listed_.push_back(std::move(entry));
+    }
+    const QHeaderView* header = Entries->header();
+    SortEntries(listed_, static_cast<FolderColumn>(header->sortIndicatorSection()), header->sortIndicatorOrder());
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     const QLocale locale;
-    for (FolderEntry& entry : ReadFolder(folder_)) {
-        if (!entry.folder && choice >= 0 && !MatchesFilter(entry, filters_[static_cast<std::size_t>(choice)])) continue;
+    for (std::size_t at = 0; at < listed_.size(); ++at) {
+        const FolderEntry& entry = listed_[at];
         auto* item = new QTreeWidgetItem(Entries);
-        item->setText(0, entry.shown);
-        item->setIcon(0, entry.folder ? folderIcon : fileIcon);
-        if (!entry.folder) item->setText(1, locale.formattedDataSize(entry.size));
-        item->setText(2, QDateTime::fromSecsSinceEpoch(entry.modified).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
-        item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(listed_.size()));
-        listed_.push_back(std::move(entry));
+        item->setText(kNameColumn, entry.shown);
+        item->setIcon(kNameColumn, entry.folder ? folderIcon : fileIcon);
+        if (!entry.folder) item->setText(kSizeColumn, locale.formattedDataSize(entry.size));
+        item->setText(kModifiedColumn, QDateTime::fromSecsSinceEpoch(entry.modified).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+        item->setData(kNameColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(at));
+        if (!currentName.isNull() && entry.name == currentName) Entries->setCurrentItem(item);
     }
+    // Laid out now: left to the view, the layout runs in the first paint, and
+    // the repaint of the whole list it asks for is lost when that paint was
+    // only for one row (the row current before). The rows of the folder left
+    // then stayed on screen below the new ones.
+    Entries->doItemsLayout();
+    if (Entries->currentItem()) Entries->scrollToItem(Entries->currentItem());
 }
 
 void FileChooser::EntryActivated(QTreeWidgetItem* item) {
-    const FolderEntry entry = listed_.at(item->data(0, Qt::UserRole).toULongLong());
+    const FolderEntry entry = EntryOf(item);
     if (entry.folder) {
         ShowFolder(Joined(folder_, entry.name));
         return;
@@ -237,20 +318,36 @@ void FileChooser::FolderTyped() {
     else QApplication::beep();
 }
 
+bool FileChooser::eventFilter(QObject* watched, QEvent* event) {
+    // The list's own keys: Enter opens its current entry (a folder is entered,
+    // and the dialog's default button is not pressed as well), Backspace goes
+    // to the parent folder.
+    if (watched == Entries && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier) return QDialog::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Backspace) {
+            ShowParent();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Entries->currentItem()) {
+            EntryActivated(Entries->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void FileChooser::accept() {
-    if (!isVisible()) return;  // already closed by an activated entry
-    // Enter in the folder field changes the folder; Enter in the list
-    // activates its item, which is handled by itself.
+    // Enter in the folder field changes the folder.
     if (FolderEdit->hasFocus()) {
         FolderTyped();
         return;
     }
-    if (Entries->hasFocus() && sender() != OpenButton) return;
     if (NameEdit->text().isEmpty()) return;
     const QByteArray path = ResolveTypedName(folder_, NameEdit->text(), listed_, defaultSuffix_);
     if (IsFolder(path)) {
-        ShowFolder(path);
         NameEdit->clear();
+        ShowFolder(path);
         return;
     }
     chosen_ = path;

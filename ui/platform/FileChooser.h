@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -37,11 +38,23 @@ struct FolderEntry {
     qint64 modified = 0;  // seconds since 1970
 };
 
-// The entries of a folder, "." and ".." and hidden names left out; folders
-// first, each kind in the order of their shown names.
-std::vector<FolderEntry> ReadFolder(const QByteArray& folder);
+// The entries of a folder, "." and ".." left out, and hidden names (those
+// that begin with ".") unless `hidden`; in the order of SortEntries by name.
+std::vector<FolderEntry> ReadFolder(const QByteArray& folder, bool hidden = false);
+
+// The list's columns, which are also the orders it can be sorted in.
+enum FolderColumn : int { kNameColumn = 0, kSizeColumn, kModifiedColumn };
+
+// Folders first, either way; each kind by the column's value, up or down, and
+// entries of the same value by their shown names without regard to case.
+// Folders have no size to show, so by size they are in the order of their names.
+void SortEntries(std::vector<FolderEntry>& entries, FolderColumn column, Qt::SortOrder order);
 
 bool MatchesFilter(const FolderEntry& entry, const FileFilter& filter);
+
+// The absolute path with "." and ".." worked out by its text, as a shell's cd
+// does: "/a/b/../c/." is "/a/c"; no higher than "/".
+QByteArray CleanPath(const QByteArray& path);
 
 // A name as the dialog shows it: UTF-8, other bytes as their Latin-1
 // characters, control characters as "\xNN".
@@ -67,6 +80,8 @@ public:
     const QByteArray& Chosen() const { return chosen_; }
     const QByteArray& Folder() const { return folder_; }
 
+    // Lists the folder. A name in the name field that named a file listed in
+    // the folder left goes with its listing; a name the user typed stays.
     void ShowFolder(const QByteArray& folder);
     void accept() override;
 
@@ -77,11 +92,24 @@ public:
     QComboBox* TypeBox = nullptr;
     QPushButton* OpenButton = nullptr;
     QPushButton* CancelButton = nullptr;
+    // The parent folder (Alt+Up anywhere in the dialog, Backspace in the list).
+    QAction* ParentAction = nullptr;
+    // Hidden files listed or not: the list's context menu, and Ctrl+H.
+    QAction* HiddenAction = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lists the folder again, in the order the list's header shows, keeping its current entry.
     void ListEntries();
     void EntryActivated(QTreeWidgetItem* item);
     void FolderTyped();
+    void ShowParent();
+    // The listed entry the item shows.
+    const FolderEntry& EntryOf(const QTreeWidgetItem* item) const;
+    // True when `shown` is the shown name of a file listed now.
+    bool ListsFile(const QString& shown) const;
 
     std::vector<FileFilter> filters_;
     QString defaultSuffix_;
