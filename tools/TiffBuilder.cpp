@@ -219,6 +219,20 @@ std::vector<uint8_t> SampleTiff(bool bigEndian) {
     return b.Build();
 }
 
+namespace {
+
+// A small XMP packet, as writers embed it.
+std::vector<uint8_t> Xmp() {
+    const std::string packet =
+        "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Brellix directories</dc:title></rdf:Description>"
+        "</rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    return std::vector<uint8_t>(packet.begin(), packet.end());
+}
+
+}  // namespace
+
 std::vector<uint8_t> DirectoriesTiff(bool bigEndian) {
     TiffBuilder b(bigEndian);
     const uint32_t strip = b.AddBlob(std::vector<uint8_t>(16 * 8, 0x80));
@@ -267,6 +281,7 @@ std::vector<uint8_t> DirectoriesTiff(bool bigEndian) {
         Rational(283, {{300, 1}}),
         Short(296, {2}),
         Pointer(330, {sub}),
+        Bytes(700, 1, Xmp()),
         Doubles(33550, {0.5, 0.5, 0}),
         Doubles(33922, {0, 0, 0, 10, 50, 0}),
         Pointer(34665, {exif}),

@@ -86,7 +86,7 @@ void Store32(std::vector<uint8_t>& out, std::size_t at, uint32_t v, bool bigEndi
 // entries on every page.
 std::vector<uint8_t> SampleTiff(bool bigEndian = false);
 
-// A page that points to directories of every kind: SubIFDs (the first with
+// A page (with an XMP packet) that points to directories of every kind: SubIFDs (the first with
 // another chained after it), an Exif IFD with an Interoperability IFD, a GPS
 // IFD, and GeoTIFF keys with their double and text parameters.
 std::vector<uint8_t> DirectoriesTiff(bool bigEndian = false);

@@ -6,7 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 
+#include "tiff/facts/FieldType.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/EntryValueText.h"
 #include "tiff/listing/NumberText.h"
@@ -14,6 +16,8 @@
 
 namespace brellix::ui {
 namespace {
+
+constexpr uint16_t kTagXmp = 700;
 
 std::function<void(TformEntry&)>& Hook() {
     static std::function<void(TformEntry&)> hook;
@@ -51,11 +55,12 @@ void TformEntry::SetShowHook(std::function<void(TformEntry&)> hook) { Hook() = s
 
 QString EntryFieldsText(const EntryDetails& d, const TiffLayout& layout, bool hex) {
     const TiffEntry& e = d.entry;
-    const std::string label(TagLabel(e.Tag));
     const std::string type(layout.IsBig() ? BigTiffFieldTypeLabel(e.FieldType) : FieldTypeLabel(e.FieldType));
+    // The tag's full name in its directory's kind: tag 1 is GPSLatitudeRef in a GPS IFD.
+    const QString name = d.name.empty() ? QStringLiteral("a tag no table names") : Utf8(d.name);
     QString text;
     text += QStringLiteral("Entry %1 at %2\n").arg(d.number).arg(Position(d.position, hex));
-    text += QStringLiteral("Tag %1 (%2): %3\n").arg(e.Tag).arg(QString::number(e.Tag, 16).toUpper()).arg(QString::fromLatin1(label.data()).trimmed());
+    text += QStringLiteral("Tag %1 (%2): %3\n").arg(e.Tag).arg(QString::number(e.Tag, 16).toUpper()).arg(name);
     text += QStringLiteral("Type %1: %2\n").arg(e.FieldType).arg(QString::fromLatin1(type.data()));
     text += QStringLiteral("Count %1\n").arg(e.Count);
     text += d.valuesInside ? QStringLiteral("Values inside the entry, at %1").arg(Position(d.values.valuePosition, hex))
@@ -63,8 +68,14 @@ QString EntryFieldsText(const EntryDetails& d, const TiffLayout& layout, bool he
     return text;
 }
 
-QString EntryValuesText(const EntryValueList& v, uint64_t count) {
+QString EntryValuesText(const EntryValueList& v, uint64_t count, uint16_t fieldType) {
     if (v.kind == ValueKind::None) return QStringLiteral("The values cannot be shown: ") + QString::fromLatin1(v.error ? v.error : "");
+    // Bytes of no type of their own are shown as bytes, with their characters beside them.
+    if (fieldType == kTypeUndefined) {
+        QString text = HexDumpText(v.bytes, 0, false);
+        if (v.truncated) text += QStringLiteral("\n… %1 bytes in all; the first 64 KiB of them are shown").arg(count);
+        return text;
+    }
     QStringList lines;
     for (std::size_t i = 0; i < ValueCount(v); ++i) lines << QStringLiteral("%1: %2").arg(i + 1).arg(ValueLine(v, i));
     if (v.truncated) lines << QStringLiteral("… %1 values in all; the first 64 KiB of them are shown").arg(count);
@@ -110,6 +121,14 @@ TformEntry::TformEntry(QWidget* owner) : QDialog(owner) {
     Values->setReadOnly(true);
     Values->setFont(fixed);
     layout->addWidget(Values, 2);
+    MeaningCaption = new QLabel(QStringLiteral("Meaning"), this);
+    layout->addWidget(MeaningCaption);
+    Meaning = new QPlainTextEdit(this);
+    Meaning->setObjectName(QStringLiteral("Meaning"));
+    Meaning->setReadOnly(true);
+    Meaning->setFont(fixed);
+    Meaning->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(Meaning, 2);
     layout->addWidget(new QLabel(QStringLiteral("Bytes (the entry, then its values)"), this));
     Bytes = new QPlainTextEdit(this);
     Bytes->setObjectName(QStringLiteral("Bytes"));
@@ -129,10 +148,76 @@ TformEntry::TformEntry(QWidget* owner) : QDialog(owner) {
     layout->addLayout(buttons);
 }
 
+QString MeaningText(const EntryDetails& d) {
+    if (!d.meaning) return {};
+    const QString text = Utf8(*d.meaning);
+    return d.entry.Tag == kTagXmp ? IndentedXml(text) : text;
+}
+
+QString IndentedXml(const QString& xml) {
+    // Written out by hand from the reader's tokens: Qt's own writer renames
+    // namespace prefixes and adds a declaration, and the packet must read as the file holds it.
+    const auto escaped = [](QString text) {
+        return text.replace(QLatin1Char('&'), QStringLiteral("&amp;")).replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+            .replace(QLatin1Char('>'), QStringLiteral("&gt;")).replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    };
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    QString out, text;
+    int depth = 0;
+    bool leaf = false;  // the element just opened holds no element yet
+    const auto line = [&](int indent) {
+        if (!out.isEmpty()) out += QLatin1Char('\n');
+        out += QString(2 * indent, QLatin1Char(' '));
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement: {
+                line(depth++);
+                out += QLatin1Char('<') + reader.qualifiedName().toString();
+                for (const QXmlStreamAttribute& a : reader.attributes())
+                    out += QLatin1Char(' ') + a.qualifiedName().toString() + QStringLiteral("=\"") + escaped(a.value().toString()) + QLatin1Char('"');
+                out += QLatin1Char('>');
+                leaf = true;
+                text.clear();
+                break;
+            }
+            case QXmlStreamReader::EndElement:
+                --depth;
+                if (!leaf) line(depth);
+                out += escaped(text.trimmed()) + QStringLiteral("</") + reader.qualifiedName().toString() + QLatin1Char('>');
+                text.clear();
+                leaf = false;
+                break;
+            case QXmlStreamReader::Characters:
+                if (!reader.isWhitespace()) text += reader.text();
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                line(depth);
+                out += QStringLiteral("<?") + reader.processingInstructionTarget().toString() + QLatin1Char(' ') +
+                       reader.processingInstructionData().toString() + QStringLiteral("?>");
+                leaf = false;
+                break;
+            case QXmlStreamReader::Comment:
+                line(depth);
+                out += QStringLiteral("<!--") + reader.text().toString() + QStringLiteral("-->");
+                leaf = false;
+                break;
+            default: break;
+        }
+    }
+    // A packet that is no well-formed XML is shown as it stands.
+    return reader.hasError() ? xml : out;
+}
+
 std::optional<DirectoryStep> TformEntry::ShowEntry(const EntryDetails& d, const TiffLayout& layout, bool hex) {
     chosen_.reset();
     Fields->setText(EntryFieldsText(d, layout, hex));
-    Values->setPlainText(EntryValuesText(d.values, d.entry.Count));
+    Values->setPlainText(EntryValuesText(d.values, d.entry.Count, d.entry.FieldType));
+    const QString meaning = MeaningText(d);
+    Meaning->setPlainText(meaning);
+    Meaning->setVisible(!meaning.isEmpty());
+    MeaningCaption->setVisible(!meaning.isEmpty());
     QString bytes = HexDumpText(d.entryBytes, d.position, hex);
     if (!d.valuesInside && !d.values.bytes.empty()) bytes += QStringLiteral("\n\n") + HexDumpText(d.values.bytes, d.values.valuePosition, hex);
     Bytes->setPlainText(bytes);

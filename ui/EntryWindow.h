@@ -32,6 +32,8 @@ public:
 
     QLabel* Fields = nullptr;
     QPlainTextEdit* Values = nullptr;
+    QLabel* MeaningCaption = nullptr;
+    QPlainTextEdit* Meaning = nullptr;  // what the values mean, when they mean more than their numbers
     QPlainTextEdit* Bytes = nullptr;
     std::vector<QPushButton*> DirectoryButtons;
     QPushButton* CloseButton = nullptr;
@@ -46,7 +48,12 @@ private:
 
 // The texts the window shows, one value or one line of 16 bytes a line.
 QString EntryFieldsText(const EntryDetails& details, const TiffLayout& layout, bool hex);
-QString EntryValuesText(const EntryValueList& values, uint64_t count);
+// UNDEFINED values as bytes with their characters; the others one a line.
+QString EntryValuesText(const EntryValueList& values, uint64_t count, uint16_t fieldType);
+// What the values mean (XMP indented), or nothing.
+QString MeaningText(const EntryDetails& details);
+// XML indented by its elements; the text itself when it is no well-formed XML.
+QString IndentedXml(const QString& xml);
 QString HexDumpText(const std::vector<uint8_t>& bytes, uint64_t position, bool hex);
 
 }  // namespace brellix::ui

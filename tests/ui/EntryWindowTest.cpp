@@ -26,6 +26,7 @@ protected:
             fields = window.Fields->text();
             values = window.Values->toPlainText();
             bytes = window.Bytes->toPlainText();
+            meaning = window.Meaning->isVisibleTo(&window) ? window.Meaning->toPlainText() : QString();
             buttons.clear();
             for (QPushButton* b : window.DirectoryButtons) buttons << b->text();
             if (chooseDirectory >= 0) window.DirectoryButtons.at(static_cast<std::size_t>(chooseDirectory))->click();
@@ -42,7 +43,7 @@ protected:
     }
 
     int chooseDirectory = -1;  // which directory button the user presses, if any
-    QString fields, values, bytes;
+    QString fields, values, bytes, meaning;
     QStringList buttons;
 };
 
@@ -120,6 +121,48 @@ TEST_F(EntryWindowTest, ShowsTheFieldsEveryValueAndTheBytes) {
     const int shown = static_cast<int>(values.size());
     OpenEntry(w, 0);  // the Filename row has no entry
     EXPECT_EQ(values.size(), shown);
+}
+
+TEST_F(EntryWindowTest, ValuesAreShownWithTheirMeaning) {
+    ui::TfrmMain& w = StartOnDisk(build::DirectoriesTiff(false));
+    // The page: a rational, the GeoKey directory as a table of its keys, and XMP indented.
+    OpenEntry(w, 15);
+    EXPECT_NE(fields.indexOf("Tag 282 (11A): XResolution"), -1) << fields.toStdString();
+    EXPECT_EQ(meaning, "300/1 = 300");
+    OpenEntry(w, 23);
+    EXPECT_NE(fields.indexOf("Tag 34735 (87AF): GeoKeyDirectoryTag"), -1) << fields.toStdString();
+    EXPECT_EQ(meaning, "Version 1, revision 1.0, 4 keys\n1024 GTModelTypeGeoKey = 2 (ModelTypeGeographic)\n"
+                       "1025 GTRasterTypeGeoKey = 1 (RasterPixelIsArea)\n2048 GeographicTypeGeoKey = 4326\n"
+                       "2049 GeogCitationGeoKey = \"WGS 84\"");
+    OpenEntry(w, 19);
+    EXPECT_NE(meaning.indexOf("\n  <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n    <rdf:Description"), -1)
+        << meaning.toStdString();
+    EXPECT_NE(meaning.indexOf("\n      <dc:title>Brellix directories</dc:title>\n"), -1) << meaning.toStdString();
+    OpenEntry(w, 6);  // ImageWidth: its number says all
+    EXPECT_TRUE(meaning.isEmpty());
+
+    // The Exif IFD: ExposureTime as a fraction and a decimal, ExifVersion as its bytes and as text.
+    chooseDirectory = 0;
+    OpenEntry(w, 22);
+    chooseDirectory = -1;
+    ASSERT_EQ(Cell(2, kValue).substr(0, 12), "1, Exif IFD ");
+    OpenEntry(w, 5);
+    EXPECT_NE(fields.indexOf("Tag 33434 (829A): ExposureTime"), -1) << fields.toStdString();
+    EXPECT_EQ(values, "1: 1/250 = 0.004");
+    EXPECT_EQ(meaning, "1/250 = 0.004");
+    OpenEntry(w, 8);
+    EXPECT_EQ(values, "           0  30 32 33 30                                      0230");
+    EXPECT_EQ(meaning, "0230");
+
+    // The GPS IFD: tag 1 is GPSLatitudeRef there, and the latitude in degrees, minutes and seconds.
+    w.BackToPage1->trigger();
+    chooseDirectory = 0;
+    OpenEntry(w, 25);
+    chooseDirectory = -1;
+    OpenEntry(w, 6);
+    EXPECT_NE(fields.indexOf("Tag 1 (1): GPSLatitudeRef"), -1) << fields.toStdString();
+    OpenEntry(w, 7);
+    EXPECT_EQ(meaning, "48° 51' 29.6\" N = 48.858222°");
 }
 
 TEST_F(EntryWindowTest, ADirectoryIsListedInTheMainListAndTheWayBackLeadsToItsPage) {
@@ -205,4 +248,10 @@ TEST_F(ModalEntryWindow, OnlyTheCurrentEntrysDirectoriesHaveButtons) {
     EXPECT_EQ(Cell(5, kValue), "2025:05:06 07:08:09");
     EXPECT_EQ(w.Rows().size(), 8u);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST(EntryWindowTexts, XmlIsIndentedAsWrittenAndBrokenXmlShownAsItStands) {
+    EXPECT_EQ(ui::IndentedXml("<?xpacket begin=\"\"?><x:a xmlns:x=\"u\"><x:b k=\"1 &amp; 2\">t &lt; u</x:b><x:c/></x:a>"),
+              "<?xpacket begin=\"\"?>\n<x:a xmlns:x=\"u\">\n  <x:b k=\"1 &amp; 2\">t &lt; u</x:b>\n  <x:c></x:c>\n</x:a>");
+    EXPECT_EQ(ui::IndentedXml("<a><b></a>"), "<a><b></a>");
 }

@@ -2,6 +2,9 @@
 
 #include "tiff/facts/EntryValue.h"
 #include "tiff/facts/IfdReader.h"
+#include "tiff/facts/IfdValues.h"
+#include "tiff/facts/TagRegistry.h"
+#include "tiff/facts/ValueMeaning.h"
 
 namespace brellix {
 
@@ -26,6 +29,10 @@ Expected<EntryDetails> ReadEntryDetails(const FileAccess& files, const ListedPla
     d.entry = DecodeEntry(d.entryBytes.data(), layout);
     d.valuesInside = ValueFitsInEntry(d.entry, layout);
     ReadEntryValues(*file, layout, d.entry, entryPosition, d.values);
+    d.kind = place.path.empty() ? DirectoryKind::Page : KindOfPointer(place.path.back().tag);
+    if (const TagSpec* spec = NamedTag(d.kind, d.entry.Tag)) d.name = spec->name;
+    IfdValues others(*file, layout, now->ifd);
+    d.meaning = ValueMeaning(layout, d.kind, d.entry, d.values, others);
     const auto offsets = DirectoryOffsets(*file, layout, d.entry, entryPosition);
     for (uint64_t index = 0; index < offsets.size(); ++index)
         if (offsets[index] != 0) d.directories.push_back({entryPosition, d.entry.Tag, index, offsets.size(), offsets[index]});

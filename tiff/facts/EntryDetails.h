@@ -3,11 +3,13 @@
 // its fields, its bytes, every value decoded, and the directories it points to.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tiff/facts/ListedPlace.h"
 #include "tiff/facts/Directories.h"
+#include "tiff/facts/DirectoryKind.h"
 #include "tiff/facts/EntryValues.h"
 #include "tiff/facts/Expected.h"
 #include "tiff/facts/FileAccess.h"
@@ -27,6 +29,9 @@ struct EntryDetails {
     bool valuesInside = false;        // the values live in the entry's own value field
     // One step on from the listed IFD for each directory the entry points to.
     std::vector<DirectoryStep> directories;
+    DirectoryKind kind = DirectoryKind::Page;  // of the IFD the entry is in
+    std::string name;                          // the tag's full name in that kind; empty when none knows it
+    std::optional<std::string> meaning;        // what the values mean (see ValueMeaning)
 };
 
 // Reads the entry at `entryPosition` of the IFD the rows were listed from
