@@ -184,6 +184,17 @@ TEST(DirectoryLabels, EachDirectoryIsLabelledFromItsKindsTable) {
         EXPECT_EQ(RowLabel(c.kind, c.tag), c.label) << DirectoryKindName(c.kind) << " " << c.tag;
 }
 
+TEST_F(DirectoryListing, APathThePageDoesNotLeadAlongListsThePage) {
+    Open("/tree.tif", Tree().bytes);
+    // A step of another file: an Exif pointer at an entry of this page that is ImageWidth, to bytes that hold text.
+    const DirectoryStep madeUp{8 + 2, 34665, 0, 1, Tree::kSubText};
+    doc.ShowDirectory(1, {madeUp});
+    EXPECT_EQ(Cell(2, kValue), "1");
+    EXPECT_EQ(view.status[1], "Page 1 of 1");
+    EXPECT_TRUE(doc.Origin().path.empty());
+    EXPECT_EQ(Cell(5, kTagNr), "256");  // the page's own first entry
+}
+
 TEST_F(DirectoryListing, AnEditInADirectoryChecksThePathToIt) {
     Open("/tree.tif", Tree().bytes);
     const DirectoryStep sub2{8 + 2 + 12, 330, 1, 2, Tree::kSub2};

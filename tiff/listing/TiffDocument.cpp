@@ -206,13 +206,18 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
         return;
     }
 
+    // A directory is listed only while its page leads there: a path of another
+    // time or file would list arbitrary bytes as entries. The page is listed instead.
+    const bool hasPage = page >= 1 && page <= PageCount();
+    DirectoryPath leading = path;
+    if (!leading.empty() && !(hasPage && FollowDirectoryPath(*docStream_, listed_.Layout, PageOffset(page), leading)))
+        leading.clear();
     std::string pageText = PageStatusText(page, listed_.Chain);
-    if (!path.empty()) pageText += ", " + DirectoryName(path.back());
+    if (!leading.empty()) pageText += ", " + DirectoryName(leading.back());
     view_.SetStatusText(1, pageText);
     // Pages without an offset in the table (0, or above PageCount) list the summary only.
-    const bool hasPage = page >= 1 && page <= PageCount();
-    const uint64_t offset = path.empty() ? (hasPage ? PageOffset(page) : 0) : path.back().offset;
-    listedKind_ = path.empty() ? DirectoryKind::Page : KindOfPointer(path.back().tag);
+    const uint64_t offset = leading.empty() ? (hasPage ? PageOffset(page) : 0) : leading.back().offset;
+    listedKind_ = leading.empty() ? DirectoryKind::Page : KindOfPointer(leading.back().tag);
     std::optional<IfdReader> ifd;
     if (hasPage && offset <= listed_.FileSize) {
         ifd.emplace(*docStream_, listed_.Layout, offset);
@@ -223,7 +228,7 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
 
     constexpr std::size_t kSummaryAndTrailerRows = 7;
     view_.BeginRows(ListingFacts{!ifd || ifd->Complete(), (ifd ? ifd->AvailableCount() : 0) + kSummaryAndTrailerRows});
-    AddSummaryRows(page, path);
+    AddSummaryRows(page, leading);
     if (ifd) {
         ifd->ForEach([this](const TiffEntry& entry, uint64_t position, uint64_t number) {
             AddTagRow(entry, position, number);
@@ -231,7 +236,7 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
         if (ifd->Complete()) AddTrailerRows();
     }
     view_.EndRows();
-    origin_ = RowsOrigin{page, hasPage ? PageOffset(page) : 0, ifd ? ifd->Offset() : 0, view_.HexMode(), path};
+    origin_ = RowsOrigin{page, hasPage ? PageOffset(page) : 0, ifd ? ifd->Offset() : 0, view_.HexMode(), leading};
     docStream_.reset();
 }
 
