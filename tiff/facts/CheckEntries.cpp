@@ -28,10 +28,10 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
     std::vector<uint16_t> seen;
     uint16_t previous = 0;
     reader.ForEach([&](const TiffEntry& e, uint64_t position, uint64_t number) {
-        const std::string name = EntryName(number, e.Tag);
+        const auto name = [&] { return EntryName(number, e.Tag); };  // made only for a finding
         if (number > 1 && e.Tag < previous)
             c.Report(d, Phase::Entries, number, "entries-unsorted", Severity::Warning, position, e.Tag,
-                     name + " is out of order: it follows tag " + std::to_string(previous) + ", and tags must ascend",
+                     name() + " is out of order: it follows tag " + std::to_string(previous) + ", and tags must ascend",
                      kSortRule, "entries out of order");
         previous = e.Tag;
         if (const uint32_t first = c.seenTypes[e.Tag]) {
@@ -39,7 +39,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
             const bool texts = first == kTypeAscii + 1u && e.FieldType == kTypeAscii;
             c.Report(d, Phase::Entries, number, "duplicate-tag", texts ? Severity::Info : Severity::Error, position,
                      e.Tag,
-                     name + " repeats the tag of an earlier entry; " +
+                     name() + " repeats the tag of an earlier entry; " +
                          (texts ? "readers take one of the two texts" : "readers take one of them"),
                      kSortRule, "repeated tags");
         } else {
@@ -52,7 +52,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
         if (size == 0) {
             const bool bigType = e.FieldType >= 16 && e.FieldType <= 18;
             c.Report(d, Phase::Entries, number, "unknown-type", Severity::Warning, position, e.Tag,
-                     name + " has field type " + std::to_string(e.FieldType) +
+                     name() + " has field type " + std::to_string(e.FieldType) +
                          (bigType ? ", a BigTIFF type, in a classic TIFF file" : ", which no standard defines") +
                          "; readers skip it",
                      kTypeRule, "entries of unknown types");
@@ -64,7 +64,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
             const uint64_t at = e.ValueOffset;
             if (!bytes || at > c.size || *bytes > c.size - at) {
                 c.Report(d, Phase::Entries, number, "value-beyond-eof", Severity::Error, position, e.Tag,
-                         name + ": its " + GroupedNumber(e.Count) + " " + TypeName(e.FieldType) + " values at " +
+                         name() + ": its " + GroupedNumber(e.Count) + " " + TypeName(e.FieldType) + " values at " +
                              GroupedNumber(at) + " reach beyond the end of the file (" + GroupedNumber(c.size) +
                              " bytes)",
                          kValueRule, "values beyond the end of the file");
@@ -73,7 +73,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
             }
             if (at % 2 != 0)
                 c.Report(d, Phase::Entries, number, "value-odd-offset", Severity::Warning, at, e.Tag,
-                         name + ": its value begins at the odd offset " + GroupedNumber(at) +
+                         name() + ": its value begins at the odd offset " + GroupedNumber(at) +
                              "; values begin on a word boundary",
                          kValueRule, "values at odd offsets");
             const Range value{at, at + *bytes, static_cast<uint32_t>(d), static_cast<uint32_t>(number), e.Tag,

@@ -104,7 +104,7 @@ void CheckEnumeration(Context& c, std::size_t d, const TagSpec& spec, const Tiff
 
 void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t position, uint64_t number) {
     const DirectoryKind kind = c.s.directories[d].kind;
-    const std::string name = EntryName(number, e.Tag);
+    const auto name = [&] { return EntryName(number, e.Tag); };  // made only for a finding
     const TagSpec* own = FindTag(kind, e.Tag);
     if (!own) {
         // A tag of another kind of directory: an Exif tag in a page, a page's tag in the Exif IFD.
@@ -117,7 +117,7 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
             const bool standard = pageLike ? e.Tag >= 33421 && e.Tag < 42240 : e.Tag < 32768;
             c.Report(d, Phase::Entries, number, "tag-wrong-ifd", standard ? Severity::Warning : Severity::Info,
                      position, e.Tag,
-                     name + ", " + std::string(elsewhere->name) + ", belongs in " + belongs + ", not in this " +
+                     name() + ", " + std::string(elsewhere->name) + ", belongs in " + belongs + ", not in this " +
                          DirectoryKindName(kind) + " IFD",
                      SourceOf(pageLike ? DirectoryKind::Exif : DirectoryKind::Page, e.Tag), "tags in the wrong directory");
         }
@@ -126,7 +126,7 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
     if (IsPointer(e.Tag)) return;
     if (!AllowedInLayout(*own, e.FieldType, c.layout)) {
         c.Report(d, Phase::Entries, number, "tag-wrong-type", Severity::Warning, position, e.Tag,
-                 name + ": " + std::string(own->name) + " has type " + TypeName(e.FieldType) + "; it is " +
+                 name() + ": " + std::string(own->name) + " has type " + TypeName(e.FieldType) + "; it is " +
                      TypesText(*own),
                  SourceOf(kind, e.Tag), "entries of the wrong type");
         return;  // its count and values mean little in another type
@@ -136,7 +136,7 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
         const std::string allowed = CountFault(*own, e.Count);
         if (!allowed.empty())
             c.Report(d, Phase::Entries, number, "tag-wrong-count", Severity::Warning, position, e.Tag,
-                     name + ": " + std::string(own->name) + " has " + std::to_string(e.Count) +
+                     name() + ": " + std::string(own->name) + " has " + std::to_string(e.Count) +
                          (e.Count == 1 ? " value" : " values") + "; it has " + allowed,
                      SourceOf(kind, e.Tag), "entries with the wrong number of values");
     }
