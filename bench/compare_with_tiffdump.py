@@ -116,8 +116,9 @@ def main():
                     missed.append(f"{name} {form}: {peak:.1f} MiB")
                 if form in ("table", "json") and against_tiffdump is not None and against_tiffdump > GOAL_TIFFDUMP:
                     missed.append(f"{name} {form}: {against_tiffdump:.2f} x tiffdump")
-                floor_goal = GOAL_FLOOR_CHAIN if chain else GOAL_FLOOR
-                if form == "table" and against_floor > floor_goal:
+                # The chain's goal is for listing it whole; its last page alone has none.
+                floor_goal = None if chain and "--all" not in options else GOAL_FLOOR_CHAIN if chain else GOAL_FLOOR
+                if form == "table" and floor_goal is not None and against_floor > floor_goal:
                     missed.append(f"{name} table: {against_floor:.2f} x the floor")
         print("goals met" if not missed else "goals missed: " + "; ".join(missed))
     return 0
