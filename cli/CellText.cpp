@@ -19,50 +19,70 @@ constexpr std::array<bool, 256> kPlainJson = [] {
     return plain;
 }();
 
-std::size_t PlainRun(const char* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n && kPlainJson[static_cast<unsigned char>(p[i])]) ++i;
-    return i;
+// True when none of the eight bytes of `word` needs escaping: all are ASCII
+// from the space on, and none is a quote or a backslash.
+inline bool PlainJsonWord(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    const auto hasZeroByte = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    return ((word | (word - 0x20 * kOnes)) & kHigh) == 0 && !hasZeroByte(word ^ ('"' * kOnes)) &&
+           !hasZeroByte(word ^ ('\\' * kOnes));
 }
 
-void AppendEscapedByte(std::string& out, unsigned char c) {
+char* WriteEscapedByte(char* out, unsigned char c) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    char escape = 0;
     switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-                out.append(escaped, 6);
-            } else {  // Latin-1 as UTF-8
-                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            }
+        case '"': escape = '"'; break;
+        case '\\': escape = '\\'; break;
+        case '\b': escape = 'b'; break;
+        case '\f': escape = 'f'; break;
+        case '\n': escape = 'n'; break;
+        case '\r': escape = 'r'; break;
+        case '\t': escape = 't'; break;
+        default: break;
     }
+    if (escape != 0) {
+        out[0] = '\\';
+        out[1] = escape;
+        return out + 2;
+    }
+    if (c < 0x20) {
+        const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        std::memcpy(out, escaped, 6);
+        return out + 6;
+    }
+    // Latin-1 as UTF-8
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return out + 2;
 }
 
 }  // namespace
 
-void AppendJsonString(std::string& out, std::string_view cell) {
-    out.push_back('"');
+char* WriteJsonString(char* out, std::string_view cell, bool open) {
+    *out++ = '"';
     const char* p = cell.data();
-    std::size_t left = cell.size();
-    while (left > 0) {
-        const std::size_t plain = PlainRun(p, left);
-        out.append(p, plain);
-        p += plain;
-        left -= plain;
-        if (left == 0) break;
-        AppendEscapedByte(out, static_cast<unsigned char>(*p));
-        ++p;
-        --left;
+    const char* const end = p + cell.size();
+    while (p < end) {
+        // Eight plain bytes at a time, the common case, then one at a time.
+        for (uint64_t word; end - p >= 8; p += 8, out += 8) {
+            std::memcpy(&word, p, 8);
+            if (!PlainJsonWord(word)) break;
+            std::memcpy(out, &word, 8);
+        }
+        if (p == end) break;
+        const auto c = static_cast<unsigned char>(*p++);
+        if (kPlainJson[c]) *out++ = static_cast<char>(c);
+        else out = WriteEscapedByte(out, c);
     }
-    out.push_back('"');
+    if (!open) *out++ = '"';
+    return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view cell) {
+    const std::size_t start = out.size();
+    out.resize(start + JsonStringBound(cell.size()));
+    out.resize(static_cast<std::size_t>(WriteJsonString(out.data() + start, cell) - out.data()));
 }
 
 void AppendJsonPath(std::string& out, std::string_view path) { AppendJsonUtf8(out, PathUtf8(path)); }

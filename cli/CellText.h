@@ -1,6 +1,7 @@
 #pragma once
 // The listing's cells and paths as JSON string literals.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,15 @@ void AppendJsonString(std::string& out, std::string_view cell);
 
 // Appends UTF-8 text as a JSON string literal, its control characters escaped.
 void AppendJsonUtf8(std::string& out, std::string_view text);
+
+// The most bytes the literal of `bytes` bytes of text takes: six a byte (a
+// control byte as \u00NN) and the quotes.
+inline std::size_t JsonStringBound(std::size_t bytes) { return 6 * bytes + 2; }
+
+// Writes what AppendJsonString appends at `out`, which has room for
+// JsonStringBound(cell.size()) bytes, without the closing quote when `open`;
+// returns the end of what was written.
+char* WriteJsonString(char* out, std::string_view cell, bool open = false);
 
 // Appends a path as a JSON string literal: the path as the system names
 // files (UTF-8), a byte outside a UTF-8 sequence as its Latin-1 character.

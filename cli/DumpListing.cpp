@@ -95,7 +95,10 @@ public:
 
     std::optional<FileProblem> Run() {
         const int first = o_.all ? 1 : o_.page;
-        if (first == 1) view_.Measure();  // the opening's listing of page 1 measures its columns
+        // The opening lists page 1, which makes its table unless the values,
+        // read through the layout found by the opening, are to be shown.
+        const bool listedByOpening = first == 1 && !o_.values;
+        if (listedByOpening) view_.Begin("", true);
         document_.OpenTiffFile(name_);
         if (!view_.messages.empty()) return NotTiff(files_.Source());
         if (const auto missing = NoSuchPage(o_, name_, document_.PageCount())) return missing;
@@ -103,12 +106,11 @@ public:
         const int last = o_.all ? document_.PageCount() : o_.page;
         bool firstTable = true;
         for (int page = first; page <= last; ++page) {
-            if (page != 1) {
-                view_.Measure();
+            if (page != 1 || !listedByOpening) {
+                view_.Begin("", firstTable);
                 document_.ShowPage(page);
             }
-            view_.Write("", firstTable);
-            document_.ShowPage(page);
+            if (view_.AnotherListing()) document_.ShowPage(page);
             firstTable = false;
             NoteWhenCut(page);
             if (o_.subIfds) {
@@ -139,10 +141,9 @@ private:
                 path.pop_back();
                 continue;
             }
-            view_.Measure();
+            view_.Begin(title, false);
             document_.ShowDirectory(page, path);
-            view_.Write(title, false);
-            document_.ShowDirectory(page, path);
+            if (view_.AnotherListing()) document_.ShowDirectory(page, path);
             Directories(tree, page, node.step.offset, path);
             path.pop_back();
         }

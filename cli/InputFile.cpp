@@ -27,6 +27,7 @@ public:
     explicit SharedView(ByteSource& source) : source_(source) {}
     uint64_t Size() const override { return source_.Size(); }
     std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override { return source_.ReadAt(pos, out, n); }
+    const uint8_t* Peek(uint64_t pos, std::size_t n) override { return source_.Peek(pos, n); }
 
 private:
     ByteSource& source_;

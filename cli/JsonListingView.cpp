@@ -7,6 +7,7 @@
 #include "tiff/facts/IfdValues.h"
 #include "tiff/facts/TagRegistry.h"
 #include "tiff/facts/ValueMeaning.h"
+#include "tiff/listing/DisplayText.h"
 #include "tiff/listing/NumberText.h"
 
 namespace brellix::cli {
@@ -115,7 +116,8 @@ void JsonListingView::BeginRows(const ListingFacts& facts) {
 
 void JsonListingView::AddRow(const ListingRow& row) {
     if (expecting_ == Expecting::Nothing) return;
-    std::string& out = out_.Text();
+    std::string& out = scratch_;
+    out.clear();
     if (!firstRow_) out += ", ";
     firstRow_ = false;
     out += '[';
@@ -125,12 +127,78 @@ void JsonListingView::AddRow(const ListingRow& row) {
         AppendJsonCell(out, row, k + 1);
     }
     out += ']';
+    out_.Put(out);
+    out_.Checkpoint();
+}
+
+namespace {
+
+// A number cell: the number's text as a JSON string.
+char* WriteNumberCell(char* p, uint64_t value, std::size_t width, bool hex) {
+    *p++ = '"';
+    p = WritePosition(p, value, hex, width);
+    *p++ = '"';
+    return p;
+}
+
+char* Comma(char* p) {
+    p[0] = ',';
+    p[1] = ' ';
+    return p + 2;
+}
+
+}  // namespace
+
+void JsonListingView::AddTagCells(const TagRowCells& cells, const TiffEntry&, uint64_t) {
+    if (expecting_ == Expecting::Nothing) return;
+    constexpr std::size_t kNumbers = 5 * (20 + 2), kMarks = 2 + 2 + 7 * 2 + kCutMark.size();
+    char* const start = out_.Room(kNumbers + kMarks + JsonStringBound(cells.label.size()) +
+                                  JsonStringBound(cells.text.size()) + JsonStringBound(cells.type.size()));
+    char* p = start;
+    if (!firstRow_) p = Comma(p);
+    firstRow_ = false;
+    *p++ = '[';
+    p = WriteNumberCell(p, cells.number, DecimalWidth(cells.number), false);
+    p = WriteNumberCell(Comma(p), cells.position, PositionWidth(cells.position, hex_), hex_);
+    p = WriteNumberCell(Comma(p), cells.tag, PositionWidth(cells.tag, hex_), hex_);
+    p = WriteJsonString(Comma(p), cells.label);
+    p = Comma(p);
+    switch (cells.valueForm) {
+        case TagRowCells::Form::Text:
+            p = WriteJsonString(p, cells.text, true);
+            if (cells.cut) p = std::copy(kCutMark.begin(), kCutMark.end(), p);
+            *p++ = '"';
+            break;
+        case TagRowCells::Form::Signed32: {
+            const auto bits = static_cast<uint32_t>(cells.value);
+            *p++ = '"';
+            p = WriteSigned32(p, bits, Signed32Width(bits));
+            *p++ = '"';
+            break;
+        }
+        case TagRowCells::Form::Unsigned: p = WriteNumberCell(p, cells.value, DecimalWidth(cells.value), false); break;
+    }
+    if (!cells.endsAfterValue) {
+        p = WriteJsonString(Comma(p), cells.type);
+        p = Comma(p);
+        if (cells.countSigned) {
+            const auto bits = static_cast<uint32_t>(cells.count);
+            *p++ = '"';
+            p = WriteSigned32(p, bits, Signed32Width(bits));
+            *p++ = '"';
+        } else {
+            p = WriteNumberCell(p, cells.count, DecimalWidth(cells.count), false);
+        }
+        p = WriteNumberCell(Comma(p), cells.valuePosition, PositionWidth(cells.valuePosition, hex_), hex_);
+    }
+    *p++ = ']';
+    out_.Commit(p);
     out_.Checkpoint();
 }
 
 void JsonListingView::EndRows() {
     if (expecting_ == Expecting::Nothing) return;
-    out_.Text() += ']';
+    out_.Put("]");
     listed_ = true;
     expecting_ = Expecting::Nothing;
 }

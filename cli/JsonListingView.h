@@ -13,6 +13,7 @@
 #include "tiff/facts/EntryValues.h"
 #include "tiff/listing/ListingCapture.h"
 #include "tiff/listing/ListingView.h"
+#include "tiff/listing/TagRow.h"
 #include "tiff/listing/TiffDocument.h"
 
 namespace brellix::cli {
@@ -55,6 +56,8 @@ public:
     bool HexMode() const override { return hex_; }
     void BeginRows(const ListingFacts& facts) override;
     void AddRow(const ListingRow& row) override;
+    bool TakesTagCells() const override { return true; }
+    void AddTagCells(const TagRowCells& cells, const TiffEntry& entry, uint64_t position) override;
     void EndRows() override;
     void SetStatusText(int panel, const std::string& text) override { status_.at(static_cast<std::size_t>(panel)) = text; }
     void SetPageButton(PageButton button, bool enabled, int imageIndex) override {
@@ -80,6 +83,7 @@ private:
     bool started_ = false;
     bool lineEnd_ = true;
     bool firstRow_ = true;
+    std::string scratch_;  // a piece of output made before it is put out
     std::vector<bool> firstInArray_;  // the arrays open: pages, then subIfds within
     std::array<std::string, 3> status_{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]};
     ButtonState previous_{false, kPreviousGreyImage};

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace brellix::cli {
@@ -17,6 +18,15 @@ bool DescriptorSink::Write(std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+void OutputBuffer::Grow(std::size_t n) {
+    // Room is made a few KiB at a time, so that clearing it costs little
+    // however often Text() drops it.
+    constexpr std::size_t kStep = 4096;
+    const std::size_t more = std::max(n - room_, kStep);
+    text_.resize(text_.size() + more);
+    room_ += more;
 }
 
 }  // namespace brellix::cli

@@ -1,14 +1,19 @@
 #pragma once
-// The lister's table form: every listing is made twice, once to measure the
-// columns and once to write the lines, so that no row is held.
+// The lister's table form. The columns are as wide as their widest cell, so
+// a table is written once all its rows are measured: a listing of a few
+// thousand rows is held while it is measured and written at its end, a
+// longer one is measured and then made again to be written, so that what is
+// held stays small however long a page is.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli/OutputBuffer.h"
 #include "tiff/facts/EntryValues.h"
 #include "tiff/listing/ListingView.h"
+#include "tiff/listing/TagRow.h"
 
 namespace brellix::cli {
 
@@ -22,11 +27,12 @@ public:
         layout_ = layout;
     }
 
-    // The next listing measures the columns.
-    void Measure();
-    // The next listing writes the table: `title` (when not empty) on a line of
-    // its own first, then the captions, a rule, the rows, and the status texts.
-    void Write(const std::string& title, bool firstTable);
+    // The next listing makes a table: `title` (when not empty) on a line of
+    // its own first, then the captions, a rule, the rows, and the status
+    // texts. When it was too long to be held, AnotherListing() says so: the
+    // same listing made once more writes it.
+    void Begin(const std::string& title, bool firstTable);
+    bool AnotherListing() const { return phase_ == Phase::Writing; }
     // True when the listing asked for last was made (the file could be read),
     // and whether its entries were all in the file.
     bool Listed() const { return listed_; }
@@ -36,10 +42,9 @@ public:
     // ListingView.
     bool HexMode() const override { return hex_; }
     void BeginRows(const ListingFacts& facts) override;
-    void AddRow(const ListingRow& row) override { AddLine(row, nullptr); }
-    void AddEntryRow(const ListingRow& row, const TiffEntry& entry, uint64_t position) override;
-    bool MeasuresOnly() const override { return phase_ == Phase::Measuring; }
-    void AddRowWidths(const std::array<std::size_t, kColumnCount>& widths) override;
+    void AddRow(const ListingRow& row) override;
+    bool TakesTagCells() const override { return true; }
+    void AddTagCells(const TagRowCells& cells, const TiffEntry& entry, uint64_t position) override;
     void EndRows() override;
     void SetStatusText(int panel, const std::string& text) override { status_.at(static_cast<std::size_t>(panel)) = text; }
     void SetPageButton(PageButton, bool, int) override {}
@@ -51,15 +56,41 @@ private:
     enum class Phase { Idle, Measuring, Writing };
     static constexpr int kColumns = kColumnCount + 1;  // and the values
 
-    void AddLine(const ListingRow& row, const std::string* valuesText);
+    // A tag row held: its cells, its value's text kept in held_.texts.
+    struct HeldTagRow {
+        TagRowCells cells;
+        std::size_t textAt = 0;
+        ListedEntry entry;
+    };
+    // The rows of a listing held while it is measured, in order; their
+    // storage is kept from one listing to the next.
+    struct Held {
+        std::vector<ListingRow> plain;
+        std::vector<HeldTagRow> tags;
+        std::vector<uint32_t> order;  // kPlainRow | index into plain, or an index into tags
+        std::size_t plainCount = 0;
+        std::string texts;
+        void Clear();
+    };
+    static constexpr uint32_t kPlainRow = 1u << 31;
+
+    void Widen(const std::array<std::size_t, kColumnCount>& widths);
+    void WriteStart();
+    void WriteLine(const ListingRow& row);
+    void WriteTagLine(const TagRowCells& cells, const TiffEntry& entry, uint64_t position);
+    void WriteEnd();
     // A line of plain texts under the columns: the captions, the rules.
-    void AppendCells(const std::array<std::string_view, kColumns>& texts);
+    void WriteCells(const std::array<std::string_view, kColumns>& texts);
+    // The values column's text, or nothing when the values are not shown.
+    const std::string* ValuesText(const TiffEntry& entry, uint64_t position);
 
     OutputBuffer& out_;
     bool hex_;
     ByteSource* values_ = nullptr;
     TiffLayout layout_;
     Phase phase_ = Phase::Idle;
+    bool holding_ = false;
+    Held held_;
     std::string title_;
     bool firstTable_ = true;
     bool listed_ = false;
@@ -67,6 +98,7 @@ private:
     std::array<std::size_t, kColumnCount> widths_{};
     std::array<std::string, 3> status_{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]};
     std::string cell_;
+    std::string valuesText_;
     EntryValueList decoded_;
 };
 

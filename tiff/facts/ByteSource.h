@@ -27,6 +27,15 @@ public:
     // (fewer only at the end of the source or on a read error).
     virtual std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) = 0;
 
+    // The n bytes at pos where the source holds them in memory already, so
+    // that they need not be copied; they stay valid until the source is next
+    // read. Null when the source does not hold them so (ReadAt copies them).
+    virtual const uint8_t* Peek(uint64_t pos, std::size_t n) {
+        (void)pos;
+        (void)n;
+        return nullptr;
+    }
+
     // Copies exactly n bytes or throws StreamReadError.
     void ReadExact(uint64_t pos, void* out, std::size_t n) {
         if (ReadAt(pos, out, n) != n) throw StreamReadError("read past the end of the file");
@@ -45,6 +54,9 @@ public:
 
     uint64_t Size() const override { return bytes_.size(); }
     std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override { return ReadFromBytes(bytes_, pos, out, n); }
+    const uint8_t* Peek(uint64_t pos, std::size_t n) override {
+        return pos <= bytes_.size() && n <= bytes_.size() - pos ? bytes_.data() + pos : nullptr;
+    }
 
 private:
     std::vector<uint8_t> bytes_;

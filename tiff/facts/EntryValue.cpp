@@ -7,31 +7,6 @@
 
 namespace brellix {
 
-uint32_t FieldTypeSize(uint16_t fieldType) {
-    switch (fieldType) {
-        case kTypeByte: case kTypeAscii: case kTypeSByte: case kTypeUndefined: return 1;
-        case kTypeShort: case kTypeSShort: return 2;
-        case kTypeLong: case kTypeSLong: case kTypeFloat: case kTypeIfd: return 4;
-        case kTypeRational: case kTypeSRational: case kTypeDouble: case kTypeLong8: case kTypeSLong8: case kTypeIfd8: return 8;
-        default: return 0;
-    }
-}
-
-uint32_t DecodedValueSize(uint16_t fieldType, const TiffLayout& layout) {
-    if (!layout.IsBig() && fieldType > kTypeIfd) return 0;
-    return FieldTypeSize(fieldType);
-}
-
-uint32_t ListedValueSize(uint16_t fieldType, const TiffLayout& layout) {
-    const uint32_t size = DecodedValueSize(fieldType, layout);
-    return size == 0 ? 4 : size;
-}
-
-bool ValueFitsInEntry(const TiffEntry& entry, const TiffLayout& layout) {
-    const uint64_t size = ListedValueSize(entry.FieldType, layout);
-    return entry.Count <= entry.FieldSize / size;
-}
-
 uint64_t InlineValueNumber(const TiffEntry& entry, const TiffLayout& layout) {
     if (entry.Count == 0) return entry.ValueOffset;
     auto field = entry.ValueField;

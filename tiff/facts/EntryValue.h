@@ -3,21 +3,31 @@
 
 #include <cstdint>
 
+#include "tiff/facts/FieldType.h"
 #include "tiff/facts/TiffEntry.h"
 
 namespace brellix {
 
 // The size of one value of the type in the layout's files, or 0 for a code the
 // layout does not define (classic TIFF defines 1 to 13, BigTIFF 16 to 18 as well).
-uint32_t DecodedValueSize(uint16_t fieldType, const TiffLayout& layout);
+inline uint32_t DecodedValueSize(uint16_t fieldType, const TiffLayout& layout) {
+    if (!layout.IsBig() && fieldType > kTypeIfd) return 0;
+    return FieldTypeSize(fieldType);
+}
 
 // Bytes one value takes as the listing counts it: the type's size, and 4 for
 // codes the layout does not define (classic TIFF defines codes 1 to 13).
-uint32_t ListedValueSize(uint16_t fieldType, const TiffLayout& layout);
+inline uint32_t ListedValueSize(uint16_t fieldType, const TiffLayout& layout) {
+    const uint32_t size = DecodedValueSize(fieldType, layout);
+    return size == 0 ? 4 : size;
+}
 
 // True when the entry's values fit in its value field, so that the field
 // holds the values themselves rather than their offset.
-bool ValueFitsInEntry(const TiffEntry& entry, const TiffLayout& layout);
+inline bool ValueFitsInEntry(const TiffEntry& entry, const TiffLayout& layout) {
+    const uint64_t size = ListedValueSize(entry.FieldType, layout);
+    return entry.Count <= entry.FieldSize / size;
+}
 
 // The number the value field of a fitting entry stands for: each value decoded
 // in the file's byte order, composed as a little-endian reading of the field

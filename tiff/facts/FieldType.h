@@ -26,6 +26,14 @@ enum FieldType : uint16_t {
 };
 
 // Bytes one value of a type takes (1, 2, 4 or 8); 0 for codes no standard defines.
-uint32_t FieldTypeSize(uint16_t fieldType);
+constexpr uint32_t FieldTypeSize(uint16_t fieldType) {
+    switch (fieldType) {
+        case kTypeByte: case kTypeAscii: case kTypeSByte: case kTypeUndefined: return 1;
+        case kTypeShort: case kTypeSShort: return 2;
+        case kTypeLong: case kTypeSLong: case kTypeFloat: case kTypeIfd: return 4;
+        case kTypeRational: case kTypeSRational: case kTypeDouble: case kTypeLong8: case kTypeSLong8: case kTypeIfd8: return 8;
+        default: return 0;
+    }
+}
 
 }  // namespace brellix

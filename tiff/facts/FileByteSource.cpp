@@ -44,10 +44,10 @@ const BlockCachedSource::Block& BlockCachedSource::Fetch(uint64_t blockIndex) {
         }
         if (b.lastUse < victim->lastUse) victim = &b;
     }
-    victim->data.resize(kBlockSize);
+    if (!victim->data) victim->data = std::make_unique_for_overwrite<char[]>(kBlockSize);
     victim->index = blockIndex;
     victim->lastUse = clock_;
-    victim->filled = ReadDirect(blockIndex * kBlockSize, victim->data.data(), kBlockSize);
+    victim->filled = ReadDirect(blockIndex * kBlockSize, victim->data.get(), kBlockSize);
     recent_ = victim;
     return *victim;
 }
@@ -65,10 +65,20 @@ std::size_t BlockCachedSource::ReadAt(uint64_t pos, void* out, std::size_t n) {
         const std::size_t within = static_cast<std::size_t>(at % kBlockSize);
         if (within >= block.filled) break;
         const std::size_t take = std::min(n - done, block.filled - within);
-        std::memcpy(dest + done, block.data.data() + within, take);
+        std::memcpy(dest + done, block.data.get() + within, take);
         done += take;
     }
     return done;
+}
+
+const uint8_t* BlockCachedSource::Peek(uint64_t pos, std::size_t n) {
+    if (pos >= size_ || n == 0 || n > size_ - pos) return nullptr;
+    const uint64_t first = pos / kBlockSize;
+    if ((pos + n - 1) / kBlockSize != first) return nullptr;
+    const Block& block = Fetch(first);
+    const std::size_t within = static_cast<std::size_t>(pos % kBlockSize);
+    if (block.filled < within + n) return nullptr;
+    return reinterpret_cast<const uint8_t*>(block.data.get() + within);
 }
 
 }  // namespace brellix

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class BlockCachedSource : public ByteSource {
 public:
     uint64_t Size() const override { return size_; }
     std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override;
+    // Bytes that lie within one block of the file are handed out from the cache.
+    const uint8_t* Peek(uint64_t pos, std::size_t n) override;
 
 protected:
     void SetSize(uint64_t size) { size_ = size; }
@@ -31,7 +34,7 @@ private:
         uint64_t index = UINT64_MAX;  // block number within the file, or none
         std::size_t filled = 0;       // bytes valid in data
         uint64_t lastUse = 0;
-        std::vector<char> data;
+        std::unique_ptr<char[]> data;  // kBlockSize bytes once the block is used
     };
 
     const Block& Fetch(uint64_t blockIndex);

@@ -45,7 +45,16 @@ public:
     // order; number counts from 1. Stops early, without inventing bytes, when
     // a read comes back short.
     template <typename Visit>
-    void ForEach(Visit&& visit);
+    void ForEach(Visit&& visit) {
+        ForEachRaw([&](const uint8_t* raw, uint64_t position, uint64_t number) {
+            visit(DecodeEntry(raw, layout_), position, number);
+        });
+    }
+
+    // The same with each entry's bytes as they stand in the file
+    // (layout.EntrySize() of them), for a pass that decodes few entries.
+    template <typename Visit>
+    void ForEachRaw(Visit&& visit);
 
 private:
     // Reads the entries [first, first + n) into buffer_; false on a short read.
@@ -61,7 +70,7 @@ private:
 };
 
 template <typename Visit>
-void IfdReader::ForEach(Visit&& visit) {
+void IfdReader::ForEachRaw(Visit&& visit) {
     constexpr uint64_t kChunkEntries = 8192;
     const uint32_t size = layout_.EntrySize();
     for (uint64_t first = 0; first < available_; first += kChunkEntries) {
@@ -70,7 +79,7 @@ void IfdReader::ForEach(Visit&& visit) {
         // Every entry lies in the file, so its position is the one before it plus an entry.
         uint64_t position = layout_.EntryPosition(offset_, first);
         for (uint64_t k = 0; k < n; ++k, position += size)
-            visit(DecodeEntry(buffer_.data() + k * size, layout_), position, first + k + 1);
+            visit(buffer_.data() + k * size, position, first + k + 1);
     }
 }
 

@@ -16,6 +16,8 @@ const char* ChainEndName(ChainEnd end) {
 }
 
 bool VisitedOffsets::Contains(uint64_t offset) const {
+    // Beyond every ascending offset and with none out of order: a step forward, as most are.
+    if (others_.empty() && (ascending_.empty() || offset > ascending_.back())) return false;
     return std::binary_search(ascending_.begin(), ascending_.end(), offset) || others_.count(offset) != 0;
 }
 

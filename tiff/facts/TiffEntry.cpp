@@ -18,18 +18,4 @@ void SwapEntry(TiffEntry& entry) {
     }
 }
 
-TiffEntry DecodeEntry(const uint8_t* raw, const TiffLayout& layout) {
-    TiffEntry e;
-    e.FieldSize = static_cast<uint8_t>(layout.OffsetSize());
-    const uint8_t* count = raw + 4;
-    const uint8_t* field = raw + 4 + e.FieldSize;
-    e.Tag = Read16(raw, false);
-    e.FieldType = Read16(raw + 2, false);
-    e.Count = e.FieldSize == 8 ? Read64(count, false) : Read32(count, false);
-    e.ValueOffset = e.FieldSize == 8 ? Read64(field, false) : Read32(field, false);
-    std::memcpy(e.ValueField.data(), field, e.FieldSize);
-    if (layout.bigEndian) SwapEntry(e);
-    return e;
-}
-
 }  // namespace brellix

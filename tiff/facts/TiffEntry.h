@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
+#include "tiff/facts/ByteOrder.h"
 #include "tiff/facts/TiffLayout.h"
 
 namespace brellix {
@@ -31,6 +33,21 @@ struct ListedEntry {
 void SwapEntry(TiffEntry& entry);
 
 // The entry whose bytes (layout.EntrySize() of them) start at raw.
-TiffEntry DecodeEntry(const uint8_t* raw, const TiffLayout& layout);
+inline TiffEntry DecodeEntry(const uint8_t* raw, const TiffLayout& layout) {
+    TiffEntry e;
+    const bool big = layout.IsBig(), order = layout.bigEndian;
+    e.FieldSize = big ? 8 : 4;
+    e.Tag = Read16(raw, order);
+    e.FieldType = Read16(raw + 2, order);
+    e.Count = big ? Read64(raw + 4, order) : Read32(raw + 4, order);
+    const uint8_t* field = raw + 4 + e.FieldSize;
+    e.ValueOffset = big ? Read64(field, order) : Read32(field, order);
+    if (big) std::memcpy(e.ValueField.data(), field, 8);
+    else std::memcpy(e.ValueField.data(), field, 4);
+    return e;
+}
+
+// The tag number of the entry whose bytes start at raw.
+inline uint16_t EntryTag(const uint8_t* raw, const TiffLayout& layout) { return Read16(raw, layout.bigEndian); }
 
 }  // namespace brellix

@@ -8,7 +8,7 @@ ListingRow::ListingRow(std::string_view caption, std::initializer_list<std::stri
 
 void ListingRow::Reset(std::string_view caption) {
     text_.assign(caption);
-    ends_[0] = static_cast<uint32_t>(caption.size());
+    ends_ = {static_cast<uint32_t>(caption.size())};
     subItems_ = 0;
     flags_ = 0;
     hasEntry_ = false;

@@ -13,6 +13,7 @@
 
 namespace brellix {
 
+struct TagRowCells;
 
 // Columns of the list, in order; sub-item k lies under column k + 1.
 inline constexpr const char* kColumnCaptions[] = {"Nr",    "Tag Pos", "Tag nr", "Taginfo",
@@ -59,17 +60,23 @@ public:
     virtual void BeginRows(const ListingFacts& facts) = 0;
     virtual void AddRow(const ListingRow& row) = 0;
     virtual void EndRows() = 0;
-    // A view that only measures its rows (how many characters each cell takes)
-    // is handed a tag row's cell widths instead of the row.
-    virtual bool MeasuresOnly() const { return false; }
-    virtual void AddRowWidths(const std::array<std::size_t, kColumnCount>& widths) { (void)widths; }
-
     // A tag row, with the entry it lists and the entry's file position; a
     // view that shows more of an entry than its row overrides it.
     virtual void AddEntryRow(const ListingRow& row, const TiffEntry& entry, uint64_t position) {
         (void)entry;
         (void)position;
         AddRow(row);
+    }
+
+    // A view that writes tag rows out itself, as they come, takes their cells
+    // (numbers and texts, tiff/listing/TagRow.h) instead of a made row: it
+    // says so here (asked once a listing), and AddTagCells replaces
+    // AddEntryRow. The texts of `cells` hold only until the call returns.
+    virtual bool TakesTagCells() const { return false; }
+    virtual void AddTagCells(const TagRowCells& cells, const TiffEntry& entry, uint64_t position) {
+        (void)cells;
+        (void)entry;
+        (void)position;
     }
 
     // Sets the text of status panel 0, 1 or 2.

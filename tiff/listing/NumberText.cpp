@@ -6,25 +6,6 @@
 
 namespace brellix {
 
-std::size_t DecimalWidth(uint64_t value) {
-    std::size_t digits = 1;
-    // Four digits a step: positions and counts are seldom longer than eight.
-    while (value >= 10000) {
-        value /= 10000;
-        digits += 4;
-    }
-    return digits + (value >= 10) + (value >= 100) + (value >= 1000);
-}
-
-std::size_t HexWidth(uint64_t value) {
-    std::size_t digits = 1;
-    while (value >= 16) {
-        value >>= 4;
-        ++digits;
-    }
-    return digits;
-}
-
 NumberChars HexChars64(uint64_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     NumberChars n;

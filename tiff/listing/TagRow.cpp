@@ -10,6 +10,7 @@ std::optional<std::string_view> ReadValueBytes(const TagRowSource& source, uint6
                                                uint64_t maxBytes) {
     if (length == 0 || offset > source.fileSize || length > source.fileSize - offset) return std::nullopt;
     const std::size_t n = static_cast<std::size_t>(length < maxBytes ? length : maxBytes);
+    if (const uint8_t* held = source.file.Peek(offset, n)) return std::string_view(reinterpret_cast<const char*>(held), n);
     source.scratch.resize(n);
     if (source.file.ReadAt(offset, source.scratch.data(), n) != n) return std::nullopt;
     return std::string_view(source.scratch);

@@ -39,55 +39,104 @@ std::optional<std::string_view> ReadValueBytes(const TagRowSource& source, uint6
 // ties to even; 0 for a denominator of 0; nothing when it cannot be read.
 std::optional<uint64_t> RationalQuotient(const TagRowSource& source, const TiffEntry& entry);
 
-// Makes the cells of the row of `entry`, found at `position` as entry
-// `number` of its IFD. Cells receives, in order: Caption(number),
-// Position(position), Tag(tag), Text(label), then the value as Value(text,
-// cut), Signed32(bits) or Unsigned(number), then, unless a resolution that is
-// no 32-bit integer ends the row there, Text(type name), Signed32 or
-// Unsigned(count) and Position(value position).
-template <typename Cells>
-void MakeTagRow(const TagRowSource& source, const TiffEntry& entry, uint64_t position, uint64_t number, Cells& cells,
-                uint64_t maxCellBytes) {
+// The cells of an entry's row as numbers and texts, before any is written
+// out, for views that write them themselves.
+struct TagRowCells {
+    enum class Form : uint8_t { Text, Signed32, Unsigned };
+
+    uint64_t number = 0;    // the entry's number in its IFD, from 1
+    uint64_t position = 0;  // where the entry begins
+    uint16_t tag = 0;
+    std::string_view label;  // in constant storage
+    Form valueForm = Form::Text;
+    // A Text value; it lies in the source's scratch or cache, so it holds
+    // only until the source is read again.
+    std::string_view text;
+    bool cut = false;     // the text is the first part of a longer value
+    uint64_t value = 0;   // a Signed32 value's bits, or an Unsigned value
+    // A resolution that is no 32-bit integer: the row has no cells after its value.
+    bool endsAfterValue = false;
+    std::string_view type;    // in constant storage
+    bool countSigned = true;  // classic TIFF shows the count as a signed 32-bit number
+    uint64_t count = 0;
+    uint64_t valuePosition = 0;
+};
+
+// The cells of the row of `entry`, found at `position` as entry `number` of its IFD.
+inline TagRowCells ReadTagRowCells(const TagRowSource& source, const TiffEntry& entry, uint64_t position,
+                                   uint64_t number, uint64_t maxCellBytes) {
     const TiffLayout& layout = source.layout;
     const bool big = layout.IsBig();
     const bool fits = ValueFitsInEntry(entry, layout);
-    const uint64_t inside = position + 4 + entry.FieldSize;  // where the value field begins
-    cells.Caption(number);
-    cells.Position(position);
-    cells.Tag(entry.Tag);
-    cells.Text(RowLabel(source.kind, entry.Tag));
-
-    uint64_t valuePosition = fits ? inside : entry.ValueOffset;
+    TagRowCells row;
+    row.number = number;
+    row.position = position;
+    row.tag = entry.Tag;
+    row.label = RowLabel(source.kind, entry.Tag);
+    row.valuePosition = fits ? position + 4 + entry.FieldSize : entry.ValueOffset;  // inside: where the field begins
     if (entry.FieldType == kTypeAscii) {
         const uint64_t length = entry.Count > 0 ? entry.Count - 1 : 0;  // the terminating NUL is not shown
         if (fits) {
-            cells.Value(std::string_view(reinterpret_cast<const char*>(entry.ValueField.data()), length), false);
-        } else {
-            const auto value = ReadValueBytes(source, entry.ValueOffset, length, maxCellBytes);
+            row.text = std::string_view(reinterpret_cast<const char*>(entry.ValueField.data()), length);
+        } else if (const auto value = ReadValueBytes(source, entry.ValueOffset, length, maxCellBytes)) {
+            row.text = *value;
             // A longer value is listed by its first bytes and a mark that it goes on.
-            cells.Value(value.value_or(std::string_view()), value && !value->empty() && value->size() < length);
+            row.cut = !value->empty() && value->size() < length;
         }
     } else if (entry.FieldType == kTypeRational) {
-        if (!(fits && entry.Count > 0)) valuePosition = entry.ValueOffset;
+        if (!(fits && entry.Count > 0)) row.valuePosition = entry.ValueOffset;
         const auto quotient = RationalQuotient(source, entry);
-        if (quotient) cells.Unsigned(*quotient);
-        else cells.Value(std::string_view(), false);
+        if (quotient) {
+            row.valueForm = TagRowCells::Form::Unsigned;
+            row.value = *quotient;
+        }
         // A resolution that is no 32-bit integer ends its row after the value.
-        if ((entry.Tag == kTagXResolution || entry.Tag == kTagYResolution) && (!quotient || *quotient > INT32_MAX))
-            return;
+        row.endsAfterValue =
+            (entry.Tag == kTagXResolution || entry.Tag == kTagYResolution) && (!quotient || *quotient > INT32_MAX);
     } else {
-        const uint64_t field = fits ? InlineValueNumber(entry, layout) : entry.ValueOffset;
+        row.value = fits ? InlineValueNumber(entry, layout) : entry.ValueOffset;
         // Classic TIFF shows the field as a signed 32-bit number; BigTIFF the same for
         // values of up to four bytes, and the whole 64-bit number otherwise.
         const bool narrow =
             !big || (fits && entry.Count > 0 && entry.Count * ListedValueSize(entry.FieldType, layout) <= 4);
-        if (narrow) cells.Signed32(static_cast<uint32_t>(field));
-        else cells.Unsigned(field);
+        row.valueForm = narrow ? TagRowCells::Form::Signed32 : TagRowCells::Form::Unsigned;
+        if (narrow) row.value = static_cast<uint32_t>(row.value);
     }
-    cells.Text(big ? BigTiffFieldTypeLabel(entry.FieldType) : FieldTypeLabel(entry.FieldType));
-    if (big) cells.Unsigned(entry.Count);
-    else cells.Signed32(static_cast<uint32_t>(entry.Count));
-    cells.Position(valuePosition);
+    row.type = big ? BigTiffFieldTypeLabel(entry.FieldType) : FieldTypeLabel(entry.FieldType);
+    row.countSigned = !big;
+    row.count = big ? entry.Count : static_cast<uint32_t>(entry.Count);
+    return row;
+}
+
+// Hands the cells of a row to a receiver, in order: Caption(number),
+// Position(position), Tag(tag), Text(label), then the value as Value(text,
+// cut), Signed32(bits) or Unsigned(number), then, unless the row ends after
+// its value, Text(type name), Signed32 or Unsigned(count) and Position(value
+// position).
+template <typename Cells>
+void PutTagRowCells(const TagRowCells& row, Cells& cells) {
+    cells.Caption(row.number);
+    cells.Position(row.position);
+    cells.Tag(row.tag);
+    cells.Text(row.label);
+    switch (row.valueForm) {
+        case TagRowCells::Form::Text: cells.Value(row.text, row.cut); break;
+        case TagRowCells::Form::Signed32: cells.Signed32(static_cast<uint32_t>(row.value)); break;
+        case TagRowCells::Form::Unsigned: cells.Unsigned(row.value); break;
+    }
+    if (row.endsAfterValue) return;
+    cells.Text(row.type);
+    if (row.countSigned) cells.Signed32(static_cast<uint32_t>(row.count));
+    else cells.Unsigned(row.count);
+    cells.Position(row.valuePosition);
+}
+
+// Makes the cells of the row of `entry`, found at `position` as entry
+// `number` of its IFD, and hands them to `cells` as PutTagRowCells does.
+template <typename Cells>
+void MakeTagRow(const TagRowSource& source, const TiffEntry& entry, uint64_t position, uint64_t number, Cells& cells,
+                uint64_t maxCellBytes) {
+    PutTagRowCells(ReadTagRowCells(source, entry, position, number, maxCellBytes), cells);
 }
 
 }  // namespace brellix

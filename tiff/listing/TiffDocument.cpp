@@ -129,58 +129,78 @@ std::string DirectoryPathText(const DirectoryPath& path) {
     return text;
 }
 
-void TiffDocument::AddSummaryRows(int32_t page, const DirectoryPath& path) {
-    row_ = ListingRow("", {"", "", "Filename", listed_.FileName});
-    row_.MarkValueAsPath();
+void TiffDocument::AddSummaryRow(std::string_view label, std::string_view value, bool valueIsPath) {
+    row_.Reset("");
+    row_.AddSubItem("");
+    row_.AddSubItem("");
+    row_.AddSubItem(label);
+    row_.AddSubItem(value);
+    if (valueIsPath) row_.MarkValueAsPath();
     view_.AddRow(row_);
-    view_.AddRow(ListingRow("", {"", "", "Total Pages", std::to_string(PageCount())}));
-    const std::string current = path.empty() ? std::to_string(page) : std::to_string(page) + ", " + DirectoryPathText(path);
-    view_.AddRow(ListingRow("", {"", "", "Current Page", current}));
+}
+
+void TiffDocument::AddSummaryRows(int32_t page, const DirectoryPath& path) {
+    AddSummaryRow("Filename", listed_.FileName, true);
+    AddSummaryRow("Total Pages", UnsignedChars(static_cast<uint64_t>(PageCount())).View());
+    const NumberChars pageNumber = DecimalChars(static_cast<uint32_t>(page));
+    if (path.empty()) AddSummaryRow("Current Page", pageNumber.View());
+    else AddSummaryRow("Current Page", std::string(pageNumber.View()) + ", " + DirectoryPathText(path));
     // A BigTIFF file says so beside its byte order.
-    const std::string byteOrder = ByteOrderTextOf(listed_.Layout);
-    const std::string order = listed_.Layout.IsBig() ? byteOrder + ", BigTIFF" : byteOrder;
-    view_.AddRow(ListingRow("", {"", "", "Byte order Header", order}));
-    view_.AddRow(ListingRow(""));
+    static const std::string kBigTiffOrders[2] = {std::string(kLittleEndianText) + ", BigTIFF",
+                                                  std::string(kBigEndianText) + ", BigTIFF"};
+    const TiffLayout& layout = listed_.Layout;
+    AddSummaryRow("Byte order Header",
+                  layout.IsBig() ? std::string_view(kBigTiffOrders[layout.bigEndian ? 1 : 0]) : ByteOrderTextOf(layout));
+    row_.Reset("");
+    view_.AddRow(row_);
 }
 
 void TiffDocument::AddTrailerRows() {
-    const std::string version = std::string("Brellix Ver ") + BRELLIX_VERSION;
-    view_.AddRow(ListingRow(""));
-    view_.AddRow(ListingRow("", {"", "", version, CreditText()}));
+    static const std::string kVersion = std::string("Brellix Ver ") + BRELLIX_VERSION, kCredit = CreditText();
+    row_.Reset("");
+    view_.AddRow(row_);
+    AddSummaryRow(kVersion, kCredit);
 }
 
-std::string TiffDocument::SizeStatusText() const {
+const std::string& TiffDocument::SizeStatusText() {
     const PageMeasurements& m = measurements_;
-    const long double mmPerUnit = m.ResolutionUnit == kCentimetreUnit ? 10.0L : 25.4L;
     const char separator = view_.DecimalSeparator();
+    if (!sizeText_.text.empty() && sizeText_.of == m && sizeText_.separator == separator) return sizeText_.text;
+    const long double mmPerUnit = m.ResolutionUnit == kCentimetreUnit ? 10.0L : 25.4L;
     std::string width, length;
     if (m.XResolution != 0) width = MillimetreText(m.ImageWidth, m.XResolution, mmPerUnit, separator) + " mm;";
     if (m.YResolution != 0) length = MillimetreText(m.ImageLength, m.YResolution, mmPerUnit, separator) + " mm";
-    return "Image width: " + width + "  Image length: " + length;
+    sizeText_ = SizeText{m, separator, "Image width: " + width + "  Image length: " + length};
+    return sizeText_.text;
 }
 
 void TiffDocument::CaptureMeasurements(IfdReader& ifd) {
     const TiffLayout& layout = listed_.Layout;
     const TagRowSource source{*docStream_, layout, listed_.FileSize, scratch_};
-    // When a page holds a tag more than once, the last entry wins.
-    ifd.ForEach([&](const TiffEntry& entry, uint64_t, uint64_t) {
-        switch (entry.Tag) {
+    // Only five tags count, so the others are passed over undecoded. When a
+    // page holds a tag more than once, the last entry wins.
+    ifd.ForEachRaw([&](const uint8_t* raw, uint64_t, uint64_t) {
+        const uint16_t tag = EntryTag(raw, layout);
+        if (tag < kTagImageWidth || tag > kTagResolutionUnit) return;
+        switch (tag) {
             case kTagImageWidth:
-                measurements_.ImageWidth = static_cast<int32_t>(FieldNumber(entry, layout));
+                measurements_.ImageWidth = static_cast<int32_t>(FieldNumber(DecodeEntry(raw, layout), layout));
                 break;
             case kTagImageLength:
-                measurements_.ImageLength = static_cast<int32_t>(FieldNumber(entry, layout));
+                measurements_.ImageLength = static_cast<int32_t>(FieldNumber(DecodeEntry(raw, layout), layout));
                 break;
             case kTagResolutionUnit:
-                measurements_.ResolutionUnit = static_cast<int32_t>(FirstInlineValue(entry, layout).value_or(0));
+                measurements_.ResolutionUnit =
+                    static_cast<int32_t>(FirstInlineValue(DecodeEntry(raw, layout), layout).value_or(0));
                 break;
             case kTagXResolution:
             case kTagYResolution: {
                 // Only a RATIONAL sets a resolution, and only one that reads as a 32-bit integer.
+                const TiffEntry entry = DecodeEntry(raw, layout);
                 if (entry.FieldType != kTypeRational) break;
                 const auto resolution = RationalQuotient(source, entry);
                 if (resolution && *resolution <= INT32_MAX)
-                    (entry.Tag == kTagXResolution ? measurements_.XResolution : measurements_.YResolution) =
+                    (tag == kTagXResolution ? measurements_.XResolution : measurements_.YResolution) =
                         static_cast<int32_t>(*resolution);
                 break;
             }
@@ -218,6 +238,7 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
     // Pages without an offset in the table (0, or above PageCount) list the summary only.
     const uint64_t offset = leading.empty() ? (hasPage ? PageOffset(page) : 0) : leading.back().offset;
     listedKind_ = leading.empty() ? DirectoryKind::Page : KindOfPointer(leading.back().tag);
+    takesCells_ = view_.TakesTagCells();
     std::optional<IfdReader> ifd;
     if (hasPage && offset <= listed_.FileSize) {
         ifd.emplace(*docStream_, listed_.Layout, offset);
@@ -285,34 +306,12 @@ struct RowCells {
     void Unsigned(uint64_t value) { row.AddSubItem(UnsignedChars(value).View()); }
 };
 
-// Only the number of characters each cell of the row takes on screen.
-struct WidthCells {
-    std::array<std::size_t, kColumnCount>& widths;
-    bool hex;
-    int column = 0;
-    void Put(std::size_t width) { widths[static_cast<std::size_t>(column++)] = width; }
-    void Caption(uint64_t number) {
-        widths.fill(0);
-        column = 0;
-        Put(DecimalWidth(number));
-    }
-    void Position(uint64_t position) { Put(PositionWidth(position, hex)); }
-    void Tag(uint16_t tag) { Put(PositionWidth(tag, hex)); }
-    void Text(std::string_view text) { Put(CellDisplayWidth(text)); }
-    void Value(std::string_view text, bool cut) { Put(CellDisplayWidth(text) + (cut ? 1 : 0)); }
-    void Signed32(uint32_t bits) { Put(Signed32Width(bits)); }
-    void Unsigned(uint64_t value) { Put(DecimalWidth(value)); }
-};
-
 }  // namespace
 
 void TiffDocument::AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t number) {
     const TagRowSource source{*docStream_, listed_.Layout, listed_.FileSize, scratch_, listedKind_};
-    if (view_.MeasuresOnly()) {
-        std::array<std::size_t, kColumnCount> widths{};
-        WidthCells cells{widths, view_.HexMode()};
-        MakeTagRow(source, entry, position, number, cells, kMaxCellBytes);
-        view_.AddRowWidths(widths);
+    if (takesCells_) {
+        view_.AddTagCells(ReadTagRowCells(source, entry, position, number, kMaxCellBytes), entry, position);
         return;
     }
     RowCells cells{row_, view_.HexMode()};

@@ -47,6 +47,7 @@ struct PageMeasurements {
     int32_t ImageWidth = 0;
     int32_t ImageLength = 0;
     int32_t ResolutionUnit = 0;  // tag 296; 3 means centimetres
+    bool operator==(const PageMeasurements&) const = default;
 };
 
 // The byte order's text for the "Byte order Header" row.
@@ -123,7 +124,10 @@ private:
     void AddSummaryRows(int32_t page, const DirectoryPath& path);
     void AddTrailerRows();
     void CaptureMeasurements(IfdReader& ifd);
-    std::string SizeStatusText() const;
+    // Status panel 2's figures of the measurements, made again only when they change.
+    const std::string& SizeStatusText();
+    // A summary row: the label and value under "Taginfo" and "Value".
+    void AddSummaryRow(std::string_view label, std::string_view value, bool valueIsPath = false);
 
     // Appends the row of `entry`, found at file position `position` as entry
     // `number` of its IFD (or only its cells' widths, to a view that measures).
@@ -147,6 +151,12 @@ private:
     ListedDocument listed_;
     RowsOrigin origin_;
     DirectoryKind listedKind_ = DirectoryKind::Page;  // of the IFD being listed
+    bool takesCells_ = false;  // the view takes tag rows as their cells
+    struct SizeText {
+        PageMeasurements of;
+        char separator = 0;
+        std::string text;  // empty until made
+    } sizeText_;
     ListingRow row_;       // the row being built, reused
     std::string scratch_;  // a value read for a row, reused
 };
