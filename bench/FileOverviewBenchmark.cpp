@@ -1,7 +1,8 @@
 // What the window works out when a file opens, for its views of the whole
 // file: the walk over every directory, the byte map, the check, and the
-// directory tree's and byte strip's models, on a 1 GiB file of 255 pages
-// (sparse on disk) whose strips fill it.
+// directory tree's, byte strip's and problems' models, on a 1 GiB file of 255
+// pages (sparse on disk) whose strips fill it, and on a chain of 100,000
+// small pages.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,9 +15,11 @@
 #include "tiff/facts/ByteMap.h"
 #include "tiff/facts/FileByteSource.h"
 #include "tiff/facts/FileStructure.h"
+#include "tiff/facts/StructureCheck.h"
 #include "tools/TiffBuilder.h"
 #include "ui/views/ByteMapStrip.h"
 #include "ui/views/DirectoryTreeModel.h"
+#include "ui/views/ProblemsModel.h"
 
 namespace {
 
@@ -75,21 +78,54 @@ void BM_StructureAndMap(benchmark::State& state) {
 }
 BENCHMARK(BM_StructureAndMap)->Unit(benchmark::kMillisecond);
 
-// The tree and the strip as the window fills them.
-void BM_TreeAndStripReady(benchmark::State& state) {
+// A chain of 100,000 pages of 10 entries each, every page with its strip.
+const std::string& LongChainFile() {
+    static const std::string path = [] {
+        constexpr uint32_t kChainPages = 100000;
+        brellix::build::TiffBuilder b(false);
+        const uint32_t strip = b.AddBlob(std::vector<uint8_t>(16, 0x80));
+        for (uint32_t k = 0; k < kChainPages; ++k)
+            b.AddPage({brellix::build::Long(254, {0}), brellix::build::Short(256, {4}), brellix::build::Short(257, {4}),
+                       brellix::build::Short(258, {8}), brellix::build::Short(259, {1}), brellix::build::Short(262, {1}),
+                       brellix::build::Long(273, {strip}), brellix::build::Short(277, {1}),
+                       brellix::build::Short(278, {4}), brellix::build::Long(279, {16})});
+        const std::vector<uint8_t> bytes = b.Build();
+        std::string p = "/tmp/brellix-bench-chain-" + std::to_string(::getpid()) + ".tif";
+        const int fd = ::open(p.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+        ::pwrite(fd, bytes.data(), bytes.size(), 0);
+        ::close(fd);
+        return p;
+    }();
+    return path;
+}
+
+// The tree, the strip and the problems, as the window fills them when a file opens.
+void WindowViewsReady(benchmark::State& state, const std::string& path, uint64_t size) {
     for (auto _ : state) {
-        brellix::FileByteSource file(GigabyteFile());
+        brellix::FileByteSource file(path);
         auto structure = brellix::ReadFileStructure(file);
         auto ranges = brellix::MapFile(file, *structure);
+        auto findings = brellix::CheckFile(file);
         brellix::ui::DirectoryTreeModel tree;
         tree.SetStructure(std::move(*structure), {});
         brellix::ui::ByteMapStrip strip;
         strip.resize(1200, 20);
-        strip.SetRanges(std::move(ranges), kFileSize);
+        strip.SetRanges(std::move(ranges), size);
+        brellix::ui::ProblemsModel problems;
+        problems.SetFindings(std::move(findings));
         benchmark::DoNotOptimize(strip.ColumnAt(600).kind);
+        benchmark::DoNotOptimize(problems.rowCount());
     }
 }
-BENCHMARK(BM_TreeAndStripReady)->Unit(benchmark::kMillisecond);
+
+void BM_WindowViewsReadyGigabyte(benchmark::State& state) { WindowViewsReady(state, GigabyteFile(), kFileSize); }
+BENCHMARK(BM_WindowViewsReadyGigabyte)->Unit(benchmark::kMillisecond);
+
+void BM_WindowViewsReadyLongChain(benchmark::State& state) {
+    brellix::FileByteSource file(LongChainFile());
+    WindowViewsReady(state, LongChainFile(), file.Size());
+}
+BENCHMARK(BM_WindowViewsReadyLongChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -99,5 +135,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     ::unlink(GigabyteFile().c_str());
+    ::unlink(LongChainFile().c_str());
     return 0;
 }

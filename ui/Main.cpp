@@ -25,6 +25,7 @@
 #include "tiff/listing/DisplayText.h"
 #include "tiff/facts/EntryDetails.h"
 #include "ui/EntryWindow.h"
+#include "ui/FileDocks.h"
 #include "ui/ImageToolButton.h"
 #include "ui/Launches.h"
 #include "ui/ListSelection.h"
@@ -118,6 +119,7 @@ TfrmMain::TfrmMain(const std::vector<std::string>& arguments, const FileAccess& 
     CreateToolBar();
     CreateList();
     CreateStatusBar();
+    Docks = std::make_unique<FileDocks>(*this, files_, View1);
     ListView1->setFocus();  // the keyboard starts in the list
     FormCreate(arguments);
 }
@@ -195,6 +197,9 @@ void TfrmMain::CreateMenus() {
                                   &TfrmMain::SetExternalViewer1Click);
     Resetexternalviewertodefault1 = MenuItem(Program1, "Resetexternalviewertodefault1", "&Reset external viewer",
                                              kEditGreyPicture, &TfrmMain::Resetexternalviewertodefault1Click);
+
+    View1 = bar->addMenu(QStringLiteral("&View"));
+    View1->setObjectName(QStringLiteral("View1"));
 
     About1 = bar->addMenu(QStringLiteral("&About"));
     About1->setObjectName(QStringLiteral("About1"));
@@ -352,7 +357,7 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
         const std::string& first = arguments.front();
         OpenDialog1.FileName = QByteArray(first.data(), static_cast<qsizetype>(first.size()));
         // The window comes up all the same; an error is shown as any other.
-        RunCommand([&] { Document.OpenTiffFile(first); });
+        RunCommand([&] { OpenFile(first); });
     }
     setAcceptDrops(true);
     LoadViewerLocation();
@@ -377,7 +382,20 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::Open1Click() {
     if (!OpenDialog1.Execute()) return;
-    Document.OpenTiffFile(OpenDialog1.FileName.toStdString());
+    OpenFile(OpenDialog1.FileName.toStdString());
+}
+
+void TfrmMain::OpenFile(const std::string& path) {
+    // An accepted file is listed; a rejected one leaves the list, and so the docks, as they were.
+    const uint64_t before = listings_;
+    Document.OpenTiffFile(path);
+    if (listings_ != before) Docks->ReadListedFile();
+}
+
+void TfrmMain::RefreshFromFile() {
+    const uint64_t before = listings_;
+    Document.RefreshAndShowPage(Document.CurrentPage());
+    if (listings_ != before) Docks->ReadListedFile();
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -396,7 +414,7 @@ void TfrmMain::WMDropFiles(const QList<QByteArray>& paths) {
     // The first dropped file, whole: the drop hands over the full path, however long.
     if (paths.isEmpty()) return;
     OpenDialog1.FileName = paths.first();
-    Document.OpenTiffFile(paths.first().toStdString());
+    OpenFile(paths.first().toStdString());
 }
 
 // Pages and display mode.
@@ -473,7 +491,7 @@ void TfrmMain::Editasciidata1Click() {
     const ShownValue shown{row.SubItem(kValue), row.ValueCut()};
     const EditResult result = RunAsciiEdit(*row.Entry(), shown, Document.PlaceOfRows(), files_, writer, *editor_);
     if (!result.message.empty()) ShowMessage(result.message);
-    if (result.listAgain) Document.RefreshAndShowPage(Document.CurrentPage());
+    if (result.listAgain) RefreshFromFile();
 }
 
 void TfrmMain::tbtnPrintClick() {
@@ -542,7 +560,7 @@ void TfrmMain::EntryWindowClick() {
     const auto details = ReadEntryDetails(files_, Document.PlaceOfRows(), listed->position);
     if (!details) {
         ShowMessage(details.Message());
-        if (details.Failure().listAgain) Document.RefreshAndShowPage(Document.CurrentPage());
+        if (details.Failure().listAgain) RefreshFromFile();
         return;
     }
     if (!EntryWindow1) EntryWindow1 = new TformEntry(this);
@@ -550,13 +568,17 @@ void TfrmMain::EntryWindowClick() {
     if (!directory) return;
     DirectoryPath path = Document.Origin().path;
     path.push_back(*directory);
-    Document.ShowDirectory(Document.CurrentPage(), path);
-    DisableEditButton();
+    ShowListing(Document.CurrentPage(), path);
 }
 
 void TfrmMain::BackToPageClick() {
     if (Document.Origin().path.empty()) return;  // the page is listed
-    Document.ShowPage(Document.CurrentPage());
+    ShowListing(Document.CurrentPage(), {});
+}
+
+void TfrmMain::ShowListing(int32_t page, const DirectoryPath& path) {
+    if (path.empty()) Document.ShowPage(page);
+    else Document.ShowDirectory(page, path);
     DisableEditButton();
 }
 
@@ -620,6 +642,7 @@ void TfrmMain::AddRow(const ListingRow& row) { pendingRows_.push_back(row); }
 void TfrmMain::EndRows() {
     ListView1Rows->SetRows(std::move(pendingRows_));
     pendingRows_.clear();
+    ++listings_;
 }
 
 void TfrmMain::SetStatusText(int panel, const std::string& text) {

@@ -28,6 +28,7 @@ class QTreeView;
 
 namespace brellix::ui {
 
+class FileDocks;
 class ImageToolButton;
 class ListingModel;
 class TformAbout;
@@ -104,6 +105,11 @@ public:
     int CurrentRow() const;
     // The selected rows, top to bottom.
     std::vector<int> SelectedRows() const;
+    // Makes `row` the current row, alone selected, and scrolls it into sight.
+    void SelectRow(int row);
+    // Lists page `page`, or the directory `path` leads to from it, leaving no
+    // row chosen to edit, as the page commands do.
+    void ShowListing(int32_t page, const DirectoryPath& path);
 
     // The document and the state kept beside it.
     TiffDocument Document;
@@ -145,6 +151,7 @@ public:
     QAction* menuitem_hexvalues = nullptr;
     QAction* SetExternalViewer1 = nullptr;
     QAction* Resetexternalviewertodefault1 = nullptr;
+    QMenu* View1 = nullptr;  // the docks, filled by FileDocks
     QMenu* About1 = nullptr;
     QAction* Aboutbrellix1 = nullptr;
     QAction* Emailsupport1 = nullptr;
@@ -163,6 +170,9 @@ public:
     QAction* FindNextAction = nullptr;
     QAction* BackToPage1 = nullptr;
     TformEntry* EntryWindow1 = nullptr;  // made when first shown
+    // The docks that show the whole file. Gone before the window's widgets are,
+    // so that the docks' going away is not remembered as their closing.
+    std::unique_ptr<FileDocks> Docks;
     OpenDialog OpenDialog1{this};
     PrintDialog PrintDialog1{this};
     // The program's printer, made on the first print: making one asks the
@@ -183,8 +193,11 @@ private:
     void FormCreate(const std::vector<std::string>& arguments);
     void ShowDisplayMode(bool hex);
     void ListAgainInMode();
-    void SelectRow(int row);
     void DisableEditButton();
+    // Opens a file as every way of opening does; when it is accepted the docks read it.
+    void OpenFile(const std::string& path);
+    // Reads the listed file's pages again and lists the current one; the docks read it again.
+    void RefreshFromFile();
     QAction* Command(const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
     QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
     ImageToolButton* Button(const char* name, const QString& hint, int picture, QAction* action);
@@ -194,6 +207,7 @@ private:
     TfrmEdit* editor_ = nullptr;
     QString findText_;  // the text last asked for by the find command
     std::vector<ListingRow> pendingRows_;  // the listing being made
+    uint64_t listings_ = 0;  // how many listings the list has shown, to tell whether a command listed
     std::unique_ptr<QPrinter> printer_;
 };
 

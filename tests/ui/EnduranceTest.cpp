@@ -43,6 +43,9 @@ TEST_F(Endurance, AThousandFilesValidAndRejected) {
     files.AddUnreadable("/locked.tif");
     const char* const sequence[] = {"/sample.tif", "/bad.tif", "/be.tif", "/missing.tif", "/big.tif", "/locked.tif"};
     ui::TfrmMain& w = Start();
+    // Counted rather than kept, so that the test's own record of messages is no growth of the program's.
+    int shown = 0;
+    ui::SetMessageBoxSink([&shown](const QString&) { ++shown; });
     int refusals = 0;
     auto openRound = [&](int count) {
         for (int i = 0; i < count; ++i) {
@@ -66,5 +69,5 @@ TEST_F(Endurance, AThousandFilesValidAndRejected) {
     const std::size_t after = HeapInUse();
     EXPECT_EQ(w.Rows().size(), 2007u);
     EXPECT_LT(after, settled + 256 * 1024) << "grew by " << (after - settled) << " bytes";
-    EXPECT_EQ(messages.size(), refusals);  // each rejected or unreadable file showed its message
+    EXPECT_EQ(shown, refusals);  // each rejected or unreadable file showed its message
 }

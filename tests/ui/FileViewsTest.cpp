@@ -2,6 +2,7 @@
 // hexadecimal, and the strip of what every byte holds.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -70,15 +71,18 @@ TEST(HexViewOfTheFile, ReadsOnlyWhatIsInSightAndNamesTheByteClicked) {
 
     uint64_t clicked = 0;
     QObject::connect(&view, &ui::HexView::ByteClicked, [&](uint64_t at) { clicked = at; });
-    const int w = view.fontMetrics().horizontalAdvance(QLatin1Char('0')), h = view.fontMetrics().height();
+    // Characters are placed by their fractional width, as the glyphs are drawn.
+    const qreal w = QFontMetricsF(view.font()).horizontalAdvance(QLatin1Char('0'));
+    const int h = view.fontMetrics().height();
+    const auto at = [&](int column, int line) { return QPoint(qRound((column + 0.5) * w), line * h + h / 2); };
     // The third byte of the second line, in the hexadecimal columns and in the characters.
-    const QPoint hex((14 + 3 * 2) * w + w / 2, h + h / 2), text((14 + 48 + 1 + 2) * w + w / 2, h + h / 2);
+    const QPoint hex = at(14 + 3 * 2, 1), text = at(14 + 48 + 1 + 2, 1);
     for (const QPoint& at : {hex, text}) {
         clicked = 0;
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(clicked, view.TopOffset() + 16 + 2);
     }
-    EXPECT_EQ(view.ByteAt(QPoint((14 + 2) * w + 2, h / 2)), -1);  // the space between the first two bytes
+    EXPECT_EQ(view.ByteAt(at(14 + 2, 0)), -1);  // the space between the first two bytes
 
     // A file beyond what a scroll bar can count lines of still scrolls to its end.
     ui::HexView huge;

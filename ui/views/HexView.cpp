@@ -6,8 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QtMath>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace brellix::ui {
 namespace {
@@ -58,7 +60,7 @@ uint64_t HexView::LinesPerStep() const {
 
 int HexView::VisibleLines() const { return std::max(1, viewport()->height() / fontMetrics().height()); }
 
-int HexView::CharWidth() const { return fontMetrics().horizontalAdvance(QLatin1Char('0')); }
+qreal HexView::CharWidth() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
 
 void HexView::UpdateScrollBar() {
     const uint64_t steps = LineCount() / LinesPerStep();
@@ -66,7 +68,8 @@ void HexView::UpdateScrollBar() {
     verticalScrollBar()->setRange(0, static_cast<int>(steps > static_cast<uint64_t>(page) ? steps - page + 1 : 0));
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setSingleStep(1);
-    horizontalScrollBar()->setRange(0, std::max(0, (kTextStart + kBytesPerLine) * CharWidth() - viewport()->width()));
+    const int lineWidth = qCeil((kTextStart + kBytesPerLine) * CharWidth());
+    horizontalScrollBar()->setRange(0, std::max(0, lineWidth - viewport()->width()));
 }
 
 uint64_t HexView::TopOffset() const {
@@ -133,7 +136,8 @@ void HexView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), palette().base());
     if (size_ == 0) return;
-    const int lineHeight = fontMetrics().height(), charWidth = CharWidth(), ascent = fontMetrics().ascent();
+    const int lineHeight = fontMetrics().height(), ascent = fontMetrics().ascent();
+    const qreal charWidth = CharWidth();
     const int x0 = -horizontalScrollBar()->value();
     const uint64_t top = TopOffset();
     const int lines = VisibleLines() + 1;
@@ -151,13 +155,21 @@ void HexView::paintEvent(QPaintEvent*) {
             const bool cursor = at == cursor_;
             if (!light && !cursor) continue;
             const QColor fill = cursor ? palette().highlight().color() : *light;
-            p.fillRect(x0 + (kHexStart + 3 * static_cast<int>(k)) * charWidth, y, 2 * charWidth, lineHeight, fill);
-            p.fillRect(x0 + (kTextStart + static_cast<int>(k)) * charWidth, y, charWidth, lineHeight, fill);
+            p.fillRect(QRectF(x0 + (kHexStart + 3 * static_cast<int>(k)) * charWidth, y, 2 * charWidth, lineHeight), fill);
+            p.fillRect(QRectF(x0 + (kTextStart + static_cast<int>(k)) * charWidth, y, charWidth, lineHeight), fill);
         }
         p.setPen(palette().text().color());
         p.drawText(x0, y + ascent, LineText(start, row));
     }
 }
+
+QSize HexView::minimumSizeHint() const {
+    const int frame = 2 * frameWidth();
+    return {qCeil((kTextStart + kBytesPerLine + 1) * CharWidth()) + verticalScrollBar()->sizeHint().width() + frame,
+            6 * fontMetrics().height() + frame};
+}
+
+QSize HexView::sizeHint() const { return {minimumSizeHint().width(), 16 * fontMetrics().height() + 2 * frameWidth()}; }
 
 void HexView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
@@ -165,8 +177,7 @@ void HexView::resizeEvent(QResizeEvent* event) {
 }
 
 int64_t HexView::ByteAt(const QPoint& point) const {
-    const int charWidth = CharWidth();
-    const int column = (point.x() + horizontalScrollBar()->value()) / charWidth;
+    const int column = static_cast<int>(std::floor((point.x() + horizontalScrollBar()->value()) / CharWidth()));
     const int line = point.y() / fontMetrics().height();
     int k = -1;
     if (column >= kHexStart && column < kHexStart + 3 * kBytesPerLine && (column - kHexStart) % 3 != 2)

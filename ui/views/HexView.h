@@ -53,6 +53,10 @@ public:
     // The text of the line that starts at `offset`, as drawn.
     QString LineText(uint64_t offset, const std::vector<uint8_t>& bytes) const;
 
+    // As wide as a whole line, so that no byte of one is out of sight; a few lines high.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 signals:
     // The user clicked the byte at `offset`.
     void ByteClicked(uint64_t offset);
@@ -70,7 +74,8 @@ private:
     uint64_t LinesPerStep() const;
     void UpdateScrollBar();
     int VisibleLines() const;
-    int CharWidth() const;
+    // The width of a character of the view's fixed font: fractional, as the glyphs are drawn.
+    qreal CharWidth() const;
     std::vector<uint8_t> Read(uint64_t offset, std::size_t n) const;
     const QColor* LightOf(uint64_t offset) const;
 
