@@ -178,6 +178,9 @@ void FileDocks::CreateDirectories() {
     DirectoryTree->header()->resizeSection(DirectoryTreeModel::kOffset, 60);
     DirectoryTree->header()->resizeSection(DirectoryTreeModel::kEntries, 45);
     DirectoryTree->setMinimumWidth(280);  // the three columns, beside the list
+    // The mark of a directory with a problem, as high as a capital: the rows keep the text's height.
+    const int mark = QFontMetrics(ListingFont()).capHeight();
+    DirectoryTree->setIconSize(QSize(mark, mark));
     DirectoryTree->setToolTip(QStringLiteral("Click a directory, or press Enter on it, to list it"));
     // A click or Enter lists the directory; moving through the tree lists nothing.
     const auto list = [this](const QModelIndex& index) { RunCommand([&] { ListDirectoryOfTree(index); }); };
