@@ -9,13 +9,14 @@
 #include <sstream>
 
 #include "tests/support/DumpRunner.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/TiffBuilder.h"
 
 using namespace brellix::testing;
 
 TEST(GoldenOutput, TheSampleListsExactlyAsRecorded) {
-    const std::string folder = ScratchPath("golden");
-    ::mkdir(folder.c_str(), 0755);
+    const ScratchFolder scratch;  // removed with its files at the end
+    const std::string& folder = scratch.path;
     auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream(folder + "/" + name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -32,10 +32,23 @@ inline std::string ShellQuoted(const std::string& s) {
     return q + "'";
 }
 
+// The start of the names of this process's scratch files.
+inline std::string ScratchPrefix() { return "brellix-dump-run-" + std::to_string(getpid()) + "-"; }
+
 // A name of this process's own, so that tests running side by side never share files.
-inline std::string ScratchPath(const std::string& name) {
-    return ::testing::TempDir() + "/brellix-dump-run-" + std::to_string(getpid()) + "-" + name;
-}
+inline std::string ScratchPath(const std::string& name) { return ::testing::TempDir() + "/" + ScratchPrefix() + name; }
+
+// Removes this process's scratch files and folders when its tests are done.
+class ScratchCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code error;
+        const std::string prefix = ScratchPrefix();
+        for (const auto& entry : std::filesystem::directory_iterator(::testing::TempDir(), error))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove_all(entry.path(), error);
+    }
+};
+inline ::testing::Environment* const kScratchCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
 
 inline std::string WriteScratchFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = ScratchPath(name);
