@@ -15,22 +15,53 @@ void FindingSink::Hold(const OrderKey& key, Finding finding) {
     held_.push_back({key, held_.size(), std::move(finding)});
 }
 
-void FindingSink::Add(const OrderKey& key, Finding finding, const char* more) {
-    const auto code = FindingCodeIndex(finding.code);
-    if (!code) throw std::logic_error("unknown finding code " + finding.code);
+std::size_t CodeIndex(const char* code) {
+    // The addresses of the literals seen so far, each with its index: a few dozen at most.
+    struct Known {
+        const char* code;
+        std::size_t index;
+    };
+    static thread_local std::vector<Known> known;
+    for (const Known& k : known)
+        if (k.code == code) return k.index;
+    const auto index = FindingCodeIndex(code);
+    if (!index) throw std::logic_error(std::string("unknown finding code ") + code);
+    known.push_back({code, *index});
+    return *index;
+}
+
+void FindingSink::Add(const OrderKey& key, std::size_t code, Finding finding, const char* more) {
     const auto count = [&](Tally& tally) {
         if (tally.suppressed++ == 0) {
             tally.first = Held{key, 0, std::move(finding)};
             tally.more = more;
         }
     };
-    Tally& file = perCode_[*code];
+    Tally& file = perCode_[code];
     if (file.listed >= kMaxFindingsPerCode) return count(file);
-    Tally& directory = perDirectory_[{key.directory, *code}];
+    Tally& directory = perDirectory_[{key.directory, code}];
     if (directory.listed >= static_cast<std::size_t>(kRepeatsListed)) return count(directory);
     ++directory.listed;
     ++file.listed;
     Hold(key, std::move(finding));
+}
+
+bool FindingSink::WouldList(int64_t directory, std::size_t code) const {
+    if (perCode_[code].listed >= kMaxFindingsPerCode) return false;
+    const auto at = perDirectory_.find({directory, code});
+    return at == perDirectory_.end() || at->second.listed < static_cast<std::size_t>(kRepeatsListed);
+}
+
+bool FindingSink::CountRepeat(int64_t directory, std::size_t code) {
+    Tally* tally = &perCode_[code];
+    if (tally->listed < kMaxFindingsPerCode) {
+        const auto at = perDirectory_.find({directory, code});
+        if (at == perDirectory_.end() || at->second.listed < static_cast<std::size_t>(kRepeatsListed)) return false;
+        tally = &at->second;
+    }
+    if (tally->suppressed == 0) return false;  // the first not listed is kept whole, for its summary
+    ++tally->suppressed;
+    return true;
 }
 
 std::vector<Finding> FindingSink::Take() {
@@ -92,8 +123,10 @@ void Context::Keep(const Range& range) {
 void Context::Report(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity,
                      uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
                      const char* more) {
+    const std::size_t index = CodeIndex(code);
+    if (sink.CountRepeat(static_cast<int64_t>(directory), index)) return;
     Finding f{code, severity, pos, Offset(directory), tag, std::move(message), rule};
-    sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, std::move(f), more);
+    sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, index, std::move(f), more);
 }
 
 void Context::IndexStructure() {

@@ -31,13 +31,24 @@ struct OrderKey {
     auto operator<=>(const OrderKey&) const = default;
 };
 
+// The index of a finding's code among FindingCodes(); codes are the literals
+// of the check, so the last one asked for is known by its address.
+std::size_t CodeIndex(const char* code);
+
 // Collects the findings, at most kRepeatsListed of one code in one directory
 // and kMaxFindingsPerCode of one code in the file; the others are counted.
 class FindingSink {
 public:
     // `more` names the finding in the plural for the summary of repeats:
     // "strips beyond the end of the file".
-    void Add(const OrderKey& key, Finding finding, const char* more);
+    // `code` is the finding's index among FindingCodes().
+    void Add(const OrderKey& key, std::size_t code, Finding finding, const char* more);
+    // Whether a finding of `code` about directory `directory` would be listed
+    // rather than only counted: the message of one only counted is never shown.
+    bool WouldList(int64_t directory, std::size_t code) const;
+    // Counts a finding that is not listed and whose like was counted before,
+    // so that it need not be made at all; false when it must be added.
+    bool CountRepeat(int64_t directory, std::size_t code);
     // Everything added, in order, with one summary for each run of repeats.
     std::vector<Finding> Take();
 
@@ -126,6 +137,16 @@ struct Context {
     // Adds a finding about directory `directory`.
     void Report(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity, uint64_t pos,
                 std::optional<uint16_t> tag, std::string message, const char* rule, const char* more);
+    // The same, with the message made by `makeMessage()` only when the finding
+    // will be listed: a fault repeated in thousands of entries costs a count each.
+    template <typename MakeMessage>
+    void ReportMade(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity,
+                    uint64_t pos, std::optional<uint16_t> tag, MakeMessage&& makeMessage, const char* rule,
+                    const char* more) {
+        std::string message;
+        if (sink.WouldList(static_cast<int64_t>(directory), CodeIndex(code))) message = makeMessage();
+        Report(directory, phase, item, code, severity, pos, tag, std::move(message), rule, more);
+    }
 };
 
 // Numbers of an entry of an unsigned integer type (BYTE, SHORT, LONG, IFD,

@@ -30,18 +30,21 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
     reader.ForEach([&](const TiffEntry& e, uint64_t position, uint64_t number) {
         const auto name = [&] { return EntryName(number, e.Tag); };  // made only for a finding
         if (number > 1 && e.Tag < previous)
-            c.Report(d, Phase::Entries, number, "entries-unsorted", Severity::Warning, position, e.Tag,
-                     name() + " is out of order: it follows tag " + std::to_string(previous) + ", and tags must ascend",
-                     kSortRule, "entries out of order");
+            c.ReportMade(
+                d, Phase::Entries, number, "entries-unsorted", Severity::Warning, position, e.Tag,
+                [&] { return name() + " is out of order: it follows tag " + std::to_string(previous) + ", and tags must ascend"; },
+                kSortRule, "entries out of order");
         previous = e.Tag;
         if (const uint32_t first = c.seenTypes[e.Tag]) {
             // A second text is less harm: some writers (tifffile) keep their metadata in a second description.
             const bool texts = first == kTypeAscii + 1u && e.FieldType == kTypeAscii;
-            c.Report(d, Phase::Entries, number, "duplicate-tag", texts ? Severity::Info : Severity::Error, position,
-                     e.Tag,
-                     name() + " repeats the tag of an earlier entry; " +
-                         (texts ? "readers take one of the two texts" : "readers take one of them"),
-                     kSortRule, "repeated tags");
+            c.ReportMade(
+                d, Phase::Entries, number, "duplicate-tag", texts ? Severity::Info : Severity::Error, position, e.Tag,
+                [&] {
+                    return name() + " repeats the tag of an earlier entry; " +
+                           (texts ? "readers take one of the two texts" : "readers take one of them");
+                },
+                kSortRule, "repeated tags");
         } else {
             c.seenTypes[e.Tag] = e.FieldType + 1u;
             seen.push_back(e.Tag);

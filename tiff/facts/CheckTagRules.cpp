@@ -92,10 +92,13 @@ void CheckEnumeration(Context& c, std::size_t d, const TagSpec& spec, const Tiff
     if (c.values.kind != ValueKind::Unsigned) return;
     for (uint64_t value : c.values.numbers) {
         if (!ValueNameOf(spec, value).empty()) continue;
-        c.Report(d, Phase::Entries, number, "bad-enum", Severity::Warning, position, e.Tag,
-                 EntryName(number, e.Tag) + ": " + std::string(spec.name) + " " + std::to_string(value) +
-                     " is none of the values the texts define",
-                 SourceOf(c.s.directories[d].kind, e.Tag), "entries with values no text defines");
+        c.ReportMade(
+            d, Phase::Entries, number, "bad-enum", Severity::Warning, position, e.Tag,
+            [&] {
+                return EntryName(number, e.Tag) + ": " + std::string(spec.name) + " " + std::to_string(value) +
+                       " is none of the values the texts define";
+            },
+            SourceOf(c.s.directories[d].kind, e.Tag), "entries with values no text defines");
         return;  // one finding an entry, whatever its values
     }
 }
@@ -115,30 +118,35 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
             // The standards' own numbers (TIFF's below 32768, TIFF/EP's and Exif's from 33421 to
             // 42239) are wrong elsewhere; a vendor's private tag there is only odd.
             const bool standard = pageLike ? e.Tag >= 33421 && e.Tag < 42240 : e.Tag < 32768;
-            c.Report(d, Phase::Entries, number, "tag-wrong-ifd", standard ? Severity::Warning : Severity::Info,
+            c.ReportMade(d, Phase::Entries, number, "tag-wrong-ifd", standard ? Severity::Warning : Severity::Info,
                      position, e.Tag,
-                     name() + ", " + std::string(elsewhere->name) + ", belongs in " + belongs + ", not in this " +
-                         DirectoryKindName(kind) + " IFD",
+                     [&] {
+                         return name() + ", " + std::string(elsewhere->name) + ", belongs in " + belongs +
+                                ", not in this " + DirectoryKindName(kind) + " IFD";
+                     },
                      SourceOf(pageLike ? DirectoryKind::Exif : DirectoryKind::Page, e.Tag), "tags in the wrong directory");
         }
         return;
     }
     if (IsPointer(e.Tag)) return;
     if (!AllowedInLayout(*own, e.FieldType, c.layout)) {
-        c.Report(d, Phase::Entries, number, "tag-wrong-type", Severity::Warning, position, e.Tag,
-                 name() + ": " + std::string(own->name) + " has type " + TypeName(e.FieldType) + "; it is " +
-                     TypesText(*own),
-                 SourceOf(kind, e.Tag), "entries of the wrong type");
+        c.ReportMade(
+            d, Phase::Entries, number, "tag-wrong-type", Severity::Warning, position, e.Tag,
+            [&] { return name() + ": " + std::string(own->name) + " has type " + TypeName(e.FieldType) + "; it is " + TypesText(*own); },
+            SourceOf(kind, e.Tag), "entries of the wrong type");
         return;  // its count and values mean little in another type
     }
     // Texts say their length with their NUL, which the ASCII checks look at.
     if (e.FieldType != kTypeAscii) {
         const std::string allowed = CountFault(*own, e.Count);
         if (!allowed.empty())
-            c.Report(d, Phase::Entries, number, "tag-wrong-count", Severity::Warning, position, e.Tag,
-                     name() + ": " + std::string(own->name) + " has " + std::to_string(e.Count) +
-                         (e.Count == 1 ? " value" : " values") + "; it has " + allowed,
-                     SourceOf(kind, e.Tag), "entries with the wrong number of values");
+            c.ReportMade(
+                d, Phase::Entries, number, "tag-wrong-count", Severity::Warning, position, e.Tag,
+                [&] {
+                    return name() + ": " + std::string(own->name) + " has " + std::to_string(e.Count) +
+                           (e.Count == 1 ? " value" : " values") + "; it has " + allowed;
+                },
+                SourceOf(kind, e.Tag), "entries with the wrong number of values");
     }
     if (ValuesMustBeNamed(kind, e.Tag) && !own->values.empty()) CheckEnumeration(c, d, *own, e, position, number);
 }

@@ -28,16 +28,16 @@ std::string Hex(uint8_t b) {
 
 void CheckAscii(Context& c, std::size_t d, const TiffEntry& e, uint64_t number) {
     const EntryValueList& v = c.values;
-    const std::string name = EntryName(number, e.Tag);
+    const auto name = [&] { return EntryName(number, e.Tag); };  // made only for a finding
     if (!v.truncated && (v.bytes.empty() || v.bytes.back() != 0))
         c.Report(d, Phase::Entries, number, "ascii-no-nul", Severity::Warning, v.valuePosition, e.Tag,
-                 name + ": its ASCII value does not end in a NUL byte", kAsciiRule, "texts without their NUL");
+                 name() + ": its ASCII value does not end in a NUL byte", kAsciiRule, "texts without their NUL");
     for (std::size_t i = 0; i < v.bytes.size(); ++i) {
         if (v.bytes[i] < 0x80) continue;
         const bool utf8 = IsUtf8(v.bytes);
         c.Report(d, Phase::Entries, number, "ascii-non-7bit", utf8 ? Severity::Info : Severity::Warning,
                  v.valuePosition, e.Tag,
-                 name + ": byte " + std::to_string(i + 1) + " of its ASCII value is " + Hex(v.bytes[i]) +
+                 name() + ": byte " + std::to_string(i + 1) + " of its ASCII value is " + Hex(v.bytes[i]) +
                      (utf8 ? "; the text is UTF-8, while ASCII values hold 7-bit codes"
                            : ", not a 7-bit code, and the text is not UTF-8 either"),
                  kAsciiRule, "texts with 8-bit bytes");
@@ -115,9 +115,10 @@ void CheckDate(Context& c, std::size_t d, const TiffEntry& e, uint64_t number) {
     const std::string fault = DateFault(text, stamp);
     if (fault.empty()) return;
     const char* rule = e.Tag == 306 ? "TIFF 6.0, p. 31" : stamp ? "Exif 2.32, 4.6.6" : "Exif 2.32, 4.6.5";
-    c.Report(d, Phase::Entries, number, "datetime-format", Severity::Warning, c.values.valuePosition, e.Tag,
-             EntryName(number, e.Tag) + ": the date \"" + text.substr(0, 40) + "\" " + fault, rule,
-             "dates not in the standard form");
+    c.ReportMade(
+        d, Phase::Entries, number, "datetime-format", Severity::Warning, c.values.valuePosition, e.Tag,
+        [&] { return EntryName(number, e.Tag) + ": the date \"" + text.substr(0, 40) + "\" " + fault; }, rule,
+        "dates not in the standard form");
 }
 
 }  // namespace
