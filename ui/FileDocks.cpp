@@ -14,7 +14,6 @@
 
 #include "tiff/facts/ByteOwner.h"
 #include "tiff/facts/EntryValue.h"
-#include "tiff/facts/StructureCheck.h"
 #include "ui/ListingCells.h"
 #include "ui/ListingModel.h"
 #include "ui/Main.h"
@@ -95,6 +94,7 @@ QString ProblemCountText(std::size_t problems) {
 }
 
 FileDocks::FileDocks(TfrmMain& window, const FileAccess& files, QMenu* viewMenu) : window_(window), files_(files) {
+    reader_ = new FileFactsReader(files_, [this](FileFacts facts) { Show(std::move(facts)); }, this);
     CreateDirectories();
     CreateBytes();
     CreateByteMap();
@@ -134,7 +134,7 @@ FileDocks::FileDocks(TfrmMain& window, const FileAccess& files, QMenu* viewMenu)
             [this] { LightCurrentRow(); });
 }
 
-FileDocks::~FileDocks() = default;
+FileDocks::~FileDocks() { delete reader_; }  // its thread ends before anything the docks hold goes
 
 std::vector<QDockWidget*> FileDocks::Docks() const { return {DirectoriesDock, BytesDock, ByteMapDock, ProblemsDock}; }
 
@@ -234,34 +234,29 @@ void FileDocks::CreateProblems() {
             [this](const QModelIndex& index) { RunCommand([&] { GoToFinding(index); }); });
 }
 
-void FileDocks::ReadListedFile() {
-    const std::string& name = window_.Document.Listed().FileName;
-    try {
-        const auto file = files_.OpenRead(name);
-        auto structure = ReadFileStructure(*file);
-        if (!structure) {
-            Clear();
-            return;
-        }
-        auto ranges = MapFile(*file, *structure);
-        auto findings = CheckFile(*file);
-        std::set<uint64_t> troubled;
-        for (const Finding& f : findings)
-            if (f.ifd && f.severity != Severity::Info) troubled.insert(*f.ifd);
-        path_ = name;
-        size_ = file->Size();
-        Directories->SetStructure(std::move(*structure), std::move(troubled));
-        ByteMap->SetRanges(std::move(ranges), size_);
-        Problems->SetFindings(std::move(findings));
-    } catch (const std::exception&) {
+void FileDocks::ReadListedFile() { reader_->Read(window_.Document.Listed().FileName); }
+
+void FileDocks::WaitUntilRead() { reader_->Wait(); }
+
+void FileDocks::Show(FileFacts facts) {
+    if (!facts.readable) {
         Clear();  // the file cannot be read now: the docks show nothing rather than another file
         return;
     }
+    std::set<uint64_t> troubled;
+    for (const Finding& f : facts.findings)
+        if (f.ifd && f.severity != Severity::Info) troubled.insert(*f.ifd);
+    path_ = std::move(facts.path);
+    size_ = facts.size;
+    Directories->SetStructure(std::move(facts.structure), std::move(troubled));
+    ByteMap->SetRanges(std::move(facts.ranges), size_);
+    Problems->SetFindings(std::move(facts.findings));
     Bytes->SetFile(&files_, path_, size_);
     ProblemCount->setText(ProblemCountText(Problems->Problems()));
     GoToOffsetAction->setEnabled(true);
     if (Directories->Structure().directories.size() <= kExpandedDirectories) DirectoryTree->expandAll();
     FollowListing();
+    LightCurrentRow();
 }
 
 void FileDocks::Clear() {
@@ -374,7 +369,7 @@ bool FileDocks::SelectListedRow(int row) {
 }
 
 void FileDocks::SelectOwnerOfByte(uint64_t offset) {
-    if (path_.empty()) return;
+    if (path_.empty() || reader_->Pending()) return;  // the views show the file as it was
     const auto file = files_.OpenRead(path_);
     const auto owner = OwnerOfByte(*file, Directories->Structure(), ByteMap->Ranges(), offset);
     if (!owner) return;  // the header, or bytes nothing claims
@@ -383,7 +378,7 @@ void FileDocks::SelectOwnerOfByte(uint64_t offset) {
 }
 
 void FileDocks::GoToFinding(const QModelIndex& index) {
-    if (!index.isValid() || path_.empty()) return;
+    if (!index.isValid() || path_.empty() || reader_->Pending()) return;
     const Finding& f = Problems->Findings().at(static_cast<std::size_t>(index.row()));
     const int directory = f.ifd ? DirectoryAtOffset(*f.ifd) : -1;
     bool selected = false;

@@ -15,6 +15,7 @@
 #include "tiff/facts/FileStructure.h"
 #include "tiff/facts/Finding.h"
 #include "tiff/facts/TiffEntry.h"
+#include "ui/FileFactsReader.h"
 #include "ui/views/HexView.h"
 
 class QAction;
@@ -52,9 +53,13 @@ public:
     ~FileDocks() override;
 
     // Reads the file the window lists (its directories, the map of its bytes,
-    // the check's findings) and shows it; the views are emptied when the file
-    // cannot be read now.
+    // the check's findings) away from the window's thread, and shows it once
+    // read; the views are emptied when the file cannot be read now. Until
+    // then the views show what they showed, and lead nowhere from a byte or a
+    // problem.
     void ReadListedFile();
+    // Shows the facts of the latest file asked for before it returns.
+    void WaitUntilRead();
 
     // Commands.
     // Lists the directory of a row of the tree, unless it is listed already.
@@ -93,6 +98,7 @@ private:
     void CreateByteMap();
     void CreateProblems();
     void ShowDock(QDockWidget* dock);
+    void Show(FileFacts facts);
     void Clear();
 
     // Makes the directory the list shows the tree's current one.
@@ -115,6 +121,7 @@ private:
 
     TfrmMain& window_;
     const FileAccess& files_;
+    FileFactsReader* reader_ = nullptr;  // a child: it waits for its thread before the docks go
     std::string path_;       // the file the docks show
     uint64_t size_ = 0;
     bool bytesStay_ = false;  // a row is being selected from the bytes: they stay where they are

@@ -2,6 +2,7 @@
 // A file system held in memory for document tests: named files with bytes,
 // files that exist but refuse to open, and sparse files of any size.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,7 +43,7 @@ public:
     }
     std::unique_ptr<ByteSource> OpenRead(const std::string& path) const override;
 
-    mutable int opens = 0;  // how many streams were opened
+    mutable std::atomic<int> opens = 0;  // how many streams were opened, from any thread
 
 private:
     struct Sparse {

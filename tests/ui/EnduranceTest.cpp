@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "tests/ui/WindowFixture.h"
+#include "ui/FileDocks.h"
 #include "ui/platform/ErrorHandlingApplication.h"
 
 #if defined(__has_feature)
@@ -61,6 +62,7 @@ TEST_F(Endurance, AThousandFilesValidAndRejected) {
         }
         // The same last listing each time, so that the heaps can be compared.
         w.WMDropFiles({QByteArray("/big.tif")});
+        w.Docks->WaitUntilRead();  // the docks' facts of the last file, read on their own thread
         QCoreApplication::processEvents();
     };
     openRound(96);

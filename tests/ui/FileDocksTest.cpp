@@ -55,7 +55,11 @@ protected:
         qputenv("XDG_CONFIG_HOME", savedConfig_);
     }
 
-    static ui::FileDocks& Docks(ui::TfrmMain& w) { return *w.Docks; }
+    // The docks once they show the file last opened or written: they read it on a thread of their own.
+    static ui::FileDocks& Docks(ui::TfrmMain& w) {
+        w.Docks->WaitUntilRead();
+        return *w.Docks;
+    }
 
     // The tree's row of the directory at `offset`.
     static QModelIndex TreeIndexAt(ui::TfrmMain& w, uint64_t offset) {
@@ -221,10 +225,12 @@ TEST_F(FileDocksTest, AProblemLeadsToItsEntryAndTheStatusBarCountsThem) {
     dialogAnswer = QString::fromStdString(path + ".clean");
     WriteFile(path + ".clean", build::SampleTiff(false));
     w.Open1->trigger();
+    docks.WaitUntilRead();
     EXPECT_EQ(docks.ProblemCount->text(), "No problems");
     const std::size_t directories = docks.Directories->Structure().directories.size();
     WriteFile(path + ".clean", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
     w.Open1->trigger();
+    docks.WaitUntilRead();
     EXPECT_FALSE(messages.isEmpty());
     EXPECT_EQ(docks.Directories->Structure().directories.size(), directories);
     EXPECT_EQ(docks.ProblemCount->text(), "No problems");
@@ -249,6 +255,7 @@ TEST_F(FileDocksTest, AnEditIsReadAgainByTheDocks) {
     ASSERT_GE(dateTime, 0);
     EditRow(w, dateTime, "2026:12:22 11:59:58");
     ASSERT_EQ(Cell(dateTime, kValue), "2026:12:22 11:59:58");
+    docks.WaitUntilRead();
     EXPECT_EQ(docks.ProblemCount->text(), "No problems");
     EXPECT_EQ(docks.Problems->rowCount(), 0);
 }

@@ -10,6 +10,8 @@
 
 #include "tests/support/MemoryFiles.h"
 #include "tests/support/TreeTiff.h"
+#include "tools/TiffBuilder.h"
+#include "ui/FileFactsReader.h"
 #include "ui/views/ByteMapStrip.h"
 #include "ui/views/DirectoryTreeModel.h"
 #include "ui/views/HexView.h"
@@ -115,4 +117,38 @@ TEST(ByteMapOfTheFile, ColoursEachPartByWhatItHoldsAndNamesTheOffsetClicked) {
     QObject::connect(&strip, &ui::ByteMapStrip::OffsetClicked, [&](uint64_t at) { clicked = at; });
     QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(65, 10));
     EXPECT_EQ(clicked, 650u);
+}
+
+TEST(FileFactsReaderOfTheDocks, HandsOverOnlyTheLatestRequestAndNothingMadeUp) {
+    MemoryFiles files;
+    files.Add("/sample.tif", build::SampleTiff(false));
+    files.Add("/directories.tif", build::DirectoriesTiff(false));
+    files.Add("/text.tif", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
+    std::vector<ui::FileFacts> handed;
+    ui::FileFactsReader reader(files, [&](ui::FileFacts facts) { handed.push_back(std::move(facts)); });
+
+    // Asked for one file after another before the first is read: only the last is shown.
+    reader.Read("/sample.tif");
+    reader.Read("/text.tif");
+    reader.Read("/directories.tif");
+    EXPECT_TRUE(reader.Pending());
+    reader.Wait();
+    EXPECT_FALSE(reader.Pending());
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].path, "/directories.tif");
+    EXPECT_TRUE(handed[0].readable);
+    EXPECT_EQ(handed[0].structure.directories.size(), 6u);
+    EXPECT_EQ(handed[0].size, build::DirectoriesTiff(false).size());
+    EXPECT_FALSE(handed[0].ranges.empty());
+    EXPECT_TRUE(handed[0].findings.empty());
+
+    // A file that is not TIFF, and one that is gone, are handed over as unreadable.
+    for (const char* path : {"/text.tif", "/gone.tif"}) {
+        reader.Read(path);
+        reader.Wait();
+        ASSERT_EQ(handed.back().path, path);
+        EXPECT_FALSE(handed.back().readable);
+        EXPECT_TRUE(handed.back().structure.directories.empty());
+    }
+    EXPECT_EQ(handed.size(), 3u);
 }
