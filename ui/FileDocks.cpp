@@ -308,6 +308,8 @@ void FileDocks::ListUnlessShown(int directory) {
 }
 
 void FileDocks::ListDirectoryOfTree(const QModelIndex& index) {
+    // The tree of a file still being read, or of another file than the list's, leads nowhere.
+    if (path_.empty() || reader_->Pending() || window_.Document.Listed().FileName != path_) return;
     const int directory = Directories->DirectoryOf(index);
     if (directory < 0 || directory == ListedDirectory()) return;
     const DirectoryFacts& d = Directories->Structure().directories.at(static_cast<std::size_t>(directory));
@@ -370,7 +372,12 @@ bool FileDocks::SelectListedRow(int row) {
 
 void FileDocks::SelectOwnerOfByte(uint64_t offset) {
     if (path_.empty() || reader_->Pending()) return;  // the views show the file as it was
-    const auto file = files_.OpenRead(path_);
+    std::unique_ptr<ByteSource> file;
+    try {
+        file = files_.OpenRead(path_);
+    } catch (const std::exception&) {
+        return;  // gone since it was read: the bytes view draws nothing there either
+    }
     const auto owner = OwnerOfByte(*file, Directories->Structure(), ByteMap->Ranges(), offset);
     if (!owner) return;  // the header, or bytes nothing claims
     ListUnlessShown(static_cast<int>(owner->directory));

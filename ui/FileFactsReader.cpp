@@ -2,25 +2,58 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <system_error>
 
 #include "tiff/facts/StructureCheck.h"
 
 namespace brellix::ui {
+namespace {
 
-FileFacts ReadFileFacts(const FileAccess& files, const std::string& path) {
+// A read given up because a newer request, or the window's closing, asked it to stop.
+class ReadStopped : public std::runtime_error {
+public:
+    ReadStopped() : std::runtime_error("read stopped") {}
+};
+
+// An opened file whose reads throw once a stop is asked for, so that a long
+// read ends at its next read rather than at its end.
+class StoppableSource final : public ByteSource {
+public:
+    StoppableSource(std::unique_ptr<ByteSource> file, std::shared_ptr<std::atomic<bool>> stop)
+        : file_(std::move(file)), stop_(std::move(stop)) {}
+    uint64_t Size() const override { return file_->Size(); }
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override {
+        if (stop_->load(std::memory_order_relaxed)) throw ReadStopped();
+        return file_->ReadAt(pos, out, n);
+    }
+    const uint8_t* Peek(uint64_t pos, std::size_t n) override {
+        if (stop_->load(std::memory_order_relaxed)) throw ReadStopped();
+        return file_->Peek(pos, n);
+    }
+
+private:
+    std::unique_ptr<ByteSource> file_;
+    std::shared_ptr<std::atomic<bool>> stop_;
+};
+
+}  // namespace
+
+FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
     FileFacts facts;
-    facts.path = path;
     try {
-        const auto file = files.OpenRead(path);
-        auto structure = ReadFileStructure(*file);
+        facts.path = path;
+        auto structure = ReadFileStructure(file);
         if (!structure) return facts;
-        facts.size = file->Size();
-        facts.ranges = MapFile(*file, *structure);
-        facts.findings = CheckFile(*file);
+        facts.size = file.Size();
+        facts.ranges = MapFile(file, *structure);
+        facts.findings = CheckFile(file);
         facts.structure = std::move(*structure);
         facts.readable = true;
-    } catch (const std::exception&) {
-        facts.readable = false;  // gone, locked or cut while read: shown as nothing rather than as another file
+    } catch (const std::runtime_error&) {
+        // Gone, cut or refused while read, or stopped: shown as nothing rather than as another file.
+        facts.readable = false;
+    } catch (const std::bad_alloc&) {
+        facts.readable = false;
     }
     return facts;
 }
@@ -28,33 +61,60 @@ FileFacts ReadFileFacts(const FileAccess& files, const std::string& path) {
 FileFactsReader::FileFactsReader(const FileAccess& files, std::function<void(FileFacts)> done, QObject* parent)
     : QObject(parent), files_(files), done_(std::move(done)) {}
 
-FileFactsReader::~FileFactsReader() {
+FileFactsReader::~FileFactsReader() { StopWorker(); }
+
+void FileFactsReader::StopWorker() {
+    if (stop_) stop_->store(true);
     if (worker_.joinable()) worker_.join();
 }
 
 void FileFactsReader::Read(const std::string& path) {
     wanted_ = path;
     ++requested_;
-    if (!reading_) Start();
+    if (reading_) stop_->store(true);  // its facts are of no use now; Finished starts this one
+    else Start();
 }
 
 void FileFactsReader::Start() {
     if (worker_.joinable()) worker_.join();
-    reading_ = true;
     const uint64_t request = requested_;
-    worker_ = std::thread([this, path = wanted_, request] {
-        FileFacts facts = ReadFileFacts(files_, path);
+    // Opened here, so that the file access is only ever used on this thread.
+    std::unique_ptr<ByteSource> file;
+    try {
+        file = files_.OpenRead(wanted_);
+    } catch (const std::exception&) {
+        file.reset();  // gone or refused: handed over as unreadable, in order like any other
+    }
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    try {
+        worker_ = std::thread([this, file = std::move(file), stop, path = wanted_, request]() mutable {
+        FileFacts facts;
+        facts.path = path;
+        if (file) {
+            StoppableSource source(std::move(file), stop);
+            facts = ReadFileFacts(source, path);
+        }
         // Handed over on the reader's thread; the reader waits for this thread before it goes.
         QMetaObject::invokeMethod(
             this, [this, facts = std::move(facts), request]() mutable { Finished(std::move(facts), request); },
             Qt::QueuedConnection);
-    });
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the docks show nothing rather than wait for ever.
+        FileFacts none;
+        none.path = wanted_;
+        handed_ = request;
+        done_(std::move(none));
+        return;
+    }
+    stop_ = std::move(stop);
+    reading_ = true;
 }
 
 void FileFactsReader::Finished(FileFacts facts, uint64_t request) {
     reading_ = false;
     if (request != requested_) {
-        Start();  // a newer request came meanwhile: these facts are of no use
+        Start();  // a newer request came meanwhile
         return;
     }
     handed_ = request;
@@ -62,7 +122,7 @@ void FileFactsReader::Finished(FileFacts facts, uint64_t request) {
 }
 
 void FileFactsReader::Wait() {
-    while (Pending()) {
+    while (Pending() && reading_) {
         if (worker_.joinable()) worker_.join();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }

@@ -1,18 +1,22 @@
 #pragma once
 // Reads what the docks show of a whole file (its directories, the map of its
 // bytes and the structure check's findings) away from the window's thread,
-// so that a long chain or a large page never holds up the list. One file is
-// read at a time; a file asked for meanwhile is read next, and only the facts
-// of the latest request are handed over, on the window's thread.
+// so that a long chain or a large page never holds up the list. The file is
+// opened on the window's thread and only read on the worker's; one file is
+// read at a time; a newer request stops the read under way, and only the
+// facts of the latest request are handed over, on the window's thread.
 
 #include <QObject>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tiff/facts/ByteMap.h"
+#include "tiff/facts/ByteSource.h"
 #include "tiff/facts/FileAccess.h"
 #include "tiff/facts/FileStructure.h"
 #include "tiff/facts/Finding.h"
@@ -28,16 +32,17 @@ struct FileFacts {
     std::vector<Finding> findings;
 };
 
-// Reads the facts of `path` through `files`; never throws.
-FileFacts ReadFileFacts(const FileAccess& files, const std::string& path);
+// The facts of an opened file; nothing readable when its bytes cannot be read
+// (a read error, or a stop asked for through the source).
+FileFacts ReadFileFacts(ByteSource& file, const std::string& path);
 
 class FileFactsReader : public QObject {
     Q_OBJECT
 
 public:
-    // `files` must outlive the reader; `done` receives each latest request's facts.
+    // `files` opens the files, on the window's thread; `done` receives each latest request's facts.
     FileFactsReader(const FileAccess& files, std::function<void(FileFacts)> done, QObject* parent = nullptr);
-    ~FileFactsReader() override;  // waits for a read under way
+    ~FileFactsReader() override;  // stops the read under way and waits for its thread
 
     void Read(const std::string& path);
     // A request whose facts have not been handed over yet.
@@ -48,10 +53,12 @@ public:
 private:
     void Start();
     void Finished(FileFacts facts, uint64_t request);
+    void StopWorker();
 
     const FileAccess& files_;
     std::function<void(FileFacts)> done_;
     std::thread worker_;
+    std::shared_ptr<std::atomic<bool>> stop_;  // the read under way's
     bool reading_ = false;
     std::string wanted_;      // the path of the latest request
     uint64_t requested_ = 0;  // the number of the latest request

@@ -114,7 +114,9 @@ TEST_F(FileDocksTest, TheViewMenuShowsEachDockAndTheWindowRemembersWhichAreShown
     docks.ProblemsDock->close();  // its own close button
     EXPECT_FALSE(docks.ProblemsDock->toggleViewAction()->isChecked());
 
-    // The next start shows what was shown when the last one ended.
+    // The next start shows what was shown when the last one ended: the window closes first,
+    // so that what its going away writes, if anything, is read.
+    program.reset();
     StartOnDisk();
     ui::FileDocks& again = Docks(*program->frmMain);
     EXPECT_TRUE(again.BytesDock->isVisible());
@@ -156,6 +158,36 @@ TEST_F(FileDocksTest, TheTreeListsTheDirectoryClickedAndFollowsTheList) {
     docks.DirectoryTree->setCurrentIndex(exifRow);
     QTest::keyClick(docks.DirectoryTree, Qt::Key_Return);
     EXPECT_EQ(w.Document.Origin().ifdOffset, all[exif].offset);
+}
+
+TEST_F(FileDocksTest, WhileANewFileIsReadTheOldViewsLeadNowhere) {
+    ui::TfrmMain& w = StartOnDisk(build::SampleTiff(false));
+    ui::FileDocks& docks = Docks(w);
+    const auto pageRow = [&](int32_t page) {
+        const auto& all = docks.Directories->Structure().directories;
+        for (std::size_t d = 0; d < all.size(); ++d)
+            if (all[d].page == page && all[d].parent < 0) return docks.Directories->IndexOf(static_cast<int>(d));
+        return QModelIndex();
+    };
+    const QModelIndex third = pageRow(3);
+    ASSERT_TRUE(third.isValid());
+
+    // Another file is opened; before its facts are in, the old tree and problems do nothing.
+    const std::string other = path + ".other";
+    WriteFile(other, build::SampleTiff(true));
+    dialogAnswer = QString::fromStdString(other);
+    w.Open1->trigger();
+    ASSERT_EQ(w.Document.FileName(), other);
+    docks.ListDirectoryOfTree(third);
+    EXPECT_EQ(w.Document.CurrentPage(), 1);
+    emit docks.Bytes->ByteClicked(20);
+    EXPECT_EQ(w.Document.CurrentPage(), 1);
+
+    // Once they are in, the tree is the new file's and leads there.
+    docks.WaitUntilRead();
+    docks.ListDirectoryOfTree(pageRow(3));
+    EXPECT_EQ(w.Document.CurrentPage(), 3);
+    ::unlink(other.c_str());
 }
 
 TEST_F(FileDocksTest, ASelectedRowLightsItsEntryAndItsValueAndAByteClickedSelectsItsEntry) {
