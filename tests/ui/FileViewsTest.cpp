@@ -86,13 +86,30 @@ TEST(HexViewOfTheFile, ReadsOnlyWhatIsInSightAndNamesTheByteClicked) {
     }
     EXPECT_EQ(view.ByteAt(at(14 + 2, 0)), -1);  // the space between the first two bytes
 
-    // A file beyond what a scroll bar can count lines of still scrolls to its end.
+    // A file of more lines than a scroll bar can count: any byte is brought into sight,
+    // its end too, and the arrow keys move line by line from there.
     ui::HexView huge;
     huge.resize(800, 400);
-    huge.SetFile(&files, "/big.bin", uint64_t{64} << 30);
-    huge.GoTo((uint64_t{64} << 30) - 1);
-    EXPECT_LE(huge.TopOffset(), (uint64_t{64} << 30) - 1);
-    EXPECT_GT(huge.TopOffset(), (uint64_t{63} << 30));
+    huge.show();
+    const uint64_t tib = uint64_t{1} << 40;
+    huge.SetFile(&files, "/big.bin", tib);
+    const int lines = huge.viewport()->height() / huge.fontMetrics().height();
+    const auto inSight = [&](uint64_t at) {
+        return at >= huge.TopOffset() && at < huge.TopOffset() + 16 * static_cast<uint64_t>(lines);
+    };
+    for (const uint64_t at : {uint64_t{500} << 30, tib / 3 + 5, tib - 1}) {
+        huge.GoTo(at);
+        EXPECT_TRUE(inSight(at)) << at << " with the top at " << huge.TopOffset();
+    }
+    huge.GoTo(uint64_t{500} << 30);
+    huge.setFocus();
+    for (int k = 0; k < lines; ++k) QTest::keyClick(&huge, Qt::Key_Down);
+    EXPECT_EQ(huge.Cursor(), (uint64_t{500} << 30) + 16 * static_cast<uint64_t>(lines));
+    EXPECT_TRUE(inSight(huge.Cursor())) << huge.TopOffset();
+    // The user's drag of the bar moves the view by the bar's steps.
+    huge.verticalScrollBar()->setValue(huge.verticalScrollBar()->maximum() / 2);
+    EXPECT_GT(huge.TopOffset(), tib / 2 - tib / 100);
+    EXPECT_LT(huge.TopOffset(), tib / 2 + tib / 100);
 }
 
 TEST(ByteMapOfTheFile, ColoursEachPartByWhatItHoldsAndNamesTheOffsetClicked) {
@@ -131,7 +148,6 @@ TEST(FileFactsReaderOfTheDocks, HandsOverOnlyTheLatestRequestAndNothingMadeUp) {
     reader.Read("/sample.tif");
     reader.Read("/text.tif");
     reader.Read("/directories.tif");
-    EXPECT_TRUE(reader.Pending());
     reader.Wait();
     EXPECT_FALSE(reader.Pending());
     ASSERT_EQ(handed.size(), 1u);
@@ -151,4 +167,21 @@ TEST(FileFactsReaderOfTheDocks, HandsOverOnlyTheLatestRequestAndNothingMadeUp) {
         EXPECT_TRUE(handed.back().structure.directories.empty());
     }
     EXPECT_EQ(handed.size(), 3u);
+}
+
+TEST(FileFactsReaderOfTheDocks, HandsOverThroughTheEventLoopAndStopsWhenItGoes) {
+    MemoryFiles files;
+    files.Add("/directories.tif", build::DirectoriesTiff(false));
+    std::vector<std::string> handed;
+    {
+        ui::FileFactsReader reader(files, [&](ui::FileFacts facts) { handed.push_back(facts.path); });
+        reader.Read("/directories.tif");
+        // As the window gets them: from its event loop, with no one waiting.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !handed.empty(); }, 10000));
+        EXPECT_FALSE(reader.Pending());
+        // A reader that goes while it reads stops, and hands over nothing.
+        reader.Read("/directories.tif");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handed, std::vector<std::string>{"/directories.tif"});
 }

@@ -41,8 +41,8 @@ void HexView::SetFile(const FileAccess* files, const std::string& path, uint64_t
     size_ = size;
     cursor_ = 0;
     lights_.clear();
+    topLine_ = 0;
     UpdateScrollBar();
-    verticalScrollBar()->setValue(0);
     viewport()->update();
 }
 
@@ -62,27 +62,48 @@ int HexView::VisibleLines() const { return std::max(1, viewport()->height() / fo
 
 qreal HexView::CharWidth() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
 
+uint64_t HexView::LastTopLine() const {
+    const uint64_t page = static_cast<uint64_t>(VisibleLines());
+    return LineCount() > page ? LineCount() - page + 1 : 0;
+}
+
+void HexView::ShowTopLine(uint64_t line) {
+    topLine_ = std::min(line, LastTopLine());
+    // The bar follows the line, in its coarser steps, without moving it again.
+    const bool wasSetting = settingBar_;
+    settingBar_ = true;
+    verticalScrollBar()->setValue(static_cast<int>(topLine_ / LinesPerStep()));
+    settingBar_ = wasSetting;
+    viewport()->update();
+}
+
+void HexView::scrollContentsBy(int, int) {
+    // Moved by the user: a step of the bar stands for LinesPerStep() lines.
+    if (!settingBar_) topLine_ = std::min(static_cast<uint64_t>(verticalScrollBar()->value()) * LinesPerStep(), LastTopLine());
+    viewport()->update();  // every line is drawn anew; nothing of the old picture is moved
+}
+
 void HexView::UpdateScrollBar() {
     const uint64_t steps = LineCount() / LinesPerStep();
     const int page = VisibleLines();
+    settingBar_ = true;
     verticalScrollBar()->setRange(0, static_cast<int>(steps > static_cast<uint64_t>(page) ? steps - page + 1 : 0));
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setSingleStep(1);
+    settingBar_ = false;
+    ShowTopLine(topLine_);
     const int lineWidth = qCeil((kTextStart + kBytesPerLine) * CharWidth());
     horizontalScrollBar()->setRange(0, std::max(0, lineWidth - viewport()->width()));
 }
 
-uint64_t HexView::TopOffset() const {
-    return static_cast<uint64_t>(verticalScrollBar()->value()) * LinesPerStep() * kBytesPerLine;
-}
+uint64_t HexView::TopOffset() const { return topLine_ * kBytesPerLine; }
 
 void HexView::GoTo(uint64_t offset) {
     if (size_ == 0) return;
     cursor_ = std::min(offset, size_ - 1);
     const uint64_t line = cursor_ / kBytesPerLine;
     const uint64_t lead = static_cast<uint64_t>(VisibleLines() / 3);
-    verticalScrollBar()->setValue(static_cast<int>((line > lead ? line - lead : 0) / LinesPerStep()));
-    viewport()->update();
+    ShowTopLine(line > lead ? line - lead : 0);
 }
 
 void HexView::AskGoTo() {

@@ -64,6 +64,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -73,6 +74,10 @@ private:
     // more lines than a scroll bar can count.
     uint64_t LinesPerStep() const;
     void UpdateScrollBar();
+    // The last line that can be the top one, with a whole page below it.
+    uint64_t LastTopLine() const;
+    // Makes `line` the top line in sight, and the bar show it.
+    void ShowTopLine(uint64_t line);
     int VisibleLines() const;
     // The width of a character of the view's fixed font: fractional, as the glyphs are drawn.
     qreal CharWidth() const;
@@ -83,6 +88,9 @@ private:
     std::string path_;
     uint64_t size_ = 0;
     uint64_t cursor_ = 0;
+    // The first line in sight, exactly: a bar step may stand for several lines of a huge file.
+    uint64_t topLine_ = 0;
+    bool settingBar_ = false;  // the bar is being set to follow topLine_
     std::vector<Light> lights_;
 };
 
