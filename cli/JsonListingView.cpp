@@ -218,7 +218,7 @@ void JsonListingView::WriteEntries(ByteSource& file, const TiffLayout& layout, u
         out += ", \"tag\": ";
         AppendNumber(out, entry.Tag);
         out += ", \"name\": ";
-        if (const TagSpec* spec = NamedTag(kind, entry.Tag)) AppendJsonString(out, spec->name);
+        if (const TagDefinition* tag = NamedTag(kind, entry.Tag)) AppendJsonString(out, tag->name);
         else out += "null";
         out += ", \"type\": ";
         AppendNumber(out, entry.FieldType);

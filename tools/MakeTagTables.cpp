@@ -387,7 +387,7 @@ void WriteValues(std::ostream& out, const std::string& array, const std::vector<
 void WriteTable(std::ostream& out, const std::string& kind, const std::vector<Tag>& tags) {
     for (const auto& t : tags)
         if (!t.values.empty()) WriteValues(out, "k" + kind + "Values" + std::to_string(t.number), t.values);
-    out << "constexpr TagSpec k" << kind << "[] = {\n";
+    out << "constexpr TagDefinition k" << kind << "[] = {\n";
     for (const auto& t : tags) {
         const bool flags = !t.values.empty() && t.values.back().mask != 0;
         out << "    {" << t.number << ", " << Quoted(t.name) << ", " << Quoted(t.label) << ", " << t.types
@@ -432,7 +432,7 @@ int main(int argc, char** argv) {
            "namespace brellix::tagtables {\nnamespace {\n\n";
     for (int i = 0; i < 4; ++i) WriteTable(out, kinds[i], tables[i]);
     for (const auto& [name, codes] : sets) WriteValues(out, "kCodes" + name, codes);
-    out << "constexpr GeoKeySpec kGeoKeys[] = {\n";
+    out << "constexpr GeoKeyDefinition kGeoKeys[] = {\n";
     for (const auto& k : keys) {
         const std::string place = k.place == "SHORT" ? "Short" : k.place == "DOUBLE" ? "Double" : "Ascii";
         out << "    {" << k.id << ", " << Quoted(k.name) << ", GeoKeyPlace::" << place << ", "
@@ -440,8 +440,8 @@ int main(int argc, char** argv) {
     }
     out << "};\n\n}  // namespace\n\n";
     for (int i = 0; i < 4; ++i)
-        out << "std::span<const TagSpec> " << kinds[i] << "Tags() { return k" << kinds[i] << "; }\n";
-    out << "std::span<const GeoKeySpec> GeoKeys() { return kGeoKeys; }\n\n}  // namespace brellix::tagtables\n";
+        out << "std::span<const TagDefinition> " << kinds[i] << "Tags() { return k" << kinds[i] << "; }\n";
+    out << "std::span<const GeoKeyDefinition> GeoKeys() { return kGeoKeys; }\n\n}  // namespace brellix::tagtables\n";
 
     // Written whole, so that a failed run leaves no half table behind.
     const std::string path = argv[1];

@@ -16,12 +16,12 @@ using brellix::testing::WriteWhole;
 namespace {
 
 std::string NameIn(DirectoryKind kind, uint16_t number) {
-    const TagSpec* tag = NamedTag(kind, number);
+    const TagDefinition* tag = NamedTag(kind, number);
     return tag ? std::string(tag->name) : "";
 }
 
 std::string OwnName(DirectoryKind kind, uint16_t number) {
-    const TagSpec* tag = FindTag(kind, number);
+    const TagDefinition* tag = FindTag(kind, number);
     return tag ? std::string(tag->name) : "";
 }
 
@@ -112,7 +112,7 @@ TEST(TagRegistry, TypesCountsAndLabels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(DirectoryKindName(c.kind)) + " " + std::to_string(c.number));
-        const TagSpec* tag = FindTag(c.kind, c.number);
+        const TagDefinition* tag = FindTag(c.kind, c.number);
         ASSERT_NE(tag, nullptr);
         EXPECT_EQ(tag->label, c.label);
         for (uint16_t type : c.allowed) EXPECT_TRUE(tag->AllowsType(type)) << type;
@@ -150,11 +150,11 @@ TEST(TagRegistry, ValueNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " = " + std::to_string(c.value));
-        const TagSpec* tag = FindTag(c.kind, c.number);
+        const TagDefinition* tag = FindTag(c.kind, c.number);
         ASSERT_NE(tag, nullptr);
         EXPECT_EQ(ValueNameOf(*tag, c.value), c.name);
     }
-    const TagSpec* flash = FindTag(K::Exif, 37385);
+    const TagDefinition* flash = FindTag(K::Exif, 37385);
     ASSERT_NE(flash, nullptr);
     EXPECT_TRUE(flash->flags);
     EXPECT_FALSE(FindTag(K::Page, 259)->flags);
@@ -194,7 +194,7 @@ TEST(TagRegistry, GeoKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        const GeoKeySpec* key = FindGeoKey(c.id);
+        const GeoKeyDefinition* key = FindGeoKey(c.id);
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->name, c.name);
         EXPECT_EQ(key->place, c.place);

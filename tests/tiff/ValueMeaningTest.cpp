@@ -326,7 +326,7 @@ TEST(ValueMeaning, AnyBytesOfAnyTypeGiveTextOrNothing) {
             std::map<uint16_t, EntryValueList> others;
             for (uint16_t tag : companions) others[tag] = read(tag, tag == 34736 ? 12 : tag == 5 ? 1 : 2, 40, next() * 16).second;
             OtherEntries directory(std::move(others));
-            for (const TagSpec& tag : TagTable(kind)) {
+            for (const TagDefinition& tag : TagTable(kind)) {
                 for (uint16_t type : types) {
                     for (uint64_t count : counts) {
                         const auto [entry, values] = read(tag.number, type, count, next() * 8);

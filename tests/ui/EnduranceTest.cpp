@@ -17,7 +17,7 @@
 #define BRELLIX_ASAN 1
 #endif
 #ifdef BRELLIX_ASAN
-// Part of the sanitizer runtime's allocator interface.
+// From the sanitizer runtime's allocator interface.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 

@@ -24,39 +24,39 @@ const char* SourceOf(DirectoryKind kind, uint16_t tag) {
 }
 
 // The field types a BigTIFF file may use in place of those the tag names.
-bool AllowedInLayout(const TagSpec& spec, uint16_t type, const TiffLayout& layout) {
-    if (spec.AllowsType(type)) return true;
+bool AllowedInLayout(const TagDefinition& tag, uint16_t type, const TiffLayout& layout) {
+    if (tag.AllowsType(type)) return true;
     if (!layout.IsBig()) return false;
-    return (type == kTypeLong8 && spec.AllowsType(kTypeLong)) || (type == kTypeIfd8 && spec.AllowsType(kTypeIfd)) ||
-           (type == kTypeSLong8 && spec.AllowsType(kTypeSLong));
+    return (type == kTypeLong8 && tag.AllowsType(kTypeLong)) || (type == kTypeIfd8 && tag.AllowsType(kTypeIfd)) ||
+           (type == kTypeSLong8 && tag.AllowsType(kTypeSLong));
 }
 
-std::string TypesText(const TagSpec& spec) {
+std::string TypesText(const TagDefinition& tag) {
     std::string text;
     std::vector<std::string> names;
     for (uint16_t type = 1; type <= 18; ++type)
-        if (spec.types & FieldTypeBit(type)) names.push_back(TypeName(type));
+        if (tag.types & FieldTypeBit(type)) names.push_back(TypeName(type));
     for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
     return text;
 }
 
 // The counts a fixed rule allows, in words; empty when the count fits the rule
 // or the rule depends on other tags (which the image checks look at).
-std::string CountFault(const TagSpec& spec, uint64_t count) {
-    switch (spec.count) {
+std::string CountFault(const TagDefinition& tag, uint64_t count) {
+    switch (tag.count) {
         case CountRule::Fixed:
-            return count == spec.countValue ? "" : "exactly " + std::to_string(spec.countValue);
+            return count == tag.countValue ? "" : "exactly " + std::to_string(tag.countValue);
         case CountRule::OneOf: {
-            if (count < 32 && (spec.countValue >> count & 1u)) return "";
+            if (count < 32 && (tag.countValue >> count & 1u)) return "";
             std::string allowed;
             for (uint32_t n = 0; n < 32; ++n)
-                if (spec.countValue >> n & 1u) allowed += (allowed.empty() ? "" : " or ") + std::to_string(n);
+                if (tag.countValue >> n & 1u) allowed += (allowed.empty() ? "" : " or ") + std::to_string(n);
             return allowed;
         }
         case CountRule::Multiple:
-            return count > 0 && spec.countValue > 0 && count % spec.countValue == 0
+            return count > 0 && tag.countValue > 0 && count % tag.countValue == 0
                        ? ""
-                       : "a multiple of " + std::to_string(spec.countValue);
+                       : "a multiple of " + std::to_string(tag.countValue);
         default: return "";
     }
 }
@@ -86,16 +86,16 @@ bool IsPointer(uint16_t tag) {
     return tag == kTagSubIfds || tag == kTagExifIfd || tag == kTagGpsIfd || tag == kTagInteroperabilityIfd;
 }
 
-void CheckEnumeration(Context& c, std::size_t d, const TagSpec& spec, const TiffEntry& e, uint64_t position,
+void CheckEnumeration(Context& c, std::size_t d, const TagDefinition& tag, const TiffEntry& e, uint64_t position,
                       uint64_t number) {
     ReadEntryValues(c.file, c.layout, e, position, c.values);
     if (c.values.kind != ValueKind::Unsigned) return;
     for (uint64_t value : c.values.numbers) {
-        if (!ValueNameOf(spec, value).empty()) continue;
+        if (!ValueNameOf(tag, value).empty()) continue;
         c.ReportMade(
             d, Phase::Entries, number, "bad-enum", Severity::Warning, position, e.Tag,
             [&] {
-                return EntryName(number, e.Tag) + ": " + std::string(spec.name) + " " + std::to_string(value) +
+                return EntryName(number, e.Tag) + ": " + std::string(tag.name) + " " + std::to_string(value) +
                        " is none of the values the texts define";
             },
             SourceOf(c.s.directories[d].kind, e.Tag), "entries with values no text defines");
@@ -108,11 +108,11 @@ void CheckEnumeration(Context& c, std::size_t d, const TagSpec& spec, const Tiff
 void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t position, uint64_t number) {
     const DirectoryKind kind = c.s.directories[d].kind;
     const auto name = [&] { return EntryName(number, e.Tag); };  // made only for a finding
-    const TagSpec* own = FindTag(kind, e.Tag);
+    const TagDefinition* own = FindTag(kind, e.Tag);
     if (!own) {
         // A tag of another kind of directory: an Exif tag in a page, a page's tag in the Exif IFD.
         const bool pageLike = kind == DirectoryKind::Page || kind == DirectoryKind::SubIfd || kind == DirectoryKind::Other;
-        const TagSpec* elsewhere = pageLike ? FindTag(DirectoryKind::Exif, e.Tag) : FindTag(DirectoryKind::Page, e.Tag);
+        const TagDefinition* elsewhere = pageLike ? FindTag(DirectoryKind::Exif, e.Tag) : FindTag(DirectoryKind::Page, e.Tag);
         if (elsewhere) {
             const char* belongs = pageLike ? "the Exif IFD" : "a page's IFD";
             // The standards' own numbers (TIFF's below 32768, TIFF/EP's and Exif's from 33421 to

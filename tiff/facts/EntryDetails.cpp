@@ -30,7 +30,7 @@ Expected<EntryDetails> ReadEntryDetails(const FileAccess& files, const ListedPla
     d.valuesInside = ValueFitsInEntry(d.entry, layout);
     ReadEntryValues(*file, layout, d.entry, entryPosition, d.values);
     d.kind = place.path.empty() ? DirectoryKind::Page : KindOfPointer(place.path.back().tag);
-    if (const TagSpec* spec = NamedTag(d.kind, d.entry.Tag)) d.name = spec->name;
+    if (const TagDefinition* tag = NamedTag(d.kind, d.entry.Tag)) d.name = tag->name;
     IfdValues others(*file, layout, now->ifd);
     d.meaning = ValueMeaning(layout, d.kind, d.entry, d.values, others);
     const auto offsets = DirectoryOffsets(*file, layout, d.entry, entryPosition);

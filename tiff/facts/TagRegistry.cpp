@@ -17,7 +17,7 @@ const Entry* Bisect(std::span<const Entry> table, uint16_t key, Key Entry::*fiel
 
 }  // namespace
 
-std::span<const TagSpec> TagTable(DirectoryKind kind) {
+std::span<const TagDefinition> TagTable(DirectoryKind kind) {
     switch (kind) {
         case DirectoryKind::Exif: return tagtables::ExifTags();
         case DirectoryKind::Gps: return tagtables::GpsTags();
@@ -29,12 +29,12 @@ std::span<const TagSpec> TagTable(DirectoryKind kind) {
     return tagtables::PageTags();
 }
 
-const TagSpec* FindTag(DirectoryKind kind, uint16_t number) {
-    return Bisect(TagTable(kind), number, &TagSpec::number);
+const TagDefinition* FindTag(DirectoryKind kind, uint16_t number) {
+    return Bisect(TagTable(kind), number, &TagDefinition::number);
 }
 
-const TagSpec* NamedTag(DirectoryKind kind, uint16_t number) {
-    if (const TagSpec* own = FindTag(kind, number)) return own;
+const TagDefinition* NamedTag(DirectoryKind kind, uint16_t number) {
+    if (const TagDefinition* own = FindTag(kind, number)) return own;
     switch (kind) {
         case DirectoryKind::Gps:
         case DirectoryKind::Interop: return nullptr;
@@ -46,7 +46,7 @@ const TagSpec* NamedTag(DirectoryKind kind, uint16_t number) {
     return FindTag(DirectoryKind::Exif, number);
 }
 
-std::string_view ValueNameOf(const TagSpec& tag, uint64_t value) {
+std::string_view ValueNameOf(const TagDefinition& tag, uint64_t value) {
     if (value > UINT32_MAX) return {};
     // Whole values come first in the list, ascending; bit fields after them.
     const auto whole = std::find_if(tag.values.begin(), tag.values.end(), [](const ValueName& v) { return v.mask != 0; });
@@ -70,8 +70,8 @@ std::string_view FieldTypeStandardName(uint16_t fieldType, bool bigTiff) {
     }
 }
 
-std::span<const GeoKeySpec> GeoKeyTable() { return tagtables::GeoKeys(); }
+std::span<const GeoKeyDefinition> GeoKeyTable() { return tagtables::GeoKeys(); }
 
-const GeoKeySpec* FindGeoKey(uint16_t id) { return Bisect(GeoKeyTable(), id, &GeoKeySpec::id); }
+const GeoKeyDefinition* FindGeoKey(uint16_t id) { return Bisect(GeoKeyTable(), id, &GeoKeyDefinition::id); }
 
 }  // namespace brellix

@@ -36,13 +36,13 @@ enum class CountRule : uint8_t {
     ColorPlanesSquared,  // ColorPlanes × ColorPlanes
 };
 
-// Bit (1u << code) of a field type in TagSpec::types; UTF-8 (code 129) takes bit 31.
+// Bit (1u << code) of a field type in TagDefinition::types; UTF-8 (code 129) takes bit 31.
 constexpr uint32_t FieldTypeBit(uint16_t fieldType) {
     if (fieldType == 129) return 1u << 31;
     return fieldType < 31 ? 1u << fieldType : 0;
 }
 
-struct TagSpec {
+struct TagDefinition {
     uint16_t number;
     std::string_view name;   // the full name
     std::string_view label;  // at most 19 characters, unique within its table
@@ -60,21 +60,21 @@ inline constexpr std::size_t kMaxTagLabel = 19;
 
 // The kind's own table, ascending by number (Page, SubIfd and Other share the
 // page table).
-std::span<const TagSpec> TagTable(DirectoryKind kind);
+std::span<const TagDefinition> TagTable(DirectoryKind kind);
 
 // The tag in the kind's own table, or null.
-const TagSpec* FindTag(DirectoryKind kind, uint16_t number);
+const TagDefinition* FindTag(DirectoryKind kind, uint16_t number);
 
 // The tag as named in a directory of that kind: its own table first; a page
 // directory also knows the Exif table's tags and an Exif directory the page
 // table's (writers put either kind's tags in the other; the check flags that,
 // the name stays). GPS and Interoperability directories know only their own.
-const TagSpec* NamedTag(DirectoryKind kind, uint16_t number);
+const TagDefinition* NamedTag(DirectoryKind kind, uint16_t number);
 
 // The name of a value of an enumerated tag ("LZW" for Compression 5), or of a
 // whole value of a flags tag; empty when it has none. An ASCII value's code
 // is its characters, up to four, as a big-endian number ("N" is 78).
-std::string_view ValueNameOf(const TagSpec& tag, uint64_t value);
+std::string_view ValueNameOf(const TagDefinition& tag, uint64_t value);
 
 // The standard name of a field type code: BYTE, ASCII, SHORT, LONG, RATIONAL,
 // SBYTE, UNDEFINED, SSHORT, SLONG, SRATIONAL, FLOAT, DOUBLE, IFD; in BigTIFF
@@ -88,7 +88,7 @@ enum class GeoKeyPlace : uint8_t {
     Ascii,   // in GeoAsciiParams (34737)
 };
 
-struct GeoKeySpec {
+struct GeoKeyDefinition {
     uint16_t id;
     std::string_view name;
     GeoKeyPlace place;
@@ -96,9 +96,9 @@ struct GeoKeySpec {
 };
 
 // Every GeoKey, ascending by id.
-std::span<const GeoKeySpec> GeoKeyTable();
+std::span<const GeoKeyDefinition> GeoKeyTable();
 
 // The GeoKey, or null.
-const GeoKeySpec* FindGeoKey(uint16_t id);
+const GeoKeyDefinition* FindGeoKey(uint16_t id);
 
 }  // namespace brellix

@@ -8,10 +8,10 @@
 
 namespace brellix::tagtables {
 
-std::span<const TagSpec> PageTags();
-std::span<const TagSpec> ExifTags();
-std::span<const TagSpec> GpsTags();
-std::span<const TagSpec> InteropTags();
-std::span<const GeoKeySpec> GeoKeys();
+std::span<const TagDefinition> PageTags();
+std::span<const TagDefinition> ExifTags();
+std::span<const TagDefinition> GpsTags();
+std::span<const TagDefinition> InteropTags();
+std::span<const GeoKeyDefinition> GeoKeys();
 
 }  // namespace brellix::tagtables

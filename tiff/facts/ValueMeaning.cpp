@@ -291,7 +291,7 @@ void AppendUnknown(std::string& out, uint64_t value) {
     out += " (unknown)";
 }
 
-std::string FlagsText(const TagSpec& tag, uint64_t value) {
+std::string FlagsText(const TagDefinition& tag, uint64_t value) {
     if (const auto whole = ValueNameOf(tag, value); !whole.empty()) return std::string(whole);
     std::string out;
     uint64_t known = 0;
@@ -315,7 +315,7 @@ std::string FlagsText(const TagSpec& tag, uint64_t value) {
     return out.empty() ? "none" : out;
 }
 
-std::optional<std::string> NamedValues(const TagSpec& tag, const EntryValueList& v) {
+std::optional<std::string> NamedValues(const TagDefinition& tag, const EntryValueList& v) {
     if (v.kind == ValueKind::Text) {
         const auto code = TextCode(v);
         if (!code) return std::nullopt;
@@ -473,7 +473,7 @@ void AppendAscii(std::string& out, DirectoryValues& others, uint64_t count, uint
     out += '"';
 }
 
-void AppendCode(std::string& out, const GeoKeySpec* key, uint64_t code) {
+void AppendCode(std::string& out, const GeoKeyDefinition* key, uint64_t code) {
     AppendNumber(out, code);
     if (!key) return;
     for (const ValueName& v : key->codes) {
@@ -508,7 +508,7 @@ std::string GeoKeyDirectory(const EntryValueList& v, DirectoryValues& others) {
     for (uint64_t k = 0; k < keys; ++k) {
         const std::size_t at = static_cast<std::size_t>(4 + 4 * k);
         const uint64_t id = s[at], location = s[at + 1], count = s[at + 2], offset = s[at + 3];
-        const GeoKeySpec* key = FindGeoKey(static_cast<uint16_t>(id));
+        const GeoKeyDefinition* key = FindGeoKey(static_cast<uint16_t>(id));
         out += '\n';
         AppendNumber(out, id);
         out += ' ';
@@ -603,7 +603,7 @@ std::optional<std::string> ValueMeaning(const TiffLayout& layout, DirectoryKind 
                                         const EntryValueList& values, DirectoryValues& others) {
     if (values.kind == ValueKind::None) return std::nullopt;
     if (auto meaning = TagMeaning(layout, kind, entry.Tag, values, others)) return meaning;
-    if (const TagSpec* tag = NamedTag(kind, entry.Tag); tag && !tag->values.empty())
+    if (const TagDefinition* tag = NamedTag(kind, entry.Tag); tag && !tag->values.empty())
         if (auto named = NamedValues(*tag, values)) return named;
     if (IsRational(values) && !values.numbers.empty()) return Rationals(values);
     return std::nullopt;

@@ -287,7 +287,7 @@ const std::vector<std::string>& PaddedRegistryLabels(DirectoryKind kind) {
         std::array<std::vector<std::string>, 4> padded;
         const DirectoryKind kinds[] = {DirectoryKind::Page, DirectoryKind::Exif, DirectoryKind::Gps, DirectoryKind::Interop};
         for (std::size_t k = 0; k < padded.size(); ++k) {
-            for (const TagSpec& tag : TagTable(kinds[k])) {
+            for (const TagDefinition& tag : TagTable(kinds[k])) {
                 std::string label(tag.label.empty() ? tag.name : tag.label);
                 label.resize(std::max(label.size(), kTagLabelWidth), ' ');
                 padded[k].push_back(std::move(label));
@@ -308,13 +308,13 @@ const std::vector<std::string>& PaddedRegistryLabels(DirectoryKind kind) {
 std::string_view RowLabel(DirectoryKind kind, uint16_t tag) {
     // Pages keep their own table; the other directories are labelled from their kind's.
     if (kind == DirectoryKind::Page) return TagLabel(tag);
-    const TagSpec* spec = NamedTag(kind, tag);
-    if (!spec) return kUnknownTagLabel;
-    // The spec lies in its own kind's table, or in the one a page or Exif directory falls back to.
+    const TagDefinition* known = NamedTag(kind, tag);
+    if (!known) return kUnknownTagLabel;
+    // The tag lies in its own kind's table, or in the one a page or Exif directory falls back to.
     for (DirectoryKind table : {kind, DirectoryKind::Page, DirectoryKind::Exif}) {
-        const std::span<const TagSpec> specs = TagTable(table);
-        if (spec >= specs.data() && spec < specs.data() + specs.size())
-            return PaddedRegistryLabels(table)[static_cast<std::size_t>(spec - specs.data())];
+        const std::span<const TagDefinition> definitions = TagTable(table);
+        if (known >= definitions.data() && known < definitions.data() + definitions.size())
+            return PaddedRegistryLabels(table)[static_cast<std::size_t>(known - definitions.data())];
     }
     return kUnknownTagLabel;
 }
