@@ -9,15 +9,15 @@
 #include <QXmlStreamReader>
 
 #include "tiff/facts/FieldType.h"
+#include "tiff/facts/ValueMeaning.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/EntryValueText.h"
 #include "tiff/listing/NumberText.h"
 #include "tiff/listing/TagLabels.h"
+#include "ui/HexDump.h"
 
 namespace brellix::ui {
 namespace {
-
-constexpr uint16_t kTagXmp = 700;
 
 std::function<void(TformEntry&)>& Hook() {
     static std::function<void(TformEntry&)> hook;
@@ -79,29 +79,6 @@ QString EntryValuesText(const EntryValueList& v, uint64_t count, uint16_t fieldT
     QStringList lines;
     for (std::size_t i = 0; i < ValueCount(v); ++i) lines << QStringLiteral("%1: %2").arg(i + 1).arg(ValueLine(v, i));
     if (v.truncated) lines << QStringLiteral("… %1 values in all; the first 64 KiB of them are shown").arg(count);
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString HexDumpText(const std::vector<uint8_t>& bytes, uint64_t position, bool hex) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    QStringList lines;
-    for (std::size_t at = 0; at < bytes.size(); at += 16) {
-        const NumberChars where = PositionChars(position + at, hex);
-        QString line = QString::fromLatin1(where.chars, where.length).rightJustified(12) + QStringLiteral("  ");
-        QString text;
-        for (std::size_t k = 0; k < 16; ++k) {
-            if (at + k < bytes.size()) {
-                const uint8_t b = bytes[at + k];
-                line += QLatin1Char(kDigits[b >> 4]);
-                line += QLatin1Char(kDigits[b & 0xF]);
-                text += b >= 0x20 && b < 0x7F ? QLatin1Char(static_cast<char>(b)) : QLatin1Char('.');
-            } else {
-                line += QStringLiteral("  ");
-            }
-            line += QLatin1Char(' ');
-        }
-        lines << line + QLatin1Char(' ') + text;
-    }
     return lines.join(QLatin1Char('\n'));
 }
 

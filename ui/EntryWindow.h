@@ -54,6 +54,5 @@ QString EntryValuesText(const EntryValueList& values, uint64_t count, uint16_t f
 QString MeaningText(const EntryDetails& details);
 // XML indented by its elements; the text itself when it is no well-formed XML.
 QString IndentedXml(const QString& xml);
-QString HexDumpText(const std::vector<uint8_t>& bytes, uint64_t position, bool hex);
 
 }  // namespace brellix::ui

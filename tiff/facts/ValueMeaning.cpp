@@ -12,7 +12,6 @@ namespace {
 // The most values a meaning spells out; the rest are counted.
 constexpr std::size_t kMaxValuesShown = 1024;
 
-constexpr uint16_t kTagXmp = 700;
 constexpr uint16_t kTagTiffEpStandardId = 37398;
 constexpr uint16_t kTagGeoKeyDirectory = 34735;
 constexpr uint16_t kTagGeoDoubleParams = 34736;

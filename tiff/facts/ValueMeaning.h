@@ -15,6 +15,9 @@
 
 namespace brellix {
 
+// XMP (tag 700): its meaning is its text, which the entry window also indents.
+inline constexpr uint16_t kTagXmp = 700;
+
 // What a directory's other entries hold, for meanings that need them: a GPS
 // coordinate's reference, the GeoKey directory's double and text parameters.
 class DirectoryValues {
@@ -23,12 +26,6 @@ public:
     // The decoded values of the directory's entry with this tag, or null when
     // the directory has none. The list must stay valid until the next call.
     virtual const EntryValueList* ValuesOf(uint16_t tag) = 0;
-};
-
-// A directory with no other entries to look at.
-class NoOtherValues : public DirectoryValues {
-public:
-    const EntryValueList* ValuesOf(uint16_t) override { return nullptr; }
 };
 
 // The values' meaning as UTF-8 text (several lines for the GeoKey directory;

@@ -11,19 +11,21 @@
 #include <climits>
 #include <cmath>
 
+#include "tiff/listing/NumberText.h"
+#include "ui/HexDump.h"
+
 namespace brellix::ui {
 namespace {
 
-constexpr int kPositionDigits = 12;  // positions up to 1 TB in decimal
+constexpr int kPositionDigits = 12;  // as HexDumpLine writes them: positions up to 1 TB in decimal
 constexpr int kHexStart = kPositionDigits + 2;
 constexpr int kTextStart = kHexStart + 3 * HexView::kBytesPerLine + 1;
 
+// Decimal, or hexadecimal after "0x".
 std::optional<uint64_t> ParseOffset(QString text) {
     text = text.trimmed();
-    bool ok = false;
-    const uint64_t value = text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16)
-                                                                                        : text.toULongLong(&ok, 10);
-    return ok ? std::optional<uint64_t>(value) : std::nullopt;
+    const bool hex = text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive);
+    return ParsePosition((hex ? text.mid(2) : text).toStdString(), hex);
 }
 
 }  // namespace
@@ -136,21 +138,7 @@ const QColor* HexView::LightOf(uint64_t offset) const {
 }
 
 QString HexView::LineText(uint64_t offset, const std::vector<uint8_t>& bytes) const {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    QString line = QString::number(offset).rightJustified(kPositionDigits) + QStringLiteral("  ");
-    QString text;
-    for (int k = 0; k < kBytesPerLine; ++k) {
-        if (static_cast<std::size_t>(k) < bytes.size()) {
-            const uint8_t b = bytes[static_cast<std::size_t>(k)];
-            line += QLatin1Char(kDigits[b >> 4]);
-            line += QLatin1Char(kDigits[b & 0xF]);
-            text += b >= 0x20 && b < 0x7F ? QLatin1Char(static_cast<char>(b)) : QLatin1Char('.');
-        } else {
-            line += QStringLiteral("  ");
-        }
-        line += QLatin1Char(' ');
-    }
-    return line + QLatin1Char(' ') + text;
+    return HexDumpLine(offset, false, bytes.data(), std::min<std::size_t>(bytes.size(), kBytesPerLine));
 }
 
 void HexView::paintEvent(QPaintEvent*) {
