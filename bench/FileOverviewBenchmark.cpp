@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,14 @@
 
 namespace {
 
+// Writes all of `size` bytes at `at`, or stops the benchmark: a file cut short would time the wrong thing.
+void WriteAt(int fd, const void* data, std::size_t size, uint64_t at) {
+    if (::pwrite(fd, data, size, static_cast<off_t>(at)) != static_cast<ssize_t>(size)) {
+        std::perror("brellix benchmark file");
+        std::exit(1);
+    }
+}
+
 constexpr uint64_t kFileSize = uint64_t{1} << 30;
 constexpr uint32_t kPages = 255;
 
@@ -35,7 +45,7 @@ const std::string& GigabyteFile() {
         head[0] = head[1] = 'I';
         brellix::build::Store16(head, 2, 42, false);
         brellix::build::Store32(head, 4, 16, false);
-        ::pwrite(fd, head.data(), head.size(), 0);
+        WriteAt(fd, head.data(), head.size(), 0);
         const uint32_t stretch = static_cast<uint32_t>(kFileSize / (kPages + 1));
         for (uint32_t k = 0; k < kPages; ++k) {
             const uint32_t ifd = 16 + k * stretch, strips = 64, arrays = ifd + 2 + 12 * 10 + 4;
@@ -58,9 +68,12 @@ const std::string& GigabyteFile() {
                 brellix::build::Store32(b, arrays - ifd + 4 * s, arrays + 8 * strips + s * 65536, false);
                 brellix::build::Store32(b, arrays - ifd + 4 * strips + 4 * s, 65536, false);
             }
-            ::pwrite(fd, b.data(), b.size(), ifd);
+            WriteAt(fd, b.data(), b.size(), ifd);
         }
-        ::ftruncate(fd, static_cast<off_t>(kFileSize));
+        if (::ftruncate(fd, static_cast<off_t>(kFileSize)) != 0) {
+            std::perror("brellix benchmark file");
+            std::exit(1);
+        }
         ::close(fd);
         return p;
     }();
@@ -92,7 +105,7 @@ const std::string& LongChainFile() {
         const std::vector<uint8_t> bytes = b.Build();
         std::string p = "/tmp/brellix-bench-chain-" + std::to_string(::getpid()) + ".tif";
         const int fd = ::open(p.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
-        ::pwrite(fd, bytes.data(), bytes.size(), 0);
+        WriteAt(fd, bytes.data(), bytes.size(), 0);
         ::close(fd);
         return p;
     }();
@@ -105,7 +118,7 @@ void WindowViewsReady(benchmark::State& state, const std::string& path, uint64_t
         brellix::FileByteSource file(path);
         auto structure = brellix::ReadFileStructure(file);
         auto ranges = brellix::MapFile(file, *structure);
-        auto findings = brellix::CheckFile(file);
+        auto findings = brellix::CheckFile(file, *structure);
         brellix::ui::DirectoryTreeModel tree;
         tree.SetStructure(std::move(*structure), {});
         brellix::ui::ByteMapStrip strip;

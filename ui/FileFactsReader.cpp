@@ -46,7 +46,7 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
         if (!structure) return facts;
         facts.size = file.Size();
         facts.ranges = MapFile(file, *structure);
-        facts.findings = CheckFile(file);
+        facts.findings = CheckFile(file, *structure);
         facts.structure = std::move(*structure);
         facts.readable = true;
     } catch (const std::runtime_error&) {

@@ -35,16 +35,17 @@ void ExpectWellFormed(const std::vector<ByteRange>& ranges, uint64_t size) {
         const ByteRange& r = ranges[i];
         ASSERT_LT(r.start, r.end);
         ASSERT_LE(r.end, size);
-        if (i > 0) EXPECT_LE(ranges[i - 1].start, r.start);
-        for (uint64_t b = r.start; b < r.end; ++b) {
-            if (r.kind == K::Unused) EXPECT_FALSE(covered[b]) << b;
-            covered[b] = true;
+        if (i > 0) {
+            EXPECT_LE(ranges[i - 1].start, r.start);
         }
+        for (uint64_t b = r.start; b < r.end; ++b) covered[b] = true;
     }
     for (const ByteRange& u : ranges)
         if (u.kind == K::Unused)
             for (const ByteRange& c : ranges)
-                if (c.kind != K::Unused) EXPECT_TRUE(c.end <= u.start || u.end <= c.start);
+                if (c.kind != K::Unused) {
+                    EXPECT_TRUE(c.end <= u.start || u.end <= c.start);
+                }
     EXPECT_EQ(std::count(covered.begin(), covered.end(), false), 0);
 }
 
@@ -86,6 +87,15 @@ TEST(ByteMap, EachRangeSaysWhatItHoldsAndWho) {
              return b;
          }(),
          {{0, 8, K::Header, kNone, kNone}, {8, 38, K::Ifd, 8, kNone}, {38, 50, K::Unused, kNone, kNone}}},
+        {"a strip tag given twice: the first entry's strip, as the check takes it",
+         [] {
+             Bytes b = Header(false, 8);
+             b.resize(70);
+             PutIfd(b, 8, {{273, 4, 1, 50}, {273, 4, 1, 60}, {279, 4, 1, 10}}, 0);
+             return b;
+         }(),
+         {{0, 8, K::Header, kNone, kNone}, {8, 50, K::Ifd, 8, kNone}, {50, 60, K::Strip, 8, 273},
+          {60, 70, K::Unused, kNone, kNone}}},
         {"BigTIFF: a 16-byte header, 20-byte entries, LONG8 strips",
          [] {
              Bytes b = BigHeader(true, 32);

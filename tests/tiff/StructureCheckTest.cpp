@@ -112,6 +112,18 @@ std::vector<Case> Cases(bool be) {
         return std::vector<Fields>{GreyImage(b.blobs[0], {Long(330, {b.ifds[0]})})};
     });
     add("SubIFD pointing to its page", subLoop.bytes, "ifd-loop", subLoop.Entry(0, 330));
+    const Built toPage = BuildFile(be, {Bytes(32)}, [](const Built& b) {
+        return std::vector<Fields>{GreyImage(b.blobs[0], {Long(330, {b.ifds[1]})}), GreyImage(b.blobs[0])};
+    });
+    add("SubIFD pointing to page 2", toPage.bytes, "ifd-shared", toPage.Entry(0, 330), kWarning, false);
+    const Built twice = BuildFile(
+        be, {Bytes(32)},
+        [](const Built& b) {
+            return std::vector<Fields>{GreyImage(b.blobs[0], {Long(330, {b.ifds[1]}), Long(34665, {b.ifds[1]})}),
+                                       Fields{build::Bytes(36864, 7, {'0', '2', '3', '2'})}};
+        },
+        1);
+    add("a SubIFD that is the Exif IFD too", twice.bytes, "ifd-shared", twice.Entry(0, 34665), kInfo, false);
     Built inside = grey;
     inside.SetNext(0, ifd + 12);
     add("page 2 inside page 1", inside.bytes, "ifd-overlap", ifd + 12, kError, false);
@@ -263,6 +275,10 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
             SCOPED_TRACE(c.name + (be ? ", big-endian" : ", little-endian"));
             MemoryByteSource file(c.bytes);
             const std::vector<Finding> findings = CheckFile(file);
+            // Over a structure read beforehand, as the window does, the same findings.
+            if (const auto structure = ReadFileStructure(file)) {
+                EXPECT_EQ(Describe(CheckFile(file, *structure)), Describe(findings));
+            }
             if (!c.code) {
                 EXPECT_TRUE(findings.empty()) << Describe(findings);
                 continue;
@@ -280,8 +296,8 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
                 }
         }
     }
-    // Every code the check promises is planted above, but the shared IFD and the check's own limit.
-    const std::set<std::string> registry = {"ifd-shared", "check-limit"};
+    // Every code the check promises is planted above, but the check's own limit on hostile files.
+    const std::set<std::string> registry = {"check-limit"};
     for (std::string_view code : FindingCodes())
         if (!registry.count(std::string(code))) {
             EXPECT_TRUE(planted.count(std::string(code))) << code;

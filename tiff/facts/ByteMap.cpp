@@ -32,30 +32,14 @@ private:
 
 // Every value of an integer entry (offsets or byte counts), at most `most` of
 // them, read in pieces however many there are; nothing when they cannot all be read.
-std::vector<uint64_t> Numbers(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t position,
-                              uint64_t most) {
-    const uint32_t size = DecodedValueSize(entry.FieldType, layout);
-    const bool integer = entry.FieldType == kTypeShort || entry.FieldType == kTypeLong || entry.FieldType == kTypeLong8 ||
-                         entry.FieldType == kTypeIfd || entry.FieldType == kTypeIfd8 || entry.FieldType == kTypeByte;
-    if (!integer || size == 0 || entry.Count == 0) return {};
+std::vector<uint64_t> Numbers(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t most) {
+    constexpr uint64_t kPiece = 8192;
     const uint64_t count = std::min(entry.Count, most);
-    std::vector<uint64_t> numbers;
-    numbers.reserve(static_cast<std::size_t>(count));
-    if (ValueFitsInEntry(entry, layout)) {
-        EntryValueList values;
-        ReadEntryValues(file, layout, entry, position, values);
-        return values.numbers;
-    }
-    if (entry.ValueOffset > file.Size() || count * size > file.Size() - entry.ValueOffset) return {};
-    std::vector<uint8_t> chunk(64 * 1024);
-    for (uint64_t done = 0; done < count;) {
-        const uint64_t n = std::min<uint64_t>(count - done, chunk.size() / size);
-        if (file.ReadAt(entry.ValueOffset + done * size, chunk.data(), n * size) != n * size) return {};
-        for (uint64_t k = 0; k < n; ++k) {
-            const uint8_t* p = chunk.data() + k * size;
-            numbers.push_back(size == 1 ? p[0] : size == 2 ? Read16(p, layout.bigEndian) : size == 4 ? Read32(p, layout.bigEndian) : Read64(p, layout.bigEndian));
-        }
-        done += n;
+    std::vector<uint64_t> numbers, piece;
+    std::vector<uint8_t> scratch;
+    for (uint64_t done = 0; done < count; done += kPiece) {
+        if (!ReadUnsignedValues(file, layout, entry, done, std::min(kPiece, count - done), scratch, piece)) return {};
+        numbers.insert(numbers.end(), piece.begin(), piece.end());
     }
     return numbers;
 }
@@ -65,27 +49,28 @@ std::vector<uint64_t> Numbers(ByteSource& file, const TiffLayout& layout, const 
 void ClaimDirectory(ByteSource& file, const TiffLayout& layout, const DirectoryFacts& d, Claims& claims) {
     claims.Add(d.offset, d.End(layout) - d.offset, RangeKind::Ifd, d.offset, std::nullopt);
     struct Blocks {
-        std::optional<std::pair<TiffEntry, uint64_t>> offsets, counts;
+        std::optional<TiffEntry> offsets, counts;
     } strips, tiles;
     IfdReader reader(file, layout, d.offset);
-    reader.ForEach([&](const TiffEntry& entry, uint64_t position, uint64_t) {
+    reader.ForEach([&](const TiffEntry& entry, uint64_t, uint64_t) {
         const uint32_t size = DecodedValueSize(entry.FieldType, layout);
         if (size != 0 && !ValueFitsInEntry(entry, layout)) {
             const uint64_t length = entry.Count > UINT64_MAX / size ? UINT64_MAX : entry.Count * size;
             claims.Add(entry.ValueOffset, length, RangeKind::Value, d.offset, entry.Tag);
         }
         switch (entry.Tag) {
-            case kStripOffsets: strips.offsets = {entry, position}; break;
-            case kStripByteCounts: strips.counts = {entry, position}; break;
-            case kTileOffsets: tiles.offsets = {entry, position}; break;
-            case kTileByteCounts: tiles.counts = {entry, position}; break;
+            // A tag given twice counts by its first entry, as readers and the check take it.
+            case kStripOffsets: strips.offsets = strips.offsets.value_or(entry); break;
+            case kStripByteCounts: strips.counts = strips.counts.value_or(entry); break;
+            case kTileOffsets: tiles.offsets = tiles.offsets.value_or(entry); break;
+            case kTileByteCounts: tiles.counts = tiles.counts.value_or(entry); break;
             default: break;
         }
     });
     const auto claimBlocks = [&](const Blocks& b, RangeKind kind, uint16_t tag) {
         if (!b.offsets || !b.counts) return;
-        const auto offsets = Numbers(file, layout, b.offsets->first, b.offsets->second, kMaxMappedBlocks);
-        const auto counts = Numbers(file, layout, b.counts->first, b.counts->second, kMaxMappedBlocks);
+        const auto offsets = Numbers(file, layout, *b.offsets, kMaxMappedBlocks);
+        const auto counts = Numbers(file, layout, *b.counts, kMaxMappedBlocks);
         for (std::size_t k = 0; k < std::min(offsets.size(), counts.size()); ++k)
             claims.Add(offsets[k], counts[k], kind, d.offset, tag);
     };

@@ -158,42 +158,42 @@ void CheckChain(Context& c) {
 
 void CheckDirectory(Context& c, std::size_t d) {
     const DirectoryFacts& f = c.s.directories[d];
-    const std::string label = DirectoryLabel(c, d);
+    const auto label = [&] { return DirectoryLabel(c, d); };  // made only for a finding
     if (f.offset % 2 != 0)
         c.Report(d, Phase::Directory, 0, "ifd-odd-offset", Severity::Warning, f.offset, std::nullopt,
-                 label + " begins at an odd offset; an IFD must begin on a word boundary", kHeaderRule,
+                 label() + " begins at an odd offset; an IFD must begin on a word boundary", kHeaderRule,
                  "IFDs at odd offsets");
     if (f.offset < c.layout.HeaderSize())
         c.Report(d, Phase::Directory, 0, "ifd-overlaps-header", Severity::Error, f.offset, std::nullopt,
-                 label + " begins inside the " + std::to_string(c.layout.HeaderSize()) + "-byte header", kHeaderRule,
+                 label() + " begins inside the " + std::to_string(c.layout.HeaderSize()) + "-byte header", kHeaderRule,
                  "IFDs over the header");
     if (!f.countRead) {
         c.Report(d, Phase::Directory, 0, "ifd-truncated", Severity::Error, f.offset, std::nullopt,
-                 label + ": its entry count lies beyond the end of the file (" + GroupedNumber(c.size) + " bytes)",
+                 label() + ": its entry count lies beyond the end of the file (" + GroupedNumber(c.size) + " bytes)",
                  kIfdRule, "IFDs cut short");
         return;
     }
     if (f.declaredCount == 0)
         c.Report(d, Phase::Directory, 0, "zero-entries", Severity::Error, f.offset, std::nullopt,
-                 label + " has no entries; each IFD must have at least one", kIfdRule, "IFDs without entries");
+                 label() + " has no entries; each IFD must have at least one", kIfdRule, "IFDs without entries");
     if (f.availableCount < f.declaredCount) {
         const uint64_t first = c.layout.EntryPosition(f.offset, 0);
         const bool bounded = f.availableCount == kMaxListedEntries && first <= c.size &&
                              (c.size - first) / c.layout.EntrySize() > kMaxListedEntries;
         if (bounded)
             c.Report(d, Phase::Directory, 0, "check-limit", Severity::Info, f.offset, std::nullopt,
-                     label + " claims " + GroupedNumber(f.declaredCount) + " entries; the first " +
+                     label() + " claims " + GroupedNumber(f.declaredCount) + " entries; the first " +
                          GroupedNumber(kMaxListedEntries) + " are checked",
                      "", "limits reached");
         else
             c.Report(d, Phase::Directory, 0, "ifd-truncated", Severity::Error, f.offset, std::nullopt,
-                     label + " is cut short: " + GroupedNumber(f.availableCount) + " of its " +
+                     label() + " is cut short: " + GroupedNumber(f.availableCount) + " of its " +
                          GroupedNumber(f.declaredCount) + " entries lie in the file (" + GroupedNumber(c.size) +
                          " bytes)",
                      kIfdRule, "IFDs cut short");
     } else if (!f.nextRead) {
         c.Report(d, Phase::Directory, 0, "ifd-truncated", Severity::Error, f.offset, std::nullopt,
-                 label + " is cut short: its next-IFD offset lies beyond the end of the file (" +
+                 label() + " is cut short: its next-IFD offset lies beyond the end of the file (" +
                      GroupedNumber(c.size) + " bytes)",
                  kIfdRule, "IFDs cut short");
     }

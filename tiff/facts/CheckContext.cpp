@@ -8,6 +8,7 @@
 #include "tiff/facts/FieldType.h"
 #include "tiff/facts/HeaderDiagnosis.h"
 #include "tiff/facts/StructureCheck.h"
+#include "tiff/facts/TagRegistry.h"
 
 namespace brellix::check {
 
@@ -120,9 +121,9 @@ void Context::Keep(const Range& range) {
     ranges.push_back(range);
 }
 
-void Context::Report(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity,
-                     uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
-                     const char* more) {
+void Context::Add(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity,
+                  uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
+                  const char* more) {
     const std::size_t index = CodeIndex(code);
     if (sink.CountRepeat(static_cast<int64_t>(directory), index)) return;
     Finding f{code, severity, pos, Offset(directory), tag, std::move(message), rule};
@@ -163,30 +164,7 @@ uint64_t ValuePosition(const Context& c, const TagSlot& slot, uint64_t index) {
 }
 
 bool ReadUnsigned(Context& c, const TagSlot& slot, uint64_t first, uint64_t n, std::vector<uint64_t>& out) {
-    out.clear();
-    const uint16_t type = slot.entry.FieldType;
-    const bool unsignedType = type == kTypeByte || type == kTypeShort || type == kTypeLong || type == kTypeIfd ||
-                              (c.layout.IsBig() && (type == kTypeLong8 || type == kTypeIfd8));
-    if (!unsignedType || first > slot.entry.Count || n > slot.entry.Count - first) return false;
-    const uint32_t size = DecodedValueSize(type, c.layout);
-    if (n == 0) return true;
-    std::vector<uint8_t>& bytes = c.scratch;
-    bytes.resize(static_cast<std::size_t>(n * size));
-    if (ValueFitsInEntry(slot.entry, c.layout)) {
-        std::copy_n(slot.entry.ValueField.begin() + static_cast<std::ptrdiff_t>(first * size), bytes.size(),
-                    bytes.begin());
-    } else {
-        const uint64_t at = ValuePosition(c, slot, first);
-        if (at > c.size || bytes.size() > c.size - at) return false;
-        if (c.file.ReadAt(at, bytes.data(), bytes.size()) != bytes.size()) return false;
-    }
-    out.reserve(static_cast<std::size_t>(n));
-    const bool big = c.layout.bigEndian;
-    for (std::size_t at = 0; at < bytes.size(); at += size) {
-        const uint8_t* p = bytes.data() + at;
-        out.push_back(size == 1 ? p[0] : size == 2 ? Read16(p, big) : size == 4 ? Read32(p, big) : Read64(p, big));
-    }
-    return true;
+    return ReadUnsignedValues(c.file, c.layout, slot.entry, first, n, c.scratch, out);
 }
 
 std::optional<uint64_t> FirstUnsigned(Context& c, const TagSlot* slot) {
@@ -196,11 +174,8 @@ std::optional<uint64_t> FirstUnsigned(Context& c, const TagSlot* slot) {
 }
 
 std::string TypeName(uint16_t type) {
-    static constexpr const char* kNames[] = {"",       "BYTE",   "ASCII",     "SHORT",  "LONG",  "RATIONAL",
-                                             "SBYTE",  "UNDEFINED", "SSHORT", "SLONG", "SRATIONAL", "FLOAT",
-                                             "DOUBLE", "IFD",    "",          "",       "LONG8", "SLONG8", "IFD8"};
-    if (type < std::size(kNames) && kNames[type][0] != 0) return kNames[type];
-    return "type " + std::to_string(type);
+    const std::string_view name = FieldTypeStandardName(type, true);
+    return name.empty() ? "type " + std::to_string(type) : std::string(name);
 }
 
 std::string EntryName(uint64_t number, uint16_t tag) {

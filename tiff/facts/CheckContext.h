@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tiff/facts/ByteSource.h"
@@ -134,19 +135,26 @@ struct Context {
     const Range* OverStructure(uint64_t start, uint64_t end) const;
     // The directory's offset, for a finding's ifd.
     uint64_t Offset(std::size_t directory) const { return s.directories[directory].offset; }
-    // Adds a finding about directory `directory`.
+    // Adds a finding about directory `directory`. `message` is its text, or
+    // a function that makes it: that is called only when the finding will be
+    // listed, so that a fault repeated in thousands of entries or strips
+    // costs a count each.
+    template <typename Message>
     void Report(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity, uint64_t pos,
-                std::optional<uint16_t> tag, std::string message, const char* rule, const char* more);
-    // The same, with the message made by `makeMessage()` only when the finding
-    // will be listed: a fault repeated in thousands of entries costs a count each.
-    template <typename MakeMessage>
-    void ReportMade(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity,
-                    uint64_t pos, std::optional<uint16_t> tag, MakeMessage&& makeMessage, const char* rule,
-                    const char* more) {
-        std::string message;
-        if (sink.WouldList(static_cast<int64_t>(directory), CodeIndex(code))) message = makeMessage();
-        Report(directory, phase, item, code, severity, pos, tag, std::move(message), rule, more);
+                std::optional<uint16_t> tag, Message&& message, const char* rule, const char* more) {
+        if constexpr (std::is_invocable_v<Message&>) {
+            std::string made;
+            if (sink.WouldList(static_cast<int64_t>(directory), CodeIndex(code))) made = message();
+            Add(directory, phase, item, code, severity, pos, tag, std::move(made), rule, more);
+        } else {
+            Add(directory, phase, item, code, severity, pos, tag, std::string(std::forward<Message>(message)), rule,
+                more);
+        }
     }
+
+private:
+    void Add(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity, uint64_t pos,
+             std::optional<uint16_t> tag, std::string message, const char* rule, const char* more);
 };
 
 // Numbers of an entry of an unsigned integer type (BYTE, SHORT, LONG, IFD,

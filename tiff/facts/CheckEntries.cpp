@@ -30,7 +30,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
     reader.ForEach([&](const TiffEntry& e, uint64_t position, uint64_t number) {
         const auto name = [&] { return EntryName(number, e.Tag); };  // made only for a finding
         if (number > 1 && e.Tag < previous)
-            c.ReportMade(
+            c.Report(
                 d, Phase::Entries, number, "entries-unsorted", Severity::Warning, position, e.Tag,
                 [&] { return name() + " is out of order: it follows tag " + std::to_string(previous) + ", and tags must ascend"; },
                 kSortRule, "entries out of order");
@@ -38,7 +38,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
         if (const uint32_t first = c.seenTypes[e.Tag]) {
             // A second text is less harm: some writers (tifffile) keep their metadata in a second description.
             const bool texts = first == kTypeAscii + 1u && e.FieldType == kTypeAscii;
-            c.ReportMade(
+            c.Report(
                 d, Phase::Entries, number, "duplicate-tag", texts ? Severity::Info : Severity::Error, position, e.Tag,
                 [&] {
                     return name() + " repeats the tag of an earlier entry; " +
@@ -55,9 +55,11 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
         if (size == 0) {
             const bool bigType = e.FieldType >= 16 && e.FieldType <= 18;
             c.Report(d, Phase::Entries, number, "unknown-type", Severity::Warning, position, e.Tag,
-                     name() + " has field type " + std::to_string(e.FieldType) +
-                         (bigType ? ", a BigTIFF type, in a classic TIFF file" : ", which no standard defines") +
-                         "; readers skip it",
+                     [&] {
+                         return name() + " has field type " + std::to_string(e.FieldType) +
+                                (bigType ? ", a BigTIFF type, in a classic TIFF file" : ", which no standard defines") +
+                                "; readers skip it";
+                     },
                      kTypeRule, "entries of unknown types");
             return;
         }
@@ -67,17 +69,21 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
             const uint64_t at = e.ValueOffset;
             if (!bytes || at > c.size || *bytes > c.size - at) {
                 c.Report(d, Phase::Entries, number, "value-beyond-eof", Severity::Error, position, e.Tag,
-                         name() + ": its " + GroupedNumber(e.Count) + " " + TypeName(e.FieldType) + " values at " +
-                             GroupedNumber(at) + " reach beyond the end of the file (" + GroupedNumber(c.size) +
-                             " bytes)",
+                         [&] {
+                             return name() + ": its " + GroupedNumber(e.Count) + " " + TypeName(e.FieldType) +
+                                    " values at " + GroupedNumber(at) + " reach beyond the end of the file (" +
+                                    GroupedNumber(c.size) + " bytes)";
+                         },
                          kValueRule, "values beyond the end of the file");
                 CheckPointerEntry(c, d, e, position, number);
                 return;
             }
             if (at % 2 != 0)
                 c.Report(d, Phase::Entries, number, "value-odd-offset", Severity::Warning, at, e.Tag,
-                         name() + ": its value begins at the odd offset " + GroupedNumber(at) +
-                             "; values begin on a word boundary",
+                         [&] {
+                             return name() + ": its value begins at the odd offset " + GroupedNumber(at) +
+                                    "; values begin on a word boundary";
+                         },
                          kValueRule, "values at odd offsets");
             const Range value{at, at + *bytes, static_cast<uint32_t>(d), static_cast<uint32_t>(number), e.Tag,
                               RangeKind::Value};

@@ -121,9 +121,10 @@ private:
     template <typename Needs>
     void CheckBlocks(const Blocks& b, Needs&& needs);
     bool SizesKnown() const;
+    template <typename Message>
     void Report(Phase phase, uint64_t item, const char* code, Severity severity, uint64_t pos,
-                std::optional<uint16_t> tag, std::string message, const char* rule, const char* more) {
-        c_.Report(d_, phase, item, code, severity, pos, tag, std::move(message), rule, more);
+                std::optional<uint16_t> tag, Message&& message, const char* rule, const char* more) {
+        c_.Report(d_, phase, item, code, severity, pos, tag, std::forward<Message>(message), rule, more);
     }
 
     Context& c_;
@@ -313,13 +314,15 @@ void ImageCheck::CheckBlocks(const Blocks& b, Needs&& needs) {
         for (uint64_t j = 0; j < k; ++j) {
             const uint64_t i = first + j, at = offsets[j], bytes = counts[j];
             if (at == 0 && bytes == 0) continue;  // a block left out, as sparse files have it
-            const std::string name = std::string(block) + " " + GroupedNumber(i + 1);
+            const auto name = [&] { return std::string(block) + " " + GroupedNumber(i + 1); };  // only for a finding
             if (at > c_.size || bytes > c_.size - at) {
                 Report(Phase::Image, b.offsets->number, b.tiled ? "tile-beyond-eof" : "strip-beyond-eof",
                        Severity::Error, ValuePosition(c_, *b.offsets, i), b.offsets->entry.Tag,
-                       name + " (" + GroupedNumber(bytes) + " bytes at " + GroupedNumber(at) + ") " +
-                           (at >= c_.size ? "begins" : "ends") + " beyond the end of the file (" +
-                           GroupedNumber(c_.size) + " bytes)",
+                       [&] {
+                           return name() + " (" + GroupedNumber(bytes) + " bytes at " + GroupedNumber(at) + ") " +
+                                  (at >= c_.size ? "begins" : "ends") + " beyond the end of the file (" +
+                                  GroupedNumber(c_.size) + " bytes)";
+                       },
                        rule, beyond);
                 continue;
             }
@@ -331,8 +334,10 @@ void ImageCheck::CheckBlocks(const Blocks& b, Needs&& needs) {
             if (needed != 0 && bytes < needed)
                 Report(Phase::Image, b.counts->number, b.tiled ? "tile-size-short" : "strip-size-short",
                        Severity::Error, ValuePosition(c_, *b.counts, i), b.counts->entry.Tag,
-                       name + " holds " + GroupedNumber(bytes) + " bytes; uncompressed, its pixels take " +
-                           GroupedNumber(needed),
+                       [&] {
+                           return name() + " holds " + GroupedNumber(bytes) + " bytes; uncompressed, its pixels take " +
+                                  GroupedNumber(needed);
+                       },
                        rule, shortText);
         }
     }

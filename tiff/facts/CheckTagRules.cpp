@@ -92,7 +92,7 @@ void CheckEnumeration(Context& c, std::size_t d, const TagDefinition& tag, const
     if (c.values.kind != ValueKind::Unsigned) return;
     for (uint64_t value : c.values.numbers) {
         if (!ValueNameOf(tag, value).empty()) continue;
-        c.ReportMade(
+        c.Report(
             d, Phase::Entries, number, "bad-enum", Severity::Warning, position, e.Tag,
             [&] {
                 return EntryName(number, e.Tag) + ": " + std::string(tag.name) + " " + std::to_string(value) +
@@ -118,7 +118,7 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
             // The standards' own numbers (TIFF's below 32768, TIFF/EP's and Exif's from 33421 to
             // 42239) are wrong elsewhere; a vendor's private tag there is only odd.
             const bool standard = pageLike ? e.Tag >= 33421 && e.Tag < 42240 : e.Tag < 32768;
-            c.ReportMade(d, Phase::Entries, number, "tag-wrong-ifd", standard ? Severity::Warning : Severity::Info,
+            c.Report(d, Phase::Entries, number, "tag-wrong-ifd", standard ? Severity::Warning : Severity::Info,
                      position, e.Tag,
                      [&] {
                          return name() + ", " + std::string(elsewhere->name) + ", belongs in " + belongs +
@@ -130,7 +130,7 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
     }
     if (IsPointer(e.Tag)) return;
     if (!AllowedInLayout(*own, e.FieldType, c.layout)) {
-        c.ReportMade(
+        c.Report(
             d, Phase::Entries, number, "tag-wrong-type", Severity::Warning, position, e.Tag,
             [&] { return name() + ": " + std::string(own->name) + " has type " + TypeName(e.FieldType) + "; it is " + TypesText(*own); },
             SourceOf(kind, e.Tag), "entries of the wrong type");
@@ -140,7 +140,7 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
     if (e.FieldType != kTypeAscii) {
         const std::string allowed = CountFault(*own, e.Count);
         if (!allowed.empty())
-            c.ReportMade(
+            c.Report(
                 d, Phase::Entries, number, "tag-wrong-count", Severity::Warning, position, e.Tag,
                 [&] {
                     return name() + ": " + std::string(own->name) + " has " + std::to_string(e.Count) +

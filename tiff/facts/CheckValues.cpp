@@ -115,7 +115,7 @@ void CheckDate(Context& c, std::size_t d, const TiffEntry& e, uint64_t number) {
     const std::string fault = DateFault(text, stamp);
     if (fault.empty()) return;
     const char* rule = e.Tag == 306 ? "TIFF 6.0, p. 31" : stamp ? "Exif 2.32, 4.6.6" : "Exif 2.32, 4.6.5";
-    c.ReportMade(
+    c.Report(
         d, Phase::Entries, number, "datetime-format", Severity::Warning, c.values.valuePosition, e.Tag,
         [&] { return EntryName(number, e.Tag) + ": the date \"" + text.substr(0, 40) + "\" " + fault; }, rule,
         "dates not in the standard form");

@@ -1,5 +1,6 @@
 #include "tiff/facts/EntryValues.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -108,6 +109,39 @@ void ReadEntryValues(ByteSource& file, const TiffLayout& layout, const TiffEntry
             out.numbers.push_back(ReadNumber(p, part, layout.bigEndian, isSigned));
         }
     }
+}
+
+bool HoldsUnsignedNumbers(uint16_t type, const TiffLayout& layout) {
+    return type == kTypeByte || type == kTypeShort || type == kTypeLong || type == kTypeIfd ||
+           (layout.IsBig() && (type == kTypeLong8 || type == kTypeIfd8));
+}
+
+bool ReadUnsignedValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t first, uint64_t n,
+                        std::vector<uint8_t>& scratch, std::vector<uint64_t>& out) {
+    out.clear();
+    if (!HoldsUnsignedNumbers(entry.FieldType, layout) || first > entry.Count || n > entry.Count - first) return false;
+    if (n == 0) return true;
+    const uint64_t size = DecodedValueSize(entry.FieldType, layout);
+    if (ValueFitsInEntry(entry, layout)) {
+        scratch.assign(entry.ValueField.begin() + static_cast<std::ptrdiff_t>(first * size),
+                       entry.ValueField.begin() + static_cast<std::ptrdiff_t>((first + n) * size));
+    } else {
+        // Within the file, counted so that no product can overflow.
+        const uint64_t fileSize = file.Size();
+        if (entry.ValueOffset > fileSize) return false;
+        const uint64_t room = (fileSize - entry.ValueOffset) / size;
+        if (first > room || n > room - first) return false;
+        scratch.resize(static_cast<std::size_t>(n * size));
+        if (file.ReadAt(entry.ValueOffset + first * size, scratch.data(), scratch.size()) != scratch.size())
+            return false;
+    }
+    out.reserve(static_cast<std::size_t>(n));
+    const bool big = layout.bigEndian;
+    for (std::size_t at = 0; at < scratch.size(); at += size) {
+        const uint8_t* p = scratch.data() + at;
+        out.push_back(size == 1 ? p[0] : size == 2 ? Read16(p, big) : size == 4 ? Read32(p, big) : Read64(p, big));
+    }
+    return true;
 }
 
 }  // namespace brellix

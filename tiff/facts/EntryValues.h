@@ -46,4 +46,15 @@ struct EntryValueList {
 void ReadEntryValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t entryPosition,
                      EntryValueList& out);
 
+// Whether the entry's type holds unsigned integers: BYTE, SHORT, LONG and IFD,
+// and in BigTIFF LONG8 and IFD8.
+bool HoldsUnsignedNumbers(uint16_t type, const TiffLayout& layout);
+
+// Values [first, first + n) of an entry of unsigned integers, such as strip
+// offsets or byte counts, into `out` (replacing what it held), read through
+// `scratch`; false when the type holds no such numbers or those values do
+// not all lie in the file.
+bool ReadUnsignedValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t first, uint64_t n,
+                        std::vector<uint8_t>& scratch, std::vector<uint64_t>& out);
+
 }  // namespace brellix

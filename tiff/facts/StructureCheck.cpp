@@ -25,20 +25,15 @@ Finding HeaderFinding(const HeaderDiagnosis& h) {
     }
 }
 
-}  // namespace
-
-std::vector<Finding> CheckFile(ByteSource& file) {
-    const HeaderDiagnosis header = DiagnoseHeader(file);
-    if (header.fault != HeaderFault::None) return {HeaderFinding(header)};
-    const auto structure = ReadFileStructure(file);
-    if (!structure) return {HeaderFinding({HeaderFault::Short, "the header cannot be read", 0})};
-    check::Context c(file, *structure);
+// Everything after the header, over a structure read from the file.
+std::vector<Finding> CheckStructure(ByteSource& file, const FileStructure& structure) {
+    check::Context c(file, structure);
     c.IndexStructure();
     check::CheckChain(c);
     // A directory that several pages reach (one Exif IFD for two pages) is checked once.
     VisitedOffsets checked;
-    for (std::size_t d = 0; d < structure->directories.size(); ++d) {
-        if (!checked.FirstVisit(structure->directories[d].offset)) continue;
+    for (std::size_t d = 0; d < structure.directories.size(); ++d) {
+        if (!checked.FirstVisit(structure.directories[d].offset)) continue;
         check::CheckDirectory(c, d);
         check::DirectoryTags tags;
         check::CheckEntries(c, d, tags);
@@ -47,6 +42,22 @@ std::vector<Finding> CheckFile(ByteSource& file) {
     }
     check::CheckOverlaps(c);
     return c.sink.Take();
+}
+
+}  // namespace
+
+std::vector<Finding> CheckFile(ByteSource& file) {
+    const HeaderDiagnosis header = DiagnoseHeader(file);
+    if (header.fault != HeaderFault::None) return {HeaderFinding(header)};
+    const auto structure = ReadFileStructure(file);
+    if (!structure) return {HeaderFinding({HeaderFault::Short, "the header cannot be read", 0})};
+    return CheckStructure(file, *structure);
+}
+
+std::vector<Finding> CheckFile(ByteSource& file, const FileStructure& structure) {
+    const HeaderDiagnosis header = DiagnoseHeader(file);
+    if (header.fault != HeaderFault::None) return {HeaderFinding(header)};
+    return CheckStructure(file, structure);
 }
 
 }  // namespace brellix

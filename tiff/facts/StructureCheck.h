@@ -9,6 +9,7 @@
 
 #include "tiff/facts/ByteSource.h"
 #include "tiff/facts/Finding.h"
+#include "tiff/facts/FileStructure.h"
 
 namespace brellix {
 
@@ -32,5 +33,8 @@ inline constexpr std::size_t kMaxRangesKept = 1u << 21;
 // The result holds at most FindingCodes().size() * (kMaxFindingsPerCode + 1)
 // findings. Read errors of the source end the check where they occur.
 std::vector<Finding> CheckFile(ByteSource& file);
+// The same over the structure already read from the file by ReadFileStructure,
+// which is then not read again.
+std::vector<Finding> CheckFile(ByteSource& file, const FileStructure& structure);
 
 }  // namespace brellix
