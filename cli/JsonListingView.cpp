@@ -46,13 +46,11 @@ void AppendStep(std::string& out, const DirectoryStep& step) {
 void JsonListingView::ExpectPage(int page) {
     expecting_ = Expecting::Page;
     page_ = page;
-    listed_ = false;
 }
 
 void JsonListingView::ExpectDirectory(const DirectoryStep& step) {
     expecting_ = Expecting::Directory;
     step_ = step;
-    listed_ = false;
 }
 
 void JsonListingView::WriteDocumentStart() {
@@ -199,7 +197,6 @@ void JsonListingView::AddTagCells(const TagRowCells& cells, const TiffEntry&, ui
 void JsonListingView::EndRows() {
     if (expecting_ == Expecting::Nothing) return;
     out_.Put("]");
-    listed_ = true;
     expecting_ = Expecting::Nothing;
 }
 

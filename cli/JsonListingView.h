@@ -36,8 +36,6 @@ public:
     // when another page is asked for) write nothing.
     void ExpectPage(int page);
     void ExpectDirectory(const DirectoryStep& step);
-    // True when the listing expected last was made: the file could be read.
-    bool Listed() const { return listed_; }
 
     // After a listing: `, "entries": [...]` with every entry's name in a
     // directory of `kind`, its values and their meaning.
@@ -79,7 +77,6 @@ private:
     Expecting expecting_ = Expecting::Nothing;
     int page_ = 0;
     DirectoryStep step_;
-    bool listed_ = false;
     bool started_ = false;
     bool lineEnd_ = true;
     bool firstRow_ = true;

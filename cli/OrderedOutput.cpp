@@ -56,14 +56,4 @@ void OrderedOutput::Finish(uint64_t sequence, std::string notes, const FileResul
     changed_.notify_all();
 }
 
-bool OrderedOutput::Ok() const {
-    std::lock_guard lock(lock_);
-    return ok_;
-}
-
-uint64_t OrderedOutput::Written() const {
-    std::lock_guard lock(lock_);
-    return turn_;
-}
-
 }  // namespace brellix::cli

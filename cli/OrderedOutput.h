@@ -42,11 +42,6 @@ public:
     // File `sequence` is done; its notes go to standard error in its turn.
     void Finish(uint64_t sequence, std::string notes, const FileResult& result);
 
-    // False once a write to standard output failed.
-    bool Ok() const;
-    // How many files have been written out.
-    uint64_t Written() const;
-
 private:
     struct Held {
         std::string out;

@@ -67,7 +67,6 @@ public:
         room_ = 0;
         return ok_;
     }
-    bool Ok() const { return ok_; }
     // The system's reason for a failed write.
     int Error() const { return sink_.Error(); }
 

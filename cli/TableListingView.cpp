@@ -72,7 +72,6 @@ void TableListingView::Held::Clear() {
 
 void TableListingView::Begin(const std::string& title, bool firstTable) {
     phase_ = Phase::Measuring;
-    listed_ = false;
     title_ = title;
     firstTable_ = firstTable;
     for (int c = 0; c < kColumnCount; ++c) widths_[c] = std::char_traits<char>::length(kColumnCaptions[c]);
@@ -129,7 +128,6 @@ void TableListingView::AddTagCells(const TagRowCells& cells, const TiffEntry& en
 }
 
 void TableListingView::EndRows() {
-    listed_ = true;
     if (phase_ == Phase::Measuring && !holding_) {
         phase_ = Phase::Writing;  // the same listing again writes the table
         return;

@@ -33,9 +33,7 @@ public:
     // same listing made once more writes it.
     void Begin(const std::string& title, bool firstTable);
     bool AnotherListing() const { return phase_ == Phase::Writing; }
-    // True when the listing asked for last was made (the file could be read),
-    // and whether its entries were all in the file.
-    bool Listed() const { return listed_; }
+    // Whether the entries of the listing made last were all in the file.
     bool Complete() const { return complete_; }
     const std::array<std::string, 3>& Status() const { return status_; }
 
@@ -93,7 +91,6 @@ private:
     Held held_;
     std::string title_;
     bool firstTable_ = true;
-    bool listed_ = false;
     bool complete_ = true;
     std::array<std::size_t, kColumnCount> widths_{};
     std::array<std::string, 3> status_{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]};

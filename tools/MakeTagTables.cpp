@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tiff/facts/TagRegistry.h"
 
-constexpr std::size_t kMaxLabel = 19;
+namespace {
 
 struct Value {
     uint32_t value = 0;
@@ -135,7 +135,6 @@ const std::map<std::string, uint32_t>& TypeCodes() {
     return codes;
 }
 
-uint32_t TypeBit(uint32_t code) { return code == 129 ? 1u << 31 : 1u << code; }
 
 bool ParseTypes(const std::string& word, Tag& tag, Faults& fault) {
     if (word == "*") return true;
@@ -148,7 +147,7 @@ bool ParseTypes(const std::string& word, Tag& tag, Faults& fault) {
             fault("unknown field type \"" + name + "\"");
             return false;
         }
-        const uint32_t bit = TypeBit(found->second);
+        const uint32_t bit = brellix::FieldTypeBit(static_cast<uint16_t>(found->second));
         if (tag.types & bit) fault("field type " + name + " given twice");
         tag.types |= bit;
         start = end + 1;
@@ -270,8 +269,8 @@ void ParseTagLine(const std::string& line, std::vector<Tag>& tags, std::set<std:
     if (!ParseTypes(words[2], tag, fault) || !ParseCount(words[3], tag, fault)) return;
     tag.label = RestAfter(line, 4);
     if (tag.label.empty()) tag.label = tag.name;
-    if (tag.label.size() > kMaxLabel)
-        fault("label \"" + tag.label + "\" is longer than 19 characters");
+    if (tag.label.size() > brellix::kMaxTagLabel)
+        fault("label \"" + tag.label + "\" is longer than " + std::to_string(brellix::kMaxTagLabel) + " characters");
     if (!IsPrintable(tag.label)) fault("labels are printable ASCII");
     if (!labels.insert(tag.label).second) fault("label \"" + tag.label + "\" is already used in this table");
     tags.push_back(tag);

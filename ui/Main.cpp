@@ -21,7 +21,6 @@
 #include <algorithm>
 
 #include "tiff/edit/AsciiEditRun.h"
-#include "tiff/listing/EditableRow.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/facts/EntryDetails.h"
 #include "ui/EntryWindow.h"
@@ -473,7 +472,7 @@ void TfrmMain::DisableEditButton() { tbEDitascii->SetState(false, kEditGreyPictu
 void TfrmMain::ListView1Click() {
     if (Rows().size() < 4) return;
     const int selected = CurrentRow();
-    const bool ascii = selected >= 0 && IsAsciiRow(Rows()[static_cast<std::size_t>(selected)]);
+    const bool ascii = selected >= 0 && Rows()[static_cast<std::size_t>(selected)].ListsAscii();
     tbEDitascii->SetState(ascii, ascii ? kEditPicture : kEditGreyPicture);
 }
 
@@ -483,7 +482,7 @@ void TfrmMain::Editasciidata1Click() {
     // The rows describe the listed document, which after a rejected file is not
     // the file last named: the edit checks and writes the document the rows came from.
     const ListingRow row = Rows()[static_cast<std::size_t>(selected)];
-    if (!IsAsciiRow(row) || !row.Entry()) {
+    if (!row.ListsAscii()) {
         ShowMessage(kOnlyAsciiMessage);
         return;
     }

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs the structure check on files written by other programs and on the sample.
 
-usage: check_other_writers_test.py CHECK_TIFF MAKE_SAMPLE_TIFF
+usage: check_other_writers_test.py BRELLIX_DUMP MAKE_SAMPLE_TIFF
+
+The check runs as scripts run it, through brellix-dump --check.
 
 The files of other_writers_test.py (ImageMagick, libtiff's tools, GDAL with
 BigTIFF, ExifTool's Exif and GPS, tifffile's SubIFDs) and more shapes made
@@ -80,7 +82,7 @@ def make_more_files(source, out):
     failed = []
     for command in commands:
         if subprocess.run(command, capture_output=True).returncode != 0:
-            failed.append(" ".join(command[:2]))
+            failed.append(os.path.basename(command[-1]))
     for python in ("python3", "/usr/bin/python3"):
         if subprocess.run([python, "-c", TIFFFILE, out], capture_output=True).returncode == 0:
             break
@@ -89,14 +91,18 @@ def make_more_files(source, out):
     return failed
 
 
+# Compressions that a libtiff build may leave out.
+OPTIONAL_CODECS = ("zstd", "lzma", "jpeg")
+
+
 def allowed(finding):
     """The one warning well-formed files of these writers may carry."""
     severity, message, code = finding[2], finding[3], finding[4]
     return severity == "info" or (code == "required-tag-missing" and "XResolution" in message)
 
 
-def check(check_tiff, files):
-    out = subprocess.run([check_tiff, *files], capture_output=True, text=True)
+def check(dump, files):
+    out = subprocess.run([dump, "--check", *files], capture_output=True, text=True)
     if out.returncode == 2:
         raise RuntimeError(out.stderr)
     findings = []
@@ -109,24 +115,29 @@ def check(check_tiff, files):
 
 
 def main():
-    check_tiff, make_sample = sys.argv[1], sys.argv[2]
+    dump, make_sample = sys.argv[1], sys.argv[2]
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
         interop, more = os.path.join(tmp, "interop"), os.path.join(tmp, "more")
         os.mkdir(interop)
         os.mkdir(more)
         files, _ = other_writers_test.make_files(interop)
-        for note in make_more_files(interop, more):
-            print(f"note: {note} made no file")
+        for name in make_more_files(interop, more):
+            # Codecs a libtiff may be built without are left out with a note; any other writer
+            # that fails would shrink what is checked, and fails the test.
+            if any(codec in name for codec in OPTIONAL_CODECS):
+                print(f"note: {name} was not written (its codec is not built in)")
+            else:
+                problems.append(f"{name} was not written")
         files += sorted(os.path.join(more, f) for f in os.listdir(more) if f.endswith(".tif"))
         samples = [os.path.join(tmp, "sample.tif"), os.path.join(tmp, "sample-be.tif")]
         run(make_sample, samples[0])
         run(make_sample, samples[1], "--big-endian")
-        findings = check(check_tiff, files)
+        findings = check(dump, files)
         for f in findings:
             if not allowed(f):
                 problems.append(f"{os.path.basename(f[0])}:{f[1]}: {f[2]}: {f[3]} [{f[4]}]")
-        for f in check(check_tiff, samples):
+        for f in check(dump, samples):
             problems.append(f"sample {os.path.basename(f[0])}:{f[1]}: {f[2]}: {f[3]} [{f[4]}]")
         counts = {}
         for f in findings:

@@ -6,8 +6,8 @@
 
 #include "tests/support/TiffBytes.h"
 #include "tiff/edit/AsciiEdit.h"
+#include "tiff/listing/ListingRow.h"
 #include "tiff/facts/FieldType.h"
-#include "tiff/listing/EditableRow.h"
 
 using namespace brellix;
 using namespace brellix::testing;
@@ -115,11 +115,13 @@ TEST(AsciiEditPlan, RefusesEntriesItCannotWrite) {
     EXPECT_TRUE(PlanAsciiEdit(Listed(34, 305, kTypeAscii, 1048577, 42), kClassicLe));
 }
 
-TEST(AsciiEditPlan, TheEditButtonFollowsTheTypeCell) {
-    EXPECT_TRUE(IsAsciiRow(ListingRow("1", {"10", "305", "Software", "X", " \tascii \x01", "5", "9"})));
-    EXPECT_FALSE(IsAsciiRow(ListingRow("1", {"10", "305", "Software", "X", "Short", "5", "9"})));
-    EXPECT_FALSE(IsAsciiRow(ListingRow("", {"", "", "Filename", "/x.tif"})));
-    EXPECT_EQ(NormalisedTypeCell("\tAscii  "), "ASCII");
+TEST(AsciiEditPlan, TheEditorTakesTheRowsOfAsciiEntries) {
+    ListingRow ascii("1", {"10", "305", "Software", "X", "Ascii", "5", "9"}), shorts = ascii;
+    ascii.SetEntry(Listed(10, 305, kTypeAscii, 5, 9).entry, 10);
+    shorts.SetEntry(Listed(10, 305, kTypeShort, 5, 9).entry, 10);
+    EXPECT_TRUE(ascii.ListsAscii());
+    EXPECT_FALSE(shorts.ListsAscii());
+    EXPECT_FALSE(ListingRow("", {"", "", "Filename", "/x.tif"}).ListsAscii());  // no entry behind it
 }
 
 TEST(AsciiEditPlan, FittedValuePadsOrCuts) {

@@ -13,10 +13,18 @@ using namespace brellix::testing;
 
 namespace {
 
+// The chain of one page, at 8, as the walk records it.
+PageChain OnePageAt8() {
+    PageChain chain;
+    chain.offsets = {8};
+    chain.visited.FirstVisit(8);
+    return chain;
+}
+
 std::vector<std::pair<uint64_t, DirectoryState>> Children(const Bytes& bytes, std::vector<uint64_t> of) {
     MemoryByteSource file(bytes);
     const TiffLayout layout;
-    const PageChain chain{{8}, ChainEnd::End};
+    const PageChain chain = OnePageAt8();
     DirectoryTree tree(file, layout, chain);
     std::vector<std::pair<uint64_t, DirectoryState>> found;
     for (uint64_t ifd : of)
@@ -32,7 +40,7 @@ constexpr DirectoryState kListed = DirectoryState::Listed;
 TEST(DirectoryTree, FindsEveryPointerEntryInOrder) {
     const Tree t;
     MemoryByteSource file(t.bytes);
-    const PageChain chain{{8}, ChainEnd::End};
+    const PageChain chain = OnePageAt8();
     DirectoryTree tree(file, TiffLayout{}, chain);
     const auto children = tree.Children(8);
     ASSERT_EQ(children.size(), 4u);
@@ -116,7 +124,7 @@ TEST(DirectoryTree, ASubIfdsOwnChainIsFollowedByTheSameRules) {
 
     // The path to the last one names its place in the chain and holds while the chain does.
     MemoryByteSource file(b);
-    const PageChain chain{{8}, ChainEnd::End};
+    const PageChain chain = OnePageAt8();
     DirectoryTree tree(file, TiffLayout{}, chain);
     const DirectoryStep last = tree.Children(8).at(2).step;
     EXPECT_EQ(last, (DirectoryStep{10, 330, 0, 1, 80, 2}));

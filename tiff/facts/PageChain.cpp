@@ -31,11 +31,7 @@ bool VisitedOffsets::FirstVisit(uint64_t offset) {
     return true;
 }
 
-bool PageChain::HasPage(uint64_t offset) const {
-    // A chain made by WalkPageChain knows its offsets; one put together by hand is searched.
-    if (visited.Size() == offsets.size()) return visited.Contains(offset);
-    return std::find(offsets.begin(), offsets.end(), offset) != offsets.end();
-}
+bool PageChain::HasPage(uint64_t offset) const { return visited.Contains(offset); }
 
 PageChain WalkPageChain(ByteSource& file, const TiffLayout& layout, uint64_t first, uint64_t fileSize,
                         int32_t maxPages) {

@@ -28,10 +28,6 @@ struct ListedEntry {
     uint64_t position = 0;
 };
 
-// Turns the number fields of an entry read little-endian from a big-endian
-// file into host order.
-void SwapEntry(TiffEntry& entry);
-
 // The entry whose bytes (layout.EntrySize() of them) start at raw.
 inline TiffEntry DecodeEntry(const uint8_t* raw, const TiffLayout& layout) {
     TiffEntry e;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "tiff/facts/FieldType.h"
 #include "tiff/facts/TiffEntry.h"
 
 namespace brellix {
@@ -45,6 +46,8 @@ public:
     // The entry a tag row lists, as it was read: the facts behind the cells,
     // for commands that act on the entry. Null for every other row.
     const ListedEntry* Entry() const { return hasEntry_ ? &entry_ : nullptr; }
+    // A tag row of an ASCII entry: the rows the editor takes.
+    bool ListsAscii() const { return hasEntry_ && entry_.entry.FieldType == kTypeAscii; }
     void SetEntry(const TiffEntry& entry, uint64_t position) {
         entry_ = ListedEntry{entry, position};
         hasEntry_ = true;

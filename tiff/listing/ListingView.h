@@ -60,13 +60,6 @@ public:
     virtual void BeginRows(const ListingFacts& facts) = 0;
     virtual void AddRow(const ListingRow& row) = 0;
     virtual void EndRows() = 0;
-    // A tag row, with the entry it lists and the entry's file position; a
-    // view that shows more of an entry than its row overrides it.
-    virtual void AddEntryRow(const ListingRow& row, const TiffEntry& entry, uint64_t position) {
-        (void)entry;
-        (void)position;
-        AddRow(row);
-    }
 
     // A view that writes tag rows out itself, as they come, takes their cells
     // (numbers and texts, tiff/listing/TagRow.h) instead of a made row: it

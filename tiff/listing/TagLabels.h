@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "tiff/facts/DirectoryKind.h"
+#include "tiff/facts/TagRegistry.h"
 
 namespace brellix {
 
 // Width of every label in the tag table; labels are space-filled to it.
-inline constexpr std::size_t kTagLabelWidth = 19;
+inline constexpr std::size_t kTagLabelWidth = kMaxTagLabel;
 
 // Label for tag numbers the table does not hold (17 characters).
 inline constexpr const char* kUnknownTagLabel = "Unknown Tag      ";

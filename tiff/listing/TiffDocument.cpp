@@ -274,10 +274,9 @@ void TiffDocument::RefreshAndShowPage(int32_t page) {
         listed_.FileSize = now->size;
         listed_.Layout = layout;
         listed_.Chain = std::move(now->chain);
-        const auto& offsets = listed_.Chain.offsets;
-        if (page < 1 || static_cast<std::size_t>(page) > offsets.size() ||
-            !FollowDirectoryPath(*stream, layout, offsets[static_cast<std::size_t>(page - 1)], path))
-            path.clear();
+        // A page that is gone takes its directories with it; whether the page
+        // still leads to the directory, ListIfd finds out.
+        if (page < 1 || static_cast<std::size_t>(page) > listed_.Chain.offsets.size()) path.clear();
     } catch (const std::exception&) {
         return;  // the file cannot be opened now: the listing stays as it is, and nothing is reported
     }
@@ -317,7 +316,7 @@ void TiffDocument::AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t
     RowCells cells{row_, view_.HexMode()};
     MakeTagRow(source, entry, position, number, cells, kMaxCellBytes);
     row_.SetEntry(entry, position);
-    view_.AddEntryRow(row_, entry, position);
+    view_.AddRow(row_);
 }
 
 }  // namespace brellix
