@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -86,8 +87,9 @@ int ExitStatus(const Tally& t, const DumpOptions& o) {
 // The progress line on standard error: "1,234 of 4,000 files, 2,345 files/s, photos/2024".
 class ProgressLine {
 public:
-    ProgressLine(const DumpOptions& o, const Operands& operands)
-        : operands_(operands), start_(Clock::now()),
+    // `operandsLock` is the lock under which the workers take their files from `operands`.
+    ProgressLine(const DumpOptions& o, const Operands& operands, std::mutex& operandsLock)
+        : operands_(operands), operandsLock_(operandsLock), start_(Clock::now()),
           shown_(o.progress == cli::Progress::On || (o.progress == cli::Progress::Auto && ::isatty(STDERR_FILENO))),
           forced_(o.progress == cli::Progress::On) {}
 
@@ -100,12 +102,20 @@ public:
         if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
         const double seconds = std::chrono::duration<double>(now - start_).count();
+        // What the operands know, read while no worker is taking a file from them.
+        std::optional<uint64_t> total;
+        std::string folder;
+        {
+            std::lock_guard lock(operandsLock_);
+            total = operands_.Total();
+            folder = operands_.CurrentFolder();
+        }
         std::string line = "\r\x1b[K" + GroupedNumber(done);
-        if (const auto total = operands_.Total()) line += " of " + GroupedNumber(*total);
+        if (total) line += " of " + GroupedNumber(*total);
         line += " files, " + GroupedNumber(static_cast<uint64_t>(seconds > 0 ? done / seconds : 0)) + " files/s";
-        if (!operands_.CurrentFolder().empty()) {
+        if (!folder.empty()) {
             line += ", ";
-            AppendPathDisplay(line, operands_.CurrentFolder());
+            AppendPathDisplay(line, folder);
         }
         DescriptorSink(STDERR_FILENO).Write(line);
         drawn_ = true;
@@ -117,6 +127,7 @@ public:
 
 private:
     const Operands& operands_;
+    std::mutex& operandsLock_;
     Clock::time_point start_;
     Clock::time_point last_;
     bool shown_;
@@ -139,9 +150,9 @@ int RunFiles(const DumpOptions& options) {
     }
     DescriptorSink out(STDOUT_FILENO), err(STDERR_FILENO);
     Tally tally;
-    ProgressLine progress(options, operands);
-    const int threads = operands.IsBatch() ? Threads(options) : 1;
     std::mutex dispatch;  // Operands reads folders and lists: one thread at a time
+    ProgressLine progress(options, operands, dispatch);
+    const int threads = operands.IsBatch() ? Threads(options) : 1;
     std::atomic<uint64_t> next{0};
     std::atomic<bool> stop{false};
 

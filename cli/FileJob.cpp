@@ -31,7 +31,7 @@ std::string ErrorObject(const std::string& name, const FileProblem& problem) {
     out += ", \"error\": {\"code\": ";
     AppendJsonString(out, problem.code);
     out += ", \"message\": ";
-    AppendJsonString(out, problem.message);
+    AppendJsonUtf8(out, PathUtf8(problem.message));  // the message names the file as the system does
     out += "}}";
     return out;
 }
@@ -52,13 +52,13 @@ FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, JobPlace
     result.problem = item.problem;
     std::shared_ptr<ByteSource> source;
     if (!result.problem) {
-        auto opened = item.standardInput ? ReadStandardInput() : OpenRegularFile(item.path);
+        bool gone = false;
+        auto opened = item.standardInput ? ReadStandardInput() : OpenRegularFile(item.path, &gone);
         if (opened) {
             source = *opened;
         } else {
             // Gone since its folder was read, or not to be read at all.
-            const bool gone = item.found && opened.Message() == "No such file or directory";
-            result.problem = FileProblem{gone ? "vanished" : "unreadable", opened.Message()};
+            result.problem = FileProblem{item.found && gone ? "vanished" : "unreadable", opened.Message()};
         }
     }
     if (source) {

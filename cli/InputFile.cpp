@@ -71,11 +71,14 @@ std::size_t PosixFileSource::ReadDirect(uint64_t pos, char* out, std::size_t n) 
     return done;
 }
 
-Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path) {
+Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path, bool* gone) {
     // Opened without waiting, then checked: a path that became a FIFO since it
     // was looked at is refused before it can hold the run up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Refusal{std::strerror(errno)};
+    if (fd < 0) {
+        if (gone) *gone = errno == ENOENT || errno == ENOTDIR;
+        return Refusal{std::strerror(errno)};
+    }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const std::string what = S_ISDIR(st.st_mode) ? "is a folder" : "is " + KindOf(st.st_mode);

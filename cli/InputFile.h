@@ -48,7 +48,8 @@ private:
 
 // Opens a regular file for reading; refuses anything else without blocking on it.
 // The refusal's message is the system's reason, or what the path names instead.
-Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path);
+// `gone`, when given, says whether a refusal was for a path that names nothing (now).
+Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path, bool* gone = nullptr);
 
 // Standard input, read to its end (a TIFF file is read out of order).
 Expected<std::shared_ptr<ByteSource>> ReadStandardInput();

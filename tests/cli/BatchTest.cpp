@@ -87,15 +87,16 @@ TEST(Batch, EveryKindOfOperandGivesItsListingOrItsErrorAndTheRunGoesOn) {
         std::string args;
         int status;
         std::string outcomes;  // comma-separated, in order
-        std::string errHas;
+        std::string errHas;  // a part of standard error; empty: standard error is empty
     } cases[] = {
         {"a file", "arch/a.tif", 0, "arch/a.tif", ""},
         {"a folder without -r", "arch", 2, "arch folder", "brellix-dump: arch: is a folder (use -r)\n"},
         // Links to folders are not followed without -L, so the loop is not entered.
         {"a folder with -r", "-r arch", 2, all, "8 files: 5 listed, 2 not TIFF, 1 not regular\n"},
         {"a list", "--files-from list", 0, "arch/a.tif,arch/b/c.tif", "2 files: 2 listed\n"},
-        {"a NUL-separated list", "-0 --files-from nul-list", 0, "arch/new\\u000Aline.tif,arch/a.tif", ""},
-        {"a list on standard input", "--files-from - < list", 0, "arch/a.tif,arch/b/c.tif", ""},
+        {"a NUL-separated list", "-0 --files-from nul-list", 0, "arch/new\\u000Aline.tif,arch/a.tif",
+         "2 files: 2 listed\n"},
+        {"a list on standard input", "--files-from - < list", 0, "arch/a.tif,arch/b/c.tif", "2 files: 2 listed\n"},
         {"a TIFF on standard input", "- < arch/b/c.tif", 0, "-", ""},
         {"a FIFO is never opened", "arch/fifo arch/a.tif", 2, "arch/fifo not-regular,arch/a.tif",
          "brellix-dump: arch/fifo: is a FIFO, not a regular file\n"},
@@ -110,7 +111,11 @@ TEST(Batch, EveryKindOfOperandGivesItsListingOrItsErrorAndTheRunGoesOn) {
         std::string outcomes;
         for (const std::string& o : Outcomes(r.out)) outcomes += (outcomes.empty() ? "" : ",") + o;
         EXPECT_EQ(outcomes, c.outcomes) << r.out.substr(0, 400);
-        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+        if (c.errHas.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+        }
     }
     // With -L the link is followed into the folder it names, and no further once it comes round again.
     const DumpRun loop = RunDump("--jsonl -r -L loop", "", a.root / "arch");
@@ -151,6 +156,12 @@ TEST(Batch, EachFilesObjectIsItsOwnJsonAndTablesAreHeaded) {
               "\"not a TIFF file: bytes 0-1 are 'th', not 'II' or 'MM'\"}}");
     std::filesystem::create_directory(a.root / "nothing");
     EXPECT_EQ(RunDump("--json -r nothing", "", a.root.path).out, "[]\n");  // a run of no files is an empty array
+
+    // An error's message names a UTF-8 file as the system does, not byte by byte.
+    std::filesystem::copy_file(a.root / "arch/a.tif", a.root / "caf\xC3\xA9.tif");
+    const DumpRun named = RunDump("--jsonl --page 9 caf\xC3\xA9.tif arch/a.tif", "", a.root.path);
+    EXPECT_NE(Lines(named.out).at(0).find("\"message\": \"page 9 does not exist: caf\xC3\xA9.tif has"), std::string::npos)
+        << named.out;
 
     const DumpRun single = RunDump("arch/a.tif", "", a.root.path);
     const DumpRun tables = RunDump("arch/a.tif arch/b-x.tif", "", a.root.path);
@@ -217,7 +228,7 @@ TEST(Batch, AFileThatVanishesOrShrinksIsSaidAndTheRunGoesOn) {
     } sink;
     auto source = cli::OpenRegularFile(one.path);
     ASSERT_TRUE(source);
-    ::truncate(one.path.c_str(), 18500);
+    ASSERT_EQ(::truncate(one.path.c_str(), 18500), 0);
     std::string notes;
     cli::OutputBuffer out(sink);
     EXPECT_FALSE(cli::ListFile(one.path, *source, options, out, notes));
