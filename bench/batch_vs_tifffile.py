@@ -14,7 +14,6 @@ and prints the wall times, their ratio (the goal: at most 0.1), files a
 second, and brellix-dump's peak resident memory (the goal: under 64 MiB).
 """
 import os
-import resource
 import shutil
 import subprocess
 import sys
@@ -120,21 +119,26 @@ def make_archive(root, bases, files):
         shutil.copyfile(bases[k % len(bases)], path)
 
 
-def best(command, runs=3):
+def best(command, check, runs=3):
+    """The best wall time of the command; `check` is given each run's status and output, and
+    says what is wrong with them, so that a failed run is never timed as a result."""
     times = []
     for _ in range(runs):
         start = time.perf_counter()
-        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         times.append(time.perf_counter() - start)
+        fault = check(done.returncode, done.stdout)
+        if fault:
+            raise SystemExit(f"{command[0]}: {fault}")
     return min(times)
 
 
 def peak_mib(command):
-    probe = ("import resource,subprocess,sys;"
-             "subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
-             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
-    return int(subprocess.run([sys.executable, "-c", probe] + command, capture_output=True, text=True,
-                              check=True).stdout) / 1024
+    """The command's largest resident set, as GNU time reports it (a fork of this
+    interpreter would count the interpreter's own memory)."""
+    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+    return int(result.stderr.strip().splitlines()[-1]) / 1024
 
 
 def main():
@@ -154,9 +158,20 @@ def main():
             bases = base_files(tempfile.mkdtemp(dir=tmp), build)
             make_archive(archive, bases, files)
         listing = [dump, "--jsonl", "--all", "--values", "--subifds", "--no-progress", "-r", archive]
-        ours = best(listing)
-        serial = best(listing[:1] + ["-j", "1"] + listing[1:])
-        theirs = best([SYSTEM_PYTHON, "-c", TIFFFILE_READER, archive], runs=2)
+        bad = max(1, files // 100)
+
+        # Every file a line; not-TIFF files make the status 1, nothing worse.
+        def lists_every_file(status, out):
+            lines = out.count(b"\n")
+            return None if status in (0, 1) and lines == files else f"status {status}, {lines} of {files} lines"
+
+        def reads_the_tiffs(status, out):
+            read = int(out.strip() or b"0")
+            return None if status == 0 and read >= files - bad else f"status {status}, {read} files read"
+
+        ours = best(listing, lists_every_file)
+        serial = best(listing[:1] + ["-j", "1"] + listing[1:], lists_every_file)
+        theirs = best([SYSTEM_PYTHON, "-c", TIFFFILE_READER, archive], reads_the_tiffs, runs=2)
         peak = peak_mib(listing)
         cores = os.cpu_count()
         print(f"{files} files in 40 folders")

@@ -37,13 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const bool hex = choice & 1;
     const bool madeUp = choice & 2;
     const uint16_t rowIndex = in.Take<uint16_t>();
-    // A made-up listed entry: the editor must hold to the file whatever it is told.
+    // A made-up listed entry, when chosen: the editor must hold to the file whatever it is told.
+    // Its fields come before the file only then, so that the seeds (choice, row, file) stay files.
     ListedEntry invented;
-    invented.position = in.Take<uint32_t>();
-    invented.entry.Tag = in.Take<uint16_t>();
-    invented.entry.FieldType = kTypeAscii;
-    invented.entry.Count = in.Take<uint32_t>();
-    invented.entry.ValueOffset = in.Take<uint32_t>();
+    if (madeUp) {
+        invented.position = in.Take<uint32_t>();
+        invented.entry.Tag = in.Take<uint16_t>();
+        invented.entry.FieldType = kTypeAscii;
+        invented.entry.Count = in.Take<uint32_t>();
+        invented.entry.ValueOffset = in.Take<uint32_t>();
+    }
     const std::vector<uint8_t> file = in.Rest();
 
     fuzz::OneFile files(file);

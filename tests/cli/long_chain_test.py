@@ -67,27 +67,34 @@ def main():
         expect(f"\nPage {PAGES} of {PAGES}\n" in last, "the status line's count")
 
         # Every page through one open of the file: no walk of the chain again and no open a page.
+        unchecked = None
         if shutil.which("strace") is None:
-            print("strace is missing: the count of opens is not checked")
-            return 77
-        log = os.path.join(tmp, "opens.log")
-        traced = subprocess.run(["strace", "-f", "-qq", "-e", "trace=open,openat,open_by_handle_at", "-o", log,
-                                 dump, "--all", path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if traced.returncode != 0 and b"ptrace" in traced.stderr:
-            print("strace cannot trace here: the count of opens is not checked")
-            return 77
-        expect(traced.returncode == 0, f"--all exited {traced.returncode}")
-        listing = traced.stdout.decode()
-        expect(listing.count("Current Page ") == PAGES, "every page is listed")
-        expect(listing.endswith(f"Current Page         {PAGES}\n" + listing.split(f"Current Page         {PAGES}\n")[-1]),
-               "the last page comes last")
-        with open(log) as f:
-            opens = [line for line in f if path in line]
-        expect(len(opens) == 1, f"{len(opens)} opens of the file:\n" + "".join(opens[:5]))
+            unchecked = "strace is missing"
+        else:
+            log = os.path.join(tmp, "opens.log")
+            traced = subprocess.run(["strace", "-f", "-qq", "-e", "trace=open,openat,open_by_handle_at", "-o", log,
+                                     dump, "--all", path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            if traced.returncode != 0 and b"ptrace" in traced.stderr:
+                unchecked = "strace cannot trace here"
+            else:
+                expect(traced.returncode == 0, f"--all exited {traced.returncode}")
+                listing = traced.stdout.decode()
+                expect(listing.count("Current Page ") == PAGES, "every page is listed")
+                last_page = f"Current Page         {PAGES}\n"
+                expect(last_page in listing and listing.rindex("Current Page ") == listing.index(last_page),
+                       "the last page comes last")
+                with open(log) as f:
+                    opens = [line for line in f if path in line]
+                expect(len(opens) == 1, f"{len(opens)} opens of the file:\n" + "".join(opens[:5]))
 
     for failure in failures:
         print("FAILED: " + failure)
-    return 1 if failures else 0
+    if failures:
+        return 1
+    if unchecked:
+        print(unchecked + ": the count of opens is not checked")
+        return 77
+    return 0
 
 
 if __name__ == "__main__":

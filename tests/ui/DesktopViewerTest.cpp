@@ -102,6 +102,27 @@ const ViewerCase kCases[] = {
          d.AddDesktopEntry("zview.desktop", "zview %f");
      },
      "scan.tif", "", "zview", {}, {"hidden"}},
+    {"the default the user chose in mimeapps.list, among several",
+     [](StandIns& d) {
+         d.AddDesktopEntry("tiffview.desktop", "tiffview %f");
+         d.AddDesktopEntry("zview.desktop", "zview %f");
+         d.SetAssociations("[Default Applications]\nimage/tiff=zview.desktop\n");
+     },
+     "scan.tif", "", "zview", {}, {"tiffview"}},
+    {"this program as the user's default: the next application",
+     [](StandIns& d) {
+         d.AddDesktopEntry("brellix.desktop", "brellix %f");
+         d.AddDesktopEntry("otherview.desktop", "otherview %U");
+         d.SetAssociations("[Default Applications]\nimage/tiff=brellix.desktop\n");
+     },
+     "scan.tif", "", "otherview", {}, {"brellix"}},
+    {"an association the user removed",
+     [](StandIns& d) {
+         d.AddDesktopEntry("tiffview.desktop", "tiffview %f");
+         d.AddDesktopEntry("zview.desktop", "zview %f");
+         d.SetAssociations("[Removed Associations]\nimage/tiff=tiffview.desktop\n");
+     },
+     "scan.tif", "", "zview", {}, {"tiffview"}},
     {"no application at all", [](StandIns&) {}, "scan.tif", "", {}, {}, {"xdg-open"}},
 };
 

@@ -61,14 +61,6 @@ protected:
         return *w.Docks;
     }
 
-    // The tree's row of the directory at `offset`.
-    static QModelIndex TreeIndexAt(ui::TfrmMain& w, uint64_t offset) {
-        const auto& all = Docks(w).Directories->Structure().directories;
-        for (std::size_t d = 0; d < all.size(); ++d)
-            if (all[d].offset == offset) return Docks(w).Directories->IndexOf(static_cast<int>(d));
-        return {};
-    }
-
     // The row of the list that holds the entry of `tag`, or -1.
     static int RowOfTag(ui::TfrmMain& w, uint16_t tag) {
         for (std::size_t r = 0; r < w.Rows().size(); ++r)

@@ -92,7 +92,8 @@ TEST(HexViewOfTheFile, ReadsOnlyWhatIsInSightAndNamesTheByteClicked) {
     huge.resize(800, 400);
     huge.show();
     const uint64_t tib = uint64_t{1} << 40;
-    huge.SetFile(&files, "/big.bin", tib);
+    files.AddSparse("/huge.bin", tib, {{tib - 16, Bytes(16, 0xEE)}});
+    huge.SetFile(&files, "/huge.bin", tib);
     const int lines = huge.viewport()->height() / huge.fontMetrics().height();
     const auto inSight = [&](uint64_t at) {
         return at >= huge.TopOffset() && at < huge.TopOffset() + 16 * static_cast<uint64_t>(lines);

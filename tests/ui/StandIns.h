@@ -80,6 +80,13 @@ public:
                     .toUtf8());
     }
 
+    // The user's choices of applications for types: $XDG_CONFIG_HOME/mimeapps.list.
+    void SetAssociations(const QString& mimeappsList) {
+        QFile f(configHome + "/mimeapps.list");
+        f.open(QIODevice::WriteOnly);
+        f.write(mimeappsList.toUtf8());
+    }
+
     // The applications folder's mimeinfo.cache, written by update-desktop-database
     // as a package's installation writes it; false when that did not succeed.
     bool IndexApplications() {
