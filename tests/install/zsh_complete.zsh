@@ -7,17 +7,21 @@ dir=$1
 shift
 offered=$(mktemp)
 zpty shell zsh -f -i
-zpty -w shell "PS1=''; fpath=(${(q)dir} \$fpath); autoload -Uz compinit; compinit -u -D"
+# The prompt is a word of its own, so that the driver can tell when the line
+# editor reads again. Lines are cleared with a key the terminal driver passes
+# on: a Control-U typed while a command still runs is the terminal's own
+# erase-line and would take the Tab with it.
+zpty -w shell "PS1='PR''OMPT> '; fpath=(${(q)dir} \$fpath); autoload -Uz compinit; compinit -u -D; bindkey '^Xk' kill-whole-line"
 # Every word that completion adds is written down as well.
 zpty -w shell "compadd() { local -a words; builtin compadd -O words \"\$@\"; print -rl -- \$words >>${(q)offered}; builtin compadd \"\$@\" }"
-# Typing waits for the shell: what is typed while a command runs may be lost.
 zpty -w shell "print RE''ADY"
-zpty -r shell output '*READY*' || exit 1
+zpty -r shell output '*READY*PROMPT> *' || exit 1
 for line in "$@"; do
   : >|$offered
-  # Tab, then the line cleared and a command whose output says that all is done.
-  zpty -w -n shell "$line"$'\t\C-u'"print DO''NE"$'\n'
-  zpty -r shell output '*DONE*' || exit 1
+  # Tab, then the line cleared and a command whose output says that all is
+  # done; the next line is typed only when the line editor is back.
+  zpty -w -n shell "$line"$'\t\C-xk'"print DO''NE"$'\n'
+  zpty -r shell output '*DONE*PROMPT> *' || exit 1
   print -r -- "${(pj:\t:)${(f)"$(<$offered)"}}"
 done
 zpty -d shell
