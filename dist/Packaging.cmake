@@ -12,7 +12,8 @@ if(NOT CMAKE_STRIP)
   message(FATAL_ERROR "The packages need strip (binutils)")
 endif()
 set(CPACK_BRELLIX_STRIP "${CMAKE_STRIP}")
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StripPackagedPrograms.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StripPackagedPrograms.cmake"
+                            "${CMAKE_CURRENT_LIST_DIR}/OpenPackagedFolders.cmake")
 # Each package has a summary of its own; a shared one would be put in front of both.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 

@@ -6,6 +6,8 @@ build=$1
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
-(cd "$build" && cpack -G DEB -B "$out")
+# Under a strict umask, so that the package tests see folders made whatever
+# the umask of the one who builds.
+(cd "$build" && umask 077 && cpack -G DEB -B "$out")
 rm -rf "$out/_CPack_Packages"
 ls -l "$out"/*.deb

@@ -35,6 +35,8 @@ check_equal "brellix holds the window, the PDF writer, desktop entry, AppStream 
     for size in 16 22 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/brellix.png"; done) |
     LC_ALL=C sort)" \
   "$(files "$window_deb")"
+check "every folder is 0755 and every file 0644 or, for a program, 0755" sh -c \
+  "! (dpkg-deb -c '$cli_deb'; dpkg-deb -c '$window_deb') | awk '{print \$1}' | grep -Ev '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$'"
 check "every file belongs to root" sh -c "! (dpkg-deb -c '$cli_deb'; dpkg-deb -c '$window_deb') | awk '{print \$2}' | grep -v '^root/root$'"
 
 for deb in "$cli_deb" "$window_deb"; do
