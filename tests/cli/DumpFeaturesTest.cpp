@@ -172,6 +172,7 @@ TEST(DumpTruth, AHugeValueNeitherAbortsNorTakesMemory) {
         SCOPED_TRACE(form);
         const DumpRun r = RunDump(std::string(form) + " " + ShellQuoted(path));
         EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_GT(r.peakKiB, 0);  // measured
         EXPECT_LT(r.peakKiB, 128 * 1024);
         // The first 64 KiB of the value (NUL bytes, each shown as an escape), and a mark that it goes on.
         EXPECT_GT(r.out.size(), 4u * 65536);

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,29 +60,32 @@ inline std::string WriteScratchFile(const std::string& name, const std::vector<u
 // Runs `brellix-dump ARGS`; `stdoutTo` replaces the captured standard output
 // (e.g. /dev/full), `folder`, when given, is the folder it runs in, and
 // `wrapper`, when given, the command that runs it (as another user, say).
+// The peak is taken by /usr/bin/time: a child forked from this process starts
+// with this process's pages, which its own resource usage would count.
 inline DumpRun RunDump(const std::string& args, const std::string& stdoutTo = "", const std::string& folder = "",
                        const std::string& wrapper = "") {
     static int runs = 0;  // each run writes files of its own, which another user may then create
     const std::string run = std::to_string(++runs);
-    const std::string out = stdoutTo.empty() ? ScratchPath("out" + run) : stdoutTo, err = ScratchPath("err" + run);
-    const std::string command = (folder.empty() ? "" : "cd " + ShellQuoted(folder) + " && ") + "exec " + wrapper +
+    const std::string out = stdoutTo.empty() ? ScratchPath("out" + run) : stdoutTo, err = ScratchPath("err" + run),
+                      peak = ScratchPath("peak" + run);
+    const std::string command = (folder.empty() ? "" : "cd " + ShellQuoted(folder) + " && ") +
+                                "exec /usr/bin/time -f %M -o " + ShellQuoted(peak) + " " + wrapper +
                                 (wrapper.empty() ? "" : " ") + std::string(BRELLIX_DUMP_PATH) + " " + args + " >" +
                                 ShellQuoted(out) + " 2>" + ShellQuoted(err);
     DumpRun r;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int raw = 0;
-    struct rusage usage {};
-    ::wait4(child, &raw, 0, &usage);
+    const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.peakKiB = usage.ru_maxrss;
+    // time writes a line for a failure or a signal, then the peak in KiB.
+    std::istringstream timed(ReadWhole(peak));
+    for (std::string line; std::getline(timed, line);) {
+        if (line.rfind("Command terminated by signal", 0) == 0) r.status = -1;
+        else if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) r.peakKiB = std::stol(line);
+    }
     if (stdoutTo.empty()) r.out = ReadWhole(out);
     r.err = ReadWhole(err);
     if (stdoutTo.empty()) std::remove(out.c_str());
     std::remove(err.c_str());
+    std::remove(peak.c_str());
     return r;
 }
 
