@@ -129,7 +129,13 @@ TEST(Batch, EveryKindOfOperandGivesItsListingOrItsErrorAndTheRunGoesOn) {
     EXPECT_NE(latin.out.find("\"file\": \"arch/caf\xC3\xA9.tif\", \"fileBytes\": \"YXJjaC9jYWbpLnRpZg==\""), std::string::npos)
         << latin.out.substr(0, 200);
 
-    // A folder that cannot be read is said and passed over.
+    // A folder that cannot be read is said and passed over. As root, that needs
+    // a user who can reach the lister and the folder but not what is locked.
+    if (!AsOrdinaryUser().empty() &&
+        std::system((AsOrdinaryUser() + " sh -c " +
+                     ShellQuoted("test -x " + ShellQuoted(BRELLIX_DUMP_PATH) + " && cd " + ShellQuoted(a.root.path)))
+                        .c_str()) != 0)
+        GTEST_SKIP() << "the unprivileged user cannot reach the lister or the scratch folder, so no folder is locked to it";
     std::filesystem::create_directory(a.root / "arch/locked");
     WriteWhole(a.root / "arch/locked/x.tif", SampleBytes());
     ::chmod((a.root / "arch/locked").c_str(), 0);
