@@ -362,17 +362,19 @@ TEST_F(FileChooserTest, CtrlHInTheOpenDialogLeavesTheMainWindowsModeAlone) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     Touch(folder + "/.hidden.tif");
     QStringList listed;
+    bool focused = false;
     ui::OpenDialog::SetShowHook([&](ui::FileChooser& dialog) {
         dialog.ShowFolder(folder);
         dialog.activateWindow();
         // The keyboard moves to the dialog once the platform has activated it.
-        if (QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.NameEdit; }))
-            Press(Qt::Key_H, Qt::ControlModifier);
+        focused = QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.NameEdit; }, 20000);
+        if (focused) Press(Qt::Key_H, Qt::ControlModifier);
         listed = Listed(dialog);
         dialog.reject();
     });
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
     ui::OpenDialog::SetShowHook({});
+    ASSERT_TRUE(focused) << "the dialog never had the keyboard, so Ctrl+H was not typed";
     EXPECT_TRUE(listed.contains(".hidden.tif")) << listed.join(", ").toStdString();
     EXPECT_FALSE(w.HexMode());
     EXPECT_TRUE(w.tb10->Down());
