@@ -49,6 +49,18 @@ QString ValueLine(const EntryValueList& v, std::size_t i) {
     return Utf8(text);
 }
 
+// A read-only pane of fixed-width text under the dialog's other panes.
+QPlainTextEdit* AddTextPane(QWidget* owner, QVBoxLayout* layout, const QString& name, const QFont& font,
+                            QPlainTextEdit::LineWrapMode wrap) {
+    auto* pane = new QPlainTextEdit(owner);
+    pane->setObjectName(name);
+    pane->setReadOnly(true);
+    pane->setFont(font);
+    pane->setLineWrapMode(wrap);
+    layout->addWidget(pane, 2);
+    return pane;
+}
+
 }  // namespace
 
 void TformEntry::SetShowHook(std::function<void(TformEntry&)> hook) { Hook() = std::move(hook); }
@@ -93,26 +105,12 @@ TformEntry::TformEntry(QWidget* owner) : QDialog(owner) {
     Fields->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(Fields);
     layout->addWidget(new QLabel(QStringLiteral("Values"), this));
-    Values = new QPlainTextEdit(this);
-    Values->setObjectName(QStringLiteral("Values"));
-    Values->setReadOnly(true);
-    Values->setFont(fixed);
-    layout->addWidget(Values, 2);
+    Values = AddTextPane(this, layout, QStringLiteral("Values"), fixed, QPlainTextEdit::WidgetWidth);
     MeaningCaption = new QLabel(QStringLiteral("Meaning"), this);
     layout->addWidget(MeaningCaption);
-    Meaning = new QPlainTextEdit(this);
-    Meaning->setObjectName(QStringLiteral("Meaning"));
-    Meaning->setReadOnly(true);
-    Meaning->setFont(fixed);
-    Meaning->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layout->addWidget(Meaning, 2);
+    Meaning = AddTextPane(this, layout, QStringLiteral("Meaning"), fixed, QPlainTextEdit::NoWrap);
     layout->addWidget(new QLabel(QStringLiteral("Bytes (the entry, then its values)"), this));
-    Bytes = new QPlainTextEdit(this);
-    Bytes->setObjectName(QStringLiteral("Bytes"));
-    Bytes->setReadOnly(true);
-    Bytes->setFont(fixed);
-    Bytes->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layout->addWidget(Bytes, 2);
+    Bytes = AddTextPane(this, layout, QStringLiteral("Bytes"), fixed, QPlainTextEdit::NoWrap);
     directories_ = new QVBoxLayout;
     layout->addLayout(directories_);
     auto* buttons = new QHBoxLayout;
