@@ -227,6 +227,41 @@ TEST_F(FileDocksTest, ASelectedRowLightsItsEntryAndItsValueAndAByteClickedSelect
     EXPECT_TRUE(InSight(w, entry.entry.ValueOffset)) << docks.Bytes->TopOffset();
 }
 
+TEST_F(FileDocksTest, GoToOffsetTakesDecimalOrHexadecimalAndAsksFromAFloatingBytesDockToo) {
+    const Bytes bytes = ExifWithBadDate();
+    ui::TfrmMain& w = StartOnDisk(bytes);
+    ui::FileDocks& docks = Docks(w);
+    ASSERT_TRUE(docks.GoToOffsetAction->isEnabled());
+    const struct {
+        const char* typed;
+        uint64_t cursor;
+    } cases[] = {
+        {"0x10000", 0x10000},
+        {"1000", 1000},
+        {"zz", 1000},  // not an offset: the bytes stay where they are
+        {"0xFFFFFFFF", bytes.size() - 1},  // past the end: the last byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.activateWindow();  // the prompt before took it
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TypeIntoNextPrompt(c.typed);
+        QTest::keyClick(w.ListView1, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(docks.BytesDock->isVisible());
+        EXPECT_EQ(docks.Bytes->Cursor(), c.cursor);
+        EXPECT_TRUE(InSight(w, c.cursor)) << docks.Bytes->TopOffset();
+    }
+
+    // The window's shortcut reaches the Bytes dock in a window of its own.
+    docks.BytesDock->setFloating(true);
+    docks.BytesDock->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(docks.BytesDock));
+    docks.Bytes->setFocus();
+    TypeIntoNextPrompt("2000");
+    QTest::keyClick(docks.Bytes, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(docks.Bytes->Cursor(), 2000u);
+}
+
 TEST_F(FileDocksTest, AProblemLeadsToItsEntryAndTheStatusBarCountsThem) {
     ui::TfrmMain& w = StartOnDisk(ExifWithBadDate());
     ui::FileDocks& docks = Docks(w);

@@ -62,18 +62,6 @@ protected:
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
     }
 
-    // Answers the next text prompt by typing into it.
-    static void TypeIntoNextPrompt(const QString& text) {
-        QTimer::singleShot(0, [text] {
-            auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (!prompt) return;
-            QLineEdit* field = prompt->findChild<QLineEdit*>();
-            field->selectAll();
-            QTest::keyClicks(field, text);
-            QTest::keyClick(field, Qt::Key_Return);
-        });
-    }
-
     // The row as the copy gives it: the cells the window shows, tab-separated,
     // the label without its padding.
     static QString CopiedRow(const ui::TfrmMain& w, int row) {

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "ui/ImageToolButton.h"
@@ -20,6 +25,18 @@
 #include "ui/platform/OpenDialog.h"
 
 namespace brellix::testing {
+
+// Answers the next text prompt by typing into it.
+inline void TypeIntoNextPrompt(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!prompt) return;
+        QLineEdit* field = prompt->findChild<QLineEdit*>();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+}
 
 class WindowTest : public ::testing::Test {
 protected:
