@@ -207,10 +207,6 @@ void HexView::mousePressEvent(QMouseEvent* event) {
 }
 
 void HexView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_G && event->modifiers() == Qt::ControlModifier) {
-        AskGoTo();
-        return;
-    }
     const auto move = [&](int64_t by) {
         if (size_ == 0) return;
         const int64_t to = std::clamp<int64_t>(static_cast<int64_t>(cursor_) + by, 0, static_cast<int64_t>(size_ - 1));

@@ -3,7 +3,7 @@
 // their characters. Only the lines in sight are read, each time they are
 // drawn, so a file of any size opens at once and nothing of it is kept.
 // Ranges of bytes can be lit (the selected entry, its value); a click names
-// the byte under the mouse, and Ctrl+G goes to an offset.
+// the byte under the mouse, and it can ask for an offset to go to.
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -47,7 +47,7 @@ public:
     uint64_t TopOffset() const;
     // The byte at a point of the viewport, or -1 where there is none.
     int64_t ByteAt(const QPoint& point) const;
-    // Asks for an offset and goes there (Ctrl+G); decimal, or hexadecimal after "0x".
+    // Asks for an offset and goes there; decimal, or hexadecimal after "0x".
     void AskGoTo();
 
     // The text of the line that starts at `offset`, as drawn.
