@@ -49,10 +49,9 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
         facts.findings = CheckFile(file, *structure);
         facts.structure = std::move(*structure);
         facts.readable = true;
-    } catch (const std::runtime_error&) {
-        // Gone, cut or refused while read, or stopped: shown as nothing rather than as another file.
-        facts.readable = false;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // Gone, cut or refused while read, stopped, or out of memory: shown as nothing rather
+        // than as another file. Nothing may leave the reader's thread, where it would end the program.
         facts.readable = false;
     }
     return facts;

@@ -170,6 +170,36 @@ TEST(FileFactsReaderOfTheDocks, HandsOverOnlyTheLatestRequestAndNothingMadeUp) {
     EXPECT_EQ(handed.size(), 3u);
 }
 
+// A file whose reads fail part way with one kind of error or another.
+class FailingSource final : public ByteSource {
+public:
+    FailingSource(std::vector<uint8_t> bytes, std::function<void()> fail) : bytes_(std::move(bytes)), fail_(std::move(fail)) {}
+    uint64_t Size() const override { return bytes_.size(); }
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override {
+        if (pos > 64) fail_();  // past the header and the first directory's start
+        return ReadFromBytes(bytes_, pos, out, n);
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::function<void()> fail_;
+};
+
+TEST(FileFactsReaderOfTheDocks, AnyErrorWhileReadingGivesAnUnreadableFileNotAnEndOfTheProgram) {
+    const std::vector<std::function<void()>> failures = {
+        [] { throw std::runtime_error("cut short"); },
+        [] { throw std::bad_alloc(); },
+        [] { throw std::logic_error("a fault of the reader's own"); },
+    };
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        SCOPED_TRACE(i);
+        FailingSource file(build::DirectoriesTiff(false), failures[i]);
+        const ui::FileFacts facts = ui::ReadFileFacts(file, "/failing.tif");
+        EXPECT_FALSE(facts.readable);
+        EXPECT_EQ(facts.path, "/failing.tif");
+    }
+}
+
 TEST(FileFactsReaderOfTheDocks, HandsOverThroughTheEventLoopAndStopsWhenItGoes) {
     MemoryFiles files;
     files.Add("/directories.tif", build::DirectoriesTiff(false));
