@@ -44,14 +44,6 @@ void RememberShown(const QString& dock, bool shown) {
     if (store.OpenKey()) store.WriteString(dock, shown ? kShown : kHidden);
 }
 
-// Black on white on any desktop, as the list is, so that the lit bytes read alike everywhere.
-void UseWhiteSheet(QWidget* view) {
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    view->setPalette(palette);
-}
-
 // The legend of the byte map's colours, as one line of text.
 QString ByteMapLegend() {
     const auto swatch = [](const QColor& colour, const char* name) {
@@ -245,7 +237,7 @@ void FileDocks::Show(FileFacts facts) {
     }
     std::set<uint64_t> troubled;
     for (const Finding& f : facts.findings)
-        if (f.ifd && f.severity != Severity::Info) troubled.insert(*f.ifd);
+        if (f.ifd && IsProblem(f)) troubled.insert(*f.ifd);
     path_ = std::move(facts.path);
     size_ = facts.size;
     Directories->SetStructure(std::move(facts.structure), std::move(troubled));

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QToolTip>
 
@@ -34,6 +35,13 @@ int TextMargin(const QWidget* view) {
 }
 
 }  // namespace
+
+void UseWhiteSheet(QWidget* view) {
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    view->setPalette(palette);
+}
 
 QFont ListingFont() {
     QFont font(QStringLiteral("Liberation Sans Narrow"), 8);

@@ -8,11 +8,16 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QWidget;
 
 namespace brellix::ui {
 
 // The font of the list and the status panels: Liberation Sans Narrow 8 pt.
 QFont ListingFont();
+
+// Black text on a white sheet on any desktop, as the list is drawn; a dark
+// desktop's light text would not show on the list's colours.
+void UseWhiteSheet(QWidget* view);
 
 class ListingDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -20,12 +20,6 @@ void AppendRow(std::string& out, const ListingRow& row) {
 
 }  // namespace
 
-std::string RowText(const ListingRow& row) {
-    std::string text;
-    AppendRow(text, row);
-    return text;
-}
-
 std::string RowsText(const std::vector<ListingRow>& rows, const std::vector<int>& which) {
     std::string text;
     for (const int row : which) AppendRow(text, rows.at(static_cast<std::size_t>(row)));

@@ -11,10 +11,8 @@
 
 namespace brellix::ui {
 
-// The eight cells of the row (empty where it has none), tab-separated, with a line end.
-std::string RowText(const ListingRow& row);
-
-// The rows numbered in `which` so, in that order.
+// The rows numbered in `which`, in that order: each row's eight cells (empty
+// where it has none), tab-separated, with a line end.
 std::string RowsText(const std::vector<ListingRow>& rows, const std::vector<int>& which);
 
 // Every row so, in order.

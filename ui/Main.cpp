@@ -311,11 +311,7 @@ void TfrmMain::CreateList() {
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setMinimumSize(700, 300);
     ListView1->setToolTip(QStringLiteral("Tag values for current page : only ascii values could be edited"));
-    // A white sheet with black text on any desktop; a dark one's light text would not show on it.
-    QPalette palette = ListView1->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    ListView1->setPalette(palette);
+    UseWhiteSheet(ListView1);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
     for (int c = 0; c < kColumnCount; ++c) ListView1->header()->resizeSection(c, ListingModel::ColumnWidth(c));

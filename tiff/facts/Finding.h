@@ -33,6 +33,9 @@ struct Finding {
     std::string rule;             // where the rule is written: "TIFF 6.0, p. 15"
 };
 
+// An error or a warning: what the window counts and marks as a problem.
+inline bool IsProblem(const Finding& finding) { return finding.severity != Severity::Info; }
+
 // Every code a finding can carry.
 std::span<const std::string_view> FindingCodes();
 

@@ -14,7 +14,7 @@ void ProblemsModel::SetFindings(std::vector<Finding> findings) {
 
 std::size_t ProblemsModel::Problems() const {
     std::size_t n = 0;
-    for (const Finding& f : findings_) n += f.severity != Severity::Info;
+    for (const Finding& f : findings_) n += IsProblem(f);
     return n;
 }
 
