@@ -87,7 +87,6 @@ std::vector<FolderEntry> ReadFolder(const QByteArray& folder, bool hidden) {
         entries.push_back(std::move(entry));
     }
     ::closedir(dir);
-    SortEntries(entries, kNameColumn, Qt::AscendingOrder);
     return entries;
 }
 
@@ -293,9 +292,9 @@ void FileChooser::ListEntries() {
         if (!currentName.isNull() && entry.name == currentName) Entries->setCurrentItem(item);
     }
     // Laid out now: left to the view, the layout runs in the first paint, and
-    // the repaint of the whole list it asks for is lost when that paint was
-    // only for one row (the row current before). The rows of the folder left
-    // then stayed on screen below the new ones.
+    // the repaint of the whole list it asks for is lost when that paint is
+    // only for one row (the row current before), which would leave the rows
+    // of the folder left on screen below the new ones.
     Entries->doItemsLayout();
     if (Entries->currentItem()) Entries->scrollToItem(Entries->currentItem());
 }

@@ -39,7 +39,8 @@ struct FolderEntry {
 };
 
 // The entries of a folder, "." and ".." left out, and hidden names (those
-// that begin with ".") unless `hidden`; in the order of SortEntries by name.
+// that begin with ".") unless `hidden`; in the folder's own order, for
+// SortEntries to put in the list's.
 std::vector<FolderEntry> ReadFolder(const QByteArray& folder, bool hidden = false);
 
 // The list's columns, which are also the orders it can be sorted in.
