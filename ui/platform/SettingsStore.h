@@ -1,7 +1,7 @@
 #pragma once
-// The store of the program's one setting, in place of the Windows registry:
-// on Linux an INI file in the user's configuration folder, on Windows the
-// registry itself. Failures are never reported; callers fall back.
+// The store of the program's settings (the external viewer, the docks shown),
+// in place of the Windows registry: on Linux an INI file in the user's
+// configuration folder, on Windows the registry itself. Failures are never reported; callers fall back.
 
 #include <QString>
 #include <memory>
