@@ -110,9 +110,9 @@ public:
             total = operands_.Total();
             folder = operands_.CurrentFolder();
         }
-        std::string line = "\r\x1b[K" + GroupedNumber(done);
-        if (total) line += " of " + GroupedNumber(*total);
-        line += " files, " + GroupedNumber(static_cast<uint64_t>(seconds > 0 ? done / seconds : 0)) + " files/s";
+        std::string line = "\r\x1b[K" + (total ? GroupedNumber(done) + " of " + Count(*total, "file", "files")
+                                                : Count(done, "file", "files"));
+        line += ", " + GroupedNumber(static_cast<uint64_t>(seconds > 0 ? done / seconds : 0)) + " files/s";
         if (!folder.empty()) {
             line += ", ";
             AppendPathDisplay(line, folder);
@@ -135,6 +135,23 @@ private:
     bool drawn_ = false;
 };
 
+// Standard error for the files' notes: the progress line is cleared first,
+// so that a note begins a line of its own. Written under the output's lock,
+// as the progress line is.
+class NotesBelowProgress final : public OutputSink {
+public:
+    NotesBelowProgress(OutputSink& err, ProgressLine& progress) : err_(err), progress_(progress) {}
+    bool Write(std::string_view bytes) override {
+        progress_.Clear();
+        return err_.Write(bytes);
+    }
+    int Error() const override { return err_.Error(); }
+
+private:
+    OutputSink& err_;
+    ProgressLine& progress_;
+};
+
 int Threads(const DumpOptions& o) {
     if (o.jobs > 0) return o.jobs;
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -152,11 +169,12 @@ int RunFiles(const DumpOptions& options) {
     Tally tally;
     std::mutex dispatch;  // Operands reads folders and lists: one thread at a time
     ProgressLine progress(options, operands, dispatch);
+    NotesBelowProgress notes(err, progress);
     const int threads = operands.IsBatch() ? Threads(options) : 1;
     std::atomic<uint64_t> next{0};
     std::atomic<bool> stop{false};
 
-    OrderedOutput ordered(out, err, static_cast<std::size_t>(4 * threads), [&](const FileResult& r) {
+    OrderedOutput ordered(out, notes, static_cast<std::size_t>(4 * threads), [&](const FileResult& r) {
         tally.Add(r);
         progress.Update(tally.files);
         if (r.writeFailed) stop = true;

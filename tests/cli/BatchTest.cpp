@@ -198,8 +198,15 @@ TEST(Batch, TheOrderIsTheSameWhateverTheNumberOfThreads) {
     EXPECT_EQ(Outcomes(serial.out), paths);
     EXPECT_TRUE(parallel.out == serial.out);
     EXPECT_EQ(parallel.err, "144 files: 144 listed\n");
-    // Progress only when asked, or on a terminal.
-    EXPECT_NE(RunDump("-j 4 --progress -r " + ShellQuoted(root.path)).err.find(" files/s"), std::string::npos);
+    // Progress only when asked, or on a terminal; a file's note clears it and begins a line of its own.
+    WriteWhole(root / "zzzz-notes.txt", "not a TIFF\n");  // last, once the progress line is drawn
+    const DumpRun progress = RunDump("-j 4 --progress -r " + ShellQuoted(root.path));
+    EXPECT_NE(progress.err.find(" files/s"), std::string::npos);
+    EXPECT_EQ(progress.err.find("[K1 files"), std::string::npos) << progress.err.substr(0, 300);
+    const std::size_t note = progress.err.find("brellix-dump: ");
+    ASSERT_NE(note, std::string::npos) << progress.err.substr(0, 300);
+    ASSERT_GE(note, 4u);
+    EXPECT_EQ(progress.err.substr(note - 4, 4), "\r\x1b[K") << progress.err.substr(0, note + 60);
     EXPECT_EQ(RunDump("-j 4 -r " + ShellQuoted(root.path)).err.find(" files/s"), std::string::npos);
 }
 
