@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/FileJob.h"
+#include "cli/Notes.h"
 #include "cli/Operands.h"
 #include "cli/OrderedOutput.h"
 #include "cli/OutputBuffer.h"
@@ -162,7 +163,7 @@ int Threads(const DumpOptions& o) {
 int RunFiles(const DumpOptions& options) {
     Operands operands(options);
     if (!operands.ListOpened()) {
-        std::fprintf(stderr, "brellix-dump: %s: %s\n", options.filesFrom.c_str(), operands.ListError().c_str());
+        std::fputs(NoteLine(options.filesFrom, operands.ListError()).c_str(), stderr);
         return kExitTrouble;
     }
     DescriptorSink out(STDOUT_FILENO), err(STDERR_FILENO);

@@ -11,6 +11,7 @@
 #include "cli/Batch.h"
 #include "cli/DumpListing.h"
 #include "cli/DumpOptions.h"
+#include "cli/Notes.h"
 #include "cli/OutputBuffer.h"
 #include "config/BuildConfig.h"
 #include "tiff/listing/ListingCapture.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     using namespace brellix;
     const auto options = cli::ParseDumpOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
-        std::fprintf(stderr, "brellix-dump: %s\nTry 'brellix-dump --help'.\n", options.Message().c_str());
+        std::fprintf(stderr, "%sTry 'brellix-dump --help'.\n", cli::NoteLine(options.Message()).c_str());
         return kExitUsage;
     }
     if (options->help) return Say(cli::DumpUsage(), "help");

@@ -5,6 +5,7 @@
 
 #include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
+#include "cli/Notes.h"
 #include "cli/TableListingView.h"
 #include "tiff/facts/DirectoryTree.h"
 #include "tiff/facts/FileByteSource.h"
@@ -127,7 +128,7 @@ private:
     // A page whose entries are not all in the file: one line on standard error.
     void NoteWhenCut(int page) {
         if (view_.Complete()) return;
-        notes_ += "brellix-dump: " + name_ + ": page " + std::to_string(page) + ": " + view_.Status()[2] + "\n";
+        notes_ += NoteLine(name_, "page " + std::to_string(page) + ": " + view_.Status()[2]);
     }
 
     // Each directory the IFD at `ifd` points to, as a table of its own under a title.
@@ -161,7 +162,7 @@ private:
 }  // namespace
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "brellix-dump: %s\n", message.c_str());
+    std::fputs(NoteLine(message).c_str(), stderr);
     return kExitUsage;
 }
 
@@ -186,7 +187,7 @@ std::optional<int> OpenForListing(TiffDocument& document, const std::vector<std:
     }
     if (!messages.empty()) {
         FileByteSource source(file);
-        std::fprintf(stderr, "brellix-dump: %s: %s\n", file.c_str(), NotTiff(source).message.c_str());
+        std::fputs(NoteLine(file, NotTiff(source).message).c_str(), stderr);
         return kExitRejected;
     }
     if (const auto missing = NoSuchPage(o, file, document.PageCount())) return Fail(missing->message);

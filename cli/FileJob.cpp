@@ -6,6 +6,7 @@
 #include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
 #include "cli/MapOutput.h"
+#include "cli/Notes.h"
 #include "tiff/listing/DisplayText.h"
 
 namespace brellix::cli {
@@ -34,12 +35,6 @@ std::string ErrorObject(const std::string& name, const FileProblem& problem) {
     AppendJsonUtf8(out, PathUtf8(problem.message));  // the message names the file as the system does
     out += "}}";
     return out;
-}
-
-std::string NoteLine(const std::string& name, const std::string& message) {
-    std::string line = "brellix-dump: ";
-    AppendPathDisplay(line, name);
-    return line + ": " + message + "\n";
 }
 
 }  // namespace

@@ -146,6 +146,35 @@ TEST(Batch, EveryKindOfOperandGivesItsListingOrItsErrorAndTheRunGoesOn) {
     ::chmod((a.root / "arch/locked").c_str(), 0755);
 }
 
+TEST(Batch, NamesAndMessagesOnStandardErrorShowTheBytesATerminalWouldActOnAsEscapes) {
+    ScratchFolder root;
+    const std::string name = "e\x1B[31m\nx.tif", shown = "e\\x1B[31m\\x0Ax.tif";
+    const std::string sample = SampleBytes();
+    WriteWhole(root / name, sample);
+    // The first page's entries cut off after its third.
+    const uint32_t ifd = static_cast<uint8_t>(sample[4]) | static_cast<uint8_t>(sample[5]) << 8 |
+                         static_cast<uint8_t>(sample[6]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(sample[7])) << 24;
+    WriteWhole(root / ("cut-" + name), sample.substr(0, ifd + 2 + 3 * 12));
+    const struct {
+        const char* what;
+        std::string args;
+        std::string errHas;
+    } cases[] = {
+        {"a page that does not exist", "--page 9 " + ShellQuoted(name),
+         "brellix-dump: " + shown + ": page 9 does not exist: " + shown + " has "},
+        {"a page cut short", ShellQuoted("cut-" + name), "brellix-dump: cut-" + shown + ": page 1: Page cut short"},
+        {"a list of files that is missing", "--files-from " + ShellQuoted(name + ".list"),
+         "brellix-dump: " + shown + ".list: No such file or directory\n"},
+        {"an unknown option", ShellQuoted("--x\x1B"), "brellix-dump: unknown option '--x\\x1B'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DumpRun r = RunDump(c.args, "", root.path);
+        EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    }
+}
+
 TEST(Batch, EachFilesObjectIsItsOwnJsonAndTablesAreHeaded) {
     Archive a;
     const DumpRun one = RunDump("--json --all --values arch/b/c.tif", "", a.root.path);
