@@ -34,7 +34,7 @@ bool AllowedInLayout(const TagDefinition& tag, uint16_t type, const TiffLayout& 
 std::string TypesText(const TagDefinition& tag) {
     std::string text;
     std::vector<std::string> names;
-    for (uint16_t type = 1; type <= 18; ++type)
+    for (uint16_t type = 1; type <= 129; ++type)  // every code FieldTypeBit gives a bit, up to UTF-8's
         if (tag.types & FieldTypeBit(type)) names.push_back(TypeName(type));
     for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
     return text;
