@@ -37,7 +37,7 @@ void CheckAscii(Context& c, std::size_t d, const TiffEntry& e, uint64_t number) 
 void CheckRational(Context& c, std::size_t d, const TiffEntry& e, uint64_t number) {
     const EntryValueList& v = c.values;
     const DirectoryKind kind = c.s.directories[d].kind;
-    const bool exif = kind == DirectoryKind::Exif || kind == DirectoryKind::Gps || kind == DirectoryKind::Interop;
+    const bool exif = IsExifKind(kind);
     for (std::size_t i = 0; i + 1 < v.numbers.size(); i += 2) {
         if (v.numbers[i + 1] != 0) continue;
         const bool signedType = v.kind == ValueKind::SignedRational;
