@@ -513,10 +513,6 @@ std::string GeoKeyDirectory(const EntryValueList& v, DirectoryValues& others) {
     return out;
 }
 
-bool IsPageKind(DirectoryKind kind) {
-    return kind == DirectoryKind::Page || kind == DirectoryKind::SubIfd || kind == DirectoryKind::Other;
-}
-
 // Meanings that a tag's own rule gives, before the general ones.
 std::optional<std::string> TagMeaning(const TiffLayout& layout, DirectoryKind kind, uint16_t tag,
                                       const EntryValueList& v, DirectoryValues& others) {
@@ -547,10 +543,6 @@ std::optional<std::string> TagMeaning(const TiffLayout& layout, DirectoryKind ki
         case kTagUserComment:
             if (v.kind == ValueKind::Unsigned) return CodedText(v, layout.bigEndian);
             return std::nullopt;
-        default: break;
-    }
-    if (!IsPageKind(kind) && kind != DirectoryKind::Exif) return std::nullopt;
-    switch (tag) {
         case kTagTiffEpStandardId:
         case kTagDngVersion:
         case kTagDngBackwardVersion: return DottedVersion(v);
