@@ -54,14 +54,11 @@ bool FindingSink::WouldList(int64_t directory, std::size_t code) const {
 }
 
 bool FindingSink::CountRepeat(int64_t directory, std::size_t code) {
-    Tally* tally = &perCode_[code];
-    if (tally->listed < kMaxFindingsPerCode) {
-        const auto at = perDirectory_.find({directory, code});
-        if (at == perDirectory_.end() || at->second.listed < static_cast<std::size_t>(kRepeatsListed)) return false;
-        tally = &at->second;
-    }
-    if (tally->suppressed == 0) return false;  // the first not listed is kept whole, for its summary
-    ++tally->suppressed;
+    if (WouldList(directory, code)) return false;
+    // Counted in the file's tally once the file has its most, else in the directory's, which has its most.
+    Tally& tally = perCode_[code].listed >= kMaxFindingsPerCode ? perCode_[code] : perDirectory_.at({directory, code});
+    if (tally.suppressed == 0) return false;  // the first not listed is kept whole, for its summary
+    ++tally.suppressed;
     return true;
 }
 
