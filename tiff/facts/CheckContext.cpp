@@ -154,8 +154,8 @@ const Range* Context::OverStructure(uint64_t start, uint64_t end) const {
 
 uint64_t ValuePosition(const Context& c, const TagSlot& slot, uint64_t index) {
     const uint64_t size = DecodedValueSize(slot.entry.FieldType, c.layout);
-    const uint64_t start = ValueFitsInEntry(slot.entry, c.layout) ? slot.position + 4 + slot.entry.FieldSize
-                                                                  : slot.entry.ValueOffset;
+    const auto outside = OutsideValueSpan(slot.entry, c.layout);
+    const uint64_t start = outside ? outside->start : slot.position + 4 + slot.entry.FieldSize;
     if (size != 0 && index > (UINT64_MAX - start) / size) return UINT64_MAX;
     return start + index * size;
 }
