@@ -73,10 +73,8 @@ std::vector<HexView::Light> EntryLights(const ListedEntry& listed, const TiffLay
     };
     // The entry's own bytes first: where a value claims them too, they show as the entry's.
     light(listed.position, layout.EntrySize(), EntryLightColour());
-    const TiffEntry& entry = listed.entry;
-    const uint32_t size = DecodedValueSize(entry.FieldType, layout);
-    if (size != 0 && !ValueFitsInEntry(entry, layout))
-        light(entry.ValueOffset, entry.Count > UINT64_MAX / size ? UINT64_MAX : entry.Count * size, ValueLightColour());
+    if (const auto values = OutsideValueSpan(listed.entry, layout))
+        light(values->start, values->length, ValueLightColour());
     return lights;
 }
 

@@ -304,6 +304,46 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
         }
 }
 
+// What a finding says of a fault in a page's entry, in whole.
+TEST(StructureCheck, SaysWhatIsWrongWithAnEntry) {
+    const std::string byte2 = "entry 6 (tag 270): byte 2 of its ASCII value is ";
+    const std::string utf8 = "; the text is UTF-8, while ASCII values hold 7-bit codes";
+    const std::string notUtf8 = ", not a 7-bit code, and the text is not UTF-8 either";
+    const struct {
+        const char* what;
+        build::TiffField field;
+        const char* code;
+        Severity severity;
+        std::string message;
+    } rows[] = {
+        // An 8-bit text is UTF-8 only when it is well-formed.
+        {"U+1F600", Ascii(270, "A\xF0\x9F\x98\x80" "B"), "ascii-non-7bit", Severity::Info, byte2 + "0xF0" + utf8},
+        {"the surrogate U+D800", Ascii(270, "A\xED\xA0\x80" "B"), "ascii-non-7bit", Severity::Warning,
+         byte2 + "0xED" + notUtf8},
+        {"NUL in three bytes", Ascii(270, "A\xE0\x80\x80" "B"), "ascii-non-7bit", Severity::Warning,
+         byte2 + "0xE0" + notUtf8},
+        {"NUL in four bytes", Ascii(270, "A\xF0\x80\x80\x80" "B"), "ascii-non-7bit", Severity::Warning,
+         byte2 + "0xF0" + notUtf8},
+        {"U+110000", Ascii(270, "A\xF4\x90\x80\x80" "B"), "ascii-non-7bit", Severity::Warning,
+         byte2 + "0xF4" + notUtf8},
+        // The types a tag may have, all of them.
+        {"a SHORT ImageDescription", Short(270, {1}), "tag-wrong-type", Severity::Warning,
+         "entry 6 (tag 270): ImageDescription has type SHORT; it is ASCII or UTF-8"},
+        {"a LONG Orientation", Long(274, {1}), "tag-wrong-type", Severity::Warning,
+         "entry 7 (tag 274): Orientation has type LONG; it is SHORT"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MemoryByteSource file(GreyFile(false, {row.field}).bytes);
+        const auto findings = CheckFile(file);
+        const auto hit = std::find_if(findings.begin(), findings.end(),
+                                      [&](const Finding& f) { return f.code == row.code; });
+        ASSERT_NE(hit, findings.end()) << Describe(findings);
+        EXPECT_EQ(hit->severity, row.severity);
+        EXPECT_EQ(hit->message, row.message);
+    }
+}
+
 TEST(StructureCheck, SumsUpRepeatsAndKeepsTheFileOrder) {
     for (bool be : {false, true}) {
         // Page 1: 1,000 strips beyond the end; page 2: a text without its NUL.

@@ -154,6 +154,9 @@ TEST(ValueMeaning, ValuesInWords) {
         {K::Exif, 37510, Text(kTypeUndefined, std::string("ASCII\0\0\0Hello  ", 15)), {}, "ASCII: Hello"},
         {K::Exif, 37510, Text(kTypeUndefined, std::string("UNICODE\0h\0\xe9\0!\0", 14)), {}, "Unicode: h\xc3\xa9!"},
         {K::Exif, 37510, Text(kTypeUndefined, std::string("UNICODE\0\0h\0\xe9", 12)), {}, "Unicode: h\xc3\xa9", true},
+        // DEL is written out in both kinds of text.
+        {K::Exif, 37510, Text(kTypeUndefined, std::string("UNICODE\0a\0\x7f\0b\0", 14)), {}, "Unicode: a\\x7Fb"},
+        {K::Exif, 37510, Text(kTypeUndefined, std::string("ASCII\0\0\0a\x7f" "b", 11)), {}, "ASCII: a\\x7Fb"},
         {K::Exif, 37510, Text(kTypeUndefined, std::string("JIS\0\0\0\0\0\x30\x21\x30\x22", 12)), {},
          "JIS: 4 bytes of JIS X 0208 text"},
         {K::Exif, 37510, Text(kTypeUndefined, std::string(8, '\0') + "note\x01"), {}, "undefined character code: note\\x01"},

@@ -53,11 +53,8 @@ void ClaimDirectory(ByteSource& file, const TiffLayout& layout, const DirectoryF
     } strips, tiles;
     IfdReader reader(file, layout, d.offset);
     reader.ForEach([&](const TiffEntry& entry, uint64_t, uint64_t) {
-        const uint32_t size = DecodedValueSize(entry.FieldType, layout);
-        if (size != 0 && !ValueFitsInEntry(entry, layout)) {
-            const uint64_t length = entry.Count > UINT64_MAX / size ? UINT64_MAX : entry.Count * size;
-            claims.Add(entry.ValueOffset, length, RangeKind::Value, d.offset, entry.Tag);
-        }
+        if (const auto values = OutsideValueSpan(entry, layout))
+            claims.Add(values->start, values->length, RangeKind::Value, d.offset, entry.Tag);
         switch (entry.Tag) {
             // A tag given twice counts by its first entry, as readers and the check take it.
             case kStripOffsets: strips.offsets = strips.offsets.value_or(entry); break;

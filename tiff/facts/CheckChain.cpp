@@ -99,7 +99,7 @@ void CheckUnlisted(Context& c, const UnlistedDirectory& u) {
     const DirectoryStep& step = u.step;
     const uint64_t number = EntryNumber(c, parent, step.entryPosition);
     const std::string pointer = EntryName(number, step.tag);
-    const bool exif = step.tag == kTagExifIfd || step.tag == kTagGpsIfd || step.tag == kTagInteroperabilityIfd;
+    const bool exif = IsExifKind(KindOfPointer(step.tag));
     switch (u.state) {
         case DirectoryState::Outside:
             if (step.chain > 0) {

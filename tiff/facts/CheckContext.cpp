@@ -54,14 +54,11 @@ bool FindingSink::WouldList(int64_t directory, std::size_t code) const {
 }
 
 bool FindingSink::CountRepeat(int64_t directory, std::size_t code) {
-    Tally* tally = &perCode_[code];
-    if (tally->listed < kMaxFindingsPerCode) {
-        const auto at = perDirectory_.find({directory, code});
-        if (at == perDirectory_.end() || at->second.listed < static_cast<std::size_t>(kRepeatsListed)) return false;
-        tally = &at->second;
-    }
-    if (tally->suppressed == 0) return false;  // the first not listed is kept whole, for its summary
-    ++tally->suppressed;
+    if (WouldList(directory, code)) return false;
+    // Counted in the file's tally once the file has its most, else in the directory's, which has its most.
+    Tally& tally = perCode_[code].listed >= kMaxFindingsPerCode ? perCode_[code] : perDirectory_.at({directory, code});
+    if (tally.suppressed == 0) return false;  // the first not listed is kept whole, for its summary
+    ++tally.suppressed;
     return true;
 }
 
@@ -157,8 +154,8 @@ const Range* Context::OverStructure(uint64_t start, uint64_t end) const {
 
 uint64_t ValuePosition(const Context& c, const TagSlot& slot, uint64_t index) {
     const uint64_t size = DecodedValueSize(slot.entry.FieldType, c.layout);
-    const uint64_t start = ValueFitsInEntry(slot.entry, c.layout) ? slot.position + 4 + slot.entry.FieldSize
-                                                                  : slot.entry.ValueOffset;
+    const auto outside = OutsideValueSpan(slot.entry, c.layout);
+    const uint64_t start = outside ? outside->start : slot.position + 4 + slot.entry.FieldSize;
     if (size != 0 && index > (UINT64_MAX - start) / size) return UINT64_MAX;
     return start + index * size;
 }

@@ -100,10 +100,9 @@ public:
     const TagSlot* Find(uint16_t tag) const;
     bool Has(uint16_t tag) const { return Find(tag) != nullptr; }
 
-    static constexpr std::array<uint16_t, 33> kTags = {
-        0,     254,   256,   257,   258,   259,   262,   273,   277,   278,   279,   282,
-        283,   284,   296,   320,   322,   323,   324,   325,   330,   332,   334,   338,
-        513,   514,   530,   34665, 34853, 36864, 40960, 40961, 40965};
+    static constexpr std::array<uint16_t, 26> kTags = {
+        0,   254, 256, 257, 258, 259, 262, 273, 277, 278, 279, 282, 283,
+        284, 320, 322, 323, 324, 325, 332, 334, 338, 513, 514, 530, 36864};
 
 private:
     std::array<TagSlot, kTags.size()> slots_{};

@@ -13,12 +13,6 @@ constexpr const char* kSortRule = "TIFF 6.0, p. 15";
 constexpr const char* kTypeRule = "TIFF 6.0, p. 16";
 constexpr const char* kValueRule = "TIFF 6.0, p. 15";
 
-// The values' byte count, or nothing when it does not fit 64 bits.
-std::optional<uint64_t> ValueBytes(const TiffEntry& e, uint32_t size) {
-    if (e.Count > UINT64_MAX / size) return std::nullopt;
-    return e.Count * size;
-}
-
 }  // namespace
 
 void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
@@ -64,10 +58,9 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
             return;
         }
         CheckTagRules(c, d, e, position, number);
-        if (!ValueFitsInEntry(e, c.layout)) {
-            const auto bytes = ValueBytes(e, size);
-            const uint64_t at = e.ValueOffset;
-            if (!bytes || at > c.size || *bytes > c.size - at) {
+        if (const auto values = OutsideValueSpan(e, c.layout)) {
+            const uint64_t at = values->start;
+            if (at > c.size || values->length > c.size - at) {
                 c.Report(d, Phase::Entries, number, "value-beyond-eof", Severity::Error, position, e.Tag,
                          [&] {
                              return name() + ": its " + GroupedNumber(e.Count) + " " + TypeName(e.FieldType) +
@@ -85,7 +78,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
                                     "; values begin on a word boundary";
                          },
                          kValueRule, "values at odd offsets");
-            const Range value{at, at + *bytes, static_cast<uint32_t>(d), static_cast<uint32_t>(number), e.Tag,
+            const Range value{at, at + values->length, static_cast<uint32_t>(d), static_cast<uint32_t>(number), e.Tag,
                               RangeKind::Value};
             if (const Range* over = c.OverStructure(value.start, value.end)) ReportOverlap(c, value, *over);
             else c.Keep(value);

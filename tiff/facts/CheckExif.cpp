@@ -2,7 +2,6 @@
 // of the entries that point to them.
 #include "tiff/facts/CheckContext.h"
 #include "tiff/facts/Directories.h"
-#include "tiff/facts/FieldType.h"
 #include "tiff/facts/HeaderDiagnosis.h"
 
 namespace brellix::check {
@@ -10,24 +9,14 @@ namespace {
 
 constexpr const char* kPointerRule = "Exif 2.32, 4.6.3";
 
-const char* PointerName(uint16_t tag) {
-    switch (tag) {
-        case kTagExifIfd: return "Exif IFD";
-        case kTagGpsIfd: return "GPS IFD";
-        default: return "Interoperability IFD";
-    }
-}
-
 }  // namespace
 
 void CheckPointerEntry(Context& c, std::size_t d, const TiffEntry& e, uint64_t position, uint64_t number) {
-    if (e.Tag != kTagExifIfd && e.Tag != kTagGpsIfd && e.Tag != kTagInteroperabilityIfd) return;
+    if (!IsExifKind(KindOfPointer(e.Tag))) return;
     const std::string name = EntryName(number, e.Tag);
-    const std::string target = PointerName(e.Tag);
+    const std::string target = DirectoryName(e.Tag, 0, 1);
     // LONG as Exif has it, IFD as TIFF/EP has it, and their 64-bit forms in BigTIFF.
-    const bool offsetType = e.FieldType == kTypeLong || e.FieldType == kTypeIfd ||
-                            (c.layout.IsBig() && (e.FieldType == kTypeLong8 || e.FieldType == kTypeIfd8));
-    if (!offsetType) {
+    if (!IsOffsetType(e.FieldType, c.layout)) {
         c.Report(d, Phase::Entries, number, "exif-pointer-wrong-type", Severity::Error, position, e.Tag,
                  name + ", the " + target + " pointer, is of type " + TypeName(e.FieldType) +
                      ", not LONG; the directory is not followed",

@@ -34,7 +34,7 @@ bool AllowedInLayout(const TagDefinition& tag, uint16_t type, const TiffLayout& 
 std::string TypesText(const TagDefinition& tag) {
     std::string text;
     std::vector<std::string> names;
-    for (uint16_t type = 1; type <= 18; ++type)
+    for (uint16_t type = 1; type <= 129; ++type)  // every code FieldTypeBit gives a bit, up to UTF-8's
         if (tag.types & FieldTypeBit(type)) names.push_back(TypeName(type));
     for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
     return text;
@@ -64,7 +64,7 @@ std::string CountFault(const TagDefinition& tag, uint64_t count) {
 // The enumerated tags whose every value must be one the texts name: a reader
 // cannot make sense of another.
 bool ValuesMustBeNamed(DirectoryKind kind, uint16_t tag) {
-    if (kind == DirectoryKind::Exif || kind == DirectoryKind::Gps || kind == DirectoryKind::Interop) return false;
+    if (IsExifKind(kind)) return false;
     switch (tag) {
         case 259:  // Compression
         case 262:  // PhotometricInterpretation
@@ -79,11 +79,6 @@ bool ValuesMustBeNamed(DirectoryKind kind, uint16_t tag) {
             return true;
         default: return false;
     }
-}
-
-// Pointer entries have their own check (exif-pointer-wrong-type).
-bool IsPointer(uint16_t tag) {
-    return tag == kTagSubIfds || tag == kTagExifIfd || tag == kTagGpsIfd || tag == kTagInteroperabilityIfd;
 }
 
 void CheckEnumeration(Context& c, std::size_t d, const TagDefinition& tag, const TiffEntry& e, uint64_t position,
@@ -128,7 +123,7 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
         }
         return;
     }
-    if (IsPointer(e.Tag)) return;
+    if (IsPointerTag(e.Tag)) return;  // pointer entries have their own check (exif-pointer-wrong-type)
     if (!AllowedInLayout(*own, e.FieldType, c.layout)) {
         c.Report(
             d, Phase::Entries, number, "tag-wrong-type", Severity::Warning, position, e.Tag,

@@ -2,24 +2,12 @@
 #include "tiff/facts/CheckContext.h"
 #include "tiff/facts/FieldType.h"
 #include "tiff/facts/HeaderDiagnosis.h"
+#include "tiff/facts/Utf8.h"
 
 namespace brellix::check {
 namespace {
 
 constexpr const char* kAsciiRule = "TIFF 6.0, p. 15";
-
-// True when the bytes are well-formed UTF-8.
-bool IsUtf8(const std::vector<uint8_t>& bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const uint8_t b = bytes[i];
-        const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        if (n == 0 || (n == 2 && b < 0xC2) || i + n > bytes.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
 
 std::string Hex(uint8_t b) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -34,7 +22,8 @@ void CheckAscii(Context& c, std::size_t d, const TiffEntry& e, uint64_t number) 
                  name() + ": its ASCII value does not end in a NUL byte", kAsciiRule, "texts without their NUL");
     for (std::size_t i = 0; i < v.bytes.size(); ++i) {
         if (v.bytes[i] < 0x80) continue;
-        const bool utf8 = IsUtf8(v.bytes);
+        const bool utf8 =
+            IsWellFormedUtf8(std::string_view(reinterpret_cast<const char*>(v.bytes.data()), v.bytes.size()));
         c.Report(d, Phase::Entries, number, "ascii-non-7bit", utf8 ? Severity::Info : Severity::Warning,
                  v.valuePosition, e.Tag,
                  name() + ": byte " + std::to_string(i + 1) + " of its ASCII value is " + Hex(v.bytes[i]) +
@@ -48,7 +37,7 @@ void CheckAscii(Context& c, std::size_t d, const TiffEntry& e, uint64_t number) 
 void CheckRational(Context& c, std::size_t d, const TiffEntry& e, uint64_t number) {
     const EntryValueList& v = c.values;
     const DirectoryKind kind = c.s.directories[d].kind;
-    const bool exif = kind == DirectoryKind::Exif || kind == DirectoryKind::Gps || kind == DirectoryKind::Interop;
+    const bool exif = IsExifKind(kind);
     for (std::size_t i = 0; i + 1 < v.numbers.size(); i += 2) {
         if (v.numbers[i + 1] != 0) continue;
         const bool signedType = v.kind == ValueKind::SignedRational;

@@ -6,13 +6,15 @@
 
 namespace brellix {
 
+bool IsOffsetType(uint16_t fieldType, const TiffLayout& layout) {
+    return fieldType == kTypeLong || fieldType == kTypeIfd ||
+           (layout.IsBig() && (fieldType == kTypeLong8 || fieldType == kTypeIfd8));
+}
+
 bool PointsToDirectories(const TiffEntry& entry, const TiffLayout& layout) {
-    const bool offsetType = entry.FieldType == kTypeLong || entry.FieldType == kTypeIfd ||
-                            (layout.IsBig() && (entry.FieldType == kTypeLong8 || entry.FieldType == kTypeIfd8));
-    if (!offsetType || entry.Count == 0) return false;
+    if (!IsOffsetType(entry.FieldType, layout) || entry.Count == 0) return false;
     if (entry.FieldType == kTypeIfd || entry.FieldType == kTypeIfd8) return true;
-    return entry.Tag == kTagSubIfds || entry.Tag == kTagExifIfd || entry.Tag == kTagGpsIfd ||
-           entry.Tag == kTagInteroperabilityIfd;
+    return IsPointerTag(entry.Tag);
 }
 
 std::vector<uint64_t> DirectoryOffsets(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry,

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "tiff/facts/ByteSource.h"
+#include "tiff/facts/DirectoryKind.h"
 #include "tiff/facts/TiffEntry.h"
 #include "tiff/facts/TiffLayout.h"
 
 namespace brellix {
 
-inline constexpr uint16_t kTagSubIfds = 330;
-inline constexpr uint16_t kTagExifIfd = 34665;
-inline constexpr uint16_t kTagGpsIfd = 34853;
-inline constexpr uint16_t kTagInteroperabilityIfd = 40965;
+// True when a field of that type can hold directory offsets: LONG and IFD,
+// and in BigTIFF LONG8 and IFD8.
+bool IsOffsetType(uint16_t fieldType, const TiffLayout& layout);
 
 // True when the entry's values are offsets of directories.
 bool PointsToDirectories(const TiffEntry& entry, const TiffLayout& layout);

@@ -6,6 +6,12 @@
 
 namespace brellix {
 
+// The tags of the entries that point to directories of their own kind.
+inline constexpr uint16_t kTagSubIfds = 330;
+inline constexpr uint16_t kTagExifIfd = 34665;
+inline constexpr uint16_t kTagGpsIfd = 34853;
+inline constexpr uint16_t kTagInteroperabilityIfd = 40965;
+
 enum class DirectoryKind : uint8_t {
     Page,     // an IFD of the page chain
     SubIfd,   // a child image of a page (SubIFDs, tag 330), or one chained after it
@@ -31,12 +37,21 @@ constexpr const char* DirectoryKindName(DirectoryKind kind) {
 // The kind of the directory a pointer entry of `tag` leads to.
 constexpr DirectoryKind KindOfPointer(uint16_t tag) {
     switch (tag) {
-        case 330: return DirectoryKind::SubIfd;
-        case 34665: return DirectoryKind::Exif;
-        case 34853: return DirectoryKind::Gps;
-        case 40965: return DirectoryKind::Interop;
+        case kTagSubIfds: return DirectoryKind::SubIfd;
+        case kTagExifIfd: return DirectoryKind::Exif;
+        case kTagGpsIfd: return DirectoryKind::Gps;
+        case kTagInteroperabilityIfd: return DirectoryKind::Interop;
         default: return DirectoryKind::Other;
     }
+}
+
+// True for the tags of SubIFDs and of the Exif, GPS and Interoperability IFDs,
+// which point to directories whatever their type.
+constexpr bool IsPointerTag(uint16_t tag) { return KindOfPointer(tag) != DirectoryKind::Other; }
+
+// True for the directories Exif defines: the Exif, GPS and Interoperability IFDs.
+constexpr bool IsExifKind(DirectoryKind kind) {
+    return kind == DirectoryKind::Exif || kind == DirectoryKind::Gps || kind == DirectoryKind::Interop;
 }
 
 }  // namespace brellix

@@ -2,6 +2,7 @@
 // Where an entry's values live and what number its value field stands for.
 
 #include <cstdint>
+#include <optional>
 
 #include "tiff/facts/FieldType.h"
 #include "tiff/facts/TiffEntry.h"
@@ -27,6 +28,20 @@ inline uint32_t ListedValueSize(uint16_t fieldType, const TiffLayout& layout) {
 inline bool ValueFitsInEntry(const TiffEntry& entry, const TiffLayout& layout) {
     const uint64_t size = ListedValueSize(entry.FieldType, layout);
     return entry.Count <= entry.FieldSize / size;
+}
+
+// The bytes an entry's values take in the file outside the entry.
+struct ValueSpan {
+    uint64_t start = 0;   // the entry's value offset
+    uint64_t length = 0;  // Count values of the type's size; UINT64_MAX when that does not fit 64 bits
+};
+
+// Where the entry's values lie outside it; nothing when they fit in its value
+// field or the layout does not define its type.
+inline std::optional<ValueSpan> OutsideValueSpan(const TiffEntry& entry, const TiffLayout& layout) {
+    const uint64_t size = DecodedValueSize(entry.FieldType, layout);
+    if (size == 0 || ValueFitsInEntry(entry, layout)) return std::nullopt;
+    return ValueSpan{entry.ValueOffset, entry.Count > UINT64_MAX / size ? UINT64_MAX : entry.Count * size};
 }
 
 // The number the value field of a fitting entry stands for: each value decoded

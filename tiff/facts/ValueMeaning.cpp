@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tiff/facts/TagRegistry.h"
+#include "tiff/facts/Utf8.h"
 
 namespace brellix {
 namespace {
@@ -104,42 +105,33 @@ std::string Rationals(const EntryValueList& v) {
     return out;
 }
 
-// Bytes as text: printable ASCII kept, other control bytes as "\xNN", valid
-// UTF-8 sequences kept, other bytes as "\xNN".
-void AppendText(std::string& out, const uint8_t* p, std::size_t n) {
+// A byte as "\xNN".
+void AppendEscaped(std::string& out, uint32_t byte) {
     static const char kHex[] = "0123456789ABCDEF";
-    auto escape = [&](uint8_t b) {
-        out += "\\x";
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-    };
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+}
+
+// One character of a text: a control code (but a line feed and a tab) and
+// DEL as "\xNN", any other as its UTF-8 sequence.
+void AppendTextCode(std::string& out, uint32_t code) {
+    if ((code < 0x20 && code != '\n' && code != '\t') || code == 0x7F) AppendEscaped(out, code);
+    else AppendCodePoint(out, code);
+}
+
+// Bytes as text: well-formed UTF-8 sequences as AppendTextCode writes their
+// characters, other bytes as "\xNN".
+void AppendText(std::string& out, const uint8_t* p, std::size_t n) {
+    const std::string_view bytes(reinterpret_cast<const char*>(p), n);
     for (std::size_t i = 0; i < n;) {
-        const uint8_t b = p[i];
-        if (b < 0x80) {
-            if (b < 0x20 && b != '\n' && b != '\t') escape(b);
-            else if (b == 0x7F) escape(b);
-            else out += static_cast<char>(b);
-            ++i;
+        uint32_t code = 0;
+        const std::size_t length = Utf8Sequence(bytes, i, code);
+        if (length == 0) {
+            AppendEscaped(out, p[i++]);
             continue;
         }
-        std::size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
-        if (b > 0xF4) length = 0;
-        bool valid = length > 0 && i + length <= n;
-        for (std::size_t k = 1; valid && k < length; ++k) valid = (p[i + k] & 0xC0) == 0x80;
-        if (valid && length == 3) {
-            const uint32_t c = ((b & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6);
-            valid = c >= 0x800 && (c < 0xD800 || c > 0xDFFF);
-        }
-        if (valid && length == 4) {
-            const uint32_t c = ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12);
-            valid = c >= 0x10000 && c <= 0x10FFFF;
-        }
-        if (!valid) {
-            escape(b);
-            ++i;
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(p + i), length);
+        AppendTextCode(out, code);
         i += length;
     }
 }
@@ -148,28 +140,6 @@ void AppendText(std::string& out, const uint8_t* p, std::size_t n) {
 std::size_t TrimmedLength(const uint8_t* p, std::size_t n, bool spaces) {
     while (n > 0 && (p[n - 1] == 0 || (spaces && p[n - 1] == ' '))) --n;
     return n;
-}
-
-void AppendCodePoint(std::string& out, uint32_t c) {
-    if (c < 0x20 && c != '\n' && c != '\t') {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
-        out += buf;
-    } else if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // UTF-16 in the file's byte order (or the order a byte-order mark says);
@@ -198,7 +168,7 @@ void AppendUtf16(std::string& out, const uint8_t* p, std::size_t n, bool bigEndi
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        AppendCodePoint(out, c);
+        AppendTextCode(out, c);
     }
 }
 
@@ -543,10 +513,6 @@ std::string GeoKeyDirectory(const EntryValueList& v, DirectoryValues& others) {
     return out;
 }
 
-bool IsPageKind(DirectoryKind kind) {
-    return kind == DirectoryKind::Page || kind == DirectoryKind::SubIfd || kind == DirectoryKind::Other;
-}
-
 // Meanings that a tag's own rule gives, before the general ones.
 std::optional<std::string> TagMeaning(const TiffLayout& layout, DirectoryKind kind, uint16_t tag,
                                       const EntryValueList& v, DirectoryValues& others) {
@@ -577,10 +543,6 @@ std::optional<std::string> TagMeaning(const TiffLayout& layout, DirectoryKind ki
         case kTagUserComment:
             if (v.kind == ValueKind::Unsigned) return CodedText(v, layout.bigEndian);
             return std::nullopt;
-        default: break;
-    }
-    if (!IsPageKind(kind) && kind != DirectoryKind::Exif) return std::nullopt;
-    switch (tag) {
         case kTagTiffEpStandardId:
         case kTagDngVersion:
         case kTagDngBackwardVersion: return DottedVersion(v);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tiff/facts/Utf8.h"
 #include "tiff/listing/ListingRow.h"
 
 namespace brellix {
@@ -24,9 +25,6 @@ constexpr bool IsControlCode(uint32_t code) { return code < 0x20 || (code >= 0x7
 // Where each character of a UTF-8 text begins: every byte that does not
 // continue a sequence.
 std::vector<std::size_t> Utf8CharacterStarts(std::string_view text);
-
-// True when every byte of the text belongs to a well-formed UTF-8 sequence.
-bool IsWellFormedUtf8(std::string_view text);
 
 // A path as the system names files (UTF-8); a byte that does not belong to a
 // well-formed UTF-8 sequence stands for the Latin-1 character of its code.
