@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScratchFiles.h"
 #include "tiff/facts/ByteMap.h"
 #include "tiff/facts/FileByteSource.h"
 #include "tiff/facts/FileStructure.h"
@@ -39,7 +40,7 @@ constexpr uint32_t kPages = 255;
 // Page k's IFD lies at the start of its 4 MiB stretch, its 64 strips of 64 KiB after it.
 const std::string& GigabyteFile() {
     static const std::string path = [] {
-        std::string p = "/tmp/brellix-bench-1gib-" + std::to_string(::getpid()) + ".tif";
+        std::string p = brellix::bench::ScratchFile("1gib.tif");
         const int fd = ::open(p.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
         std::vector<uint8_t> head(8);
         head[0] = head[1] = 'I';
@@ -103,7 +104,7 @@ const std::string& LongChainFile() {
                        brellix::build::Long(273, {strip}), brellix::build::Short(277, {1}),
                        brellix::build::Short(278, {4}), brellix::build::Long(279, {16})});
         const std::vector<uint8_t> bytes = b.Build();
-        std::string p = "/tmp/brellix-bench-chain-" + std::to_string(::getpid()) + ".tif";
+        std::string p = brellix::bench::ScratchFile("chain.tif");
         const int fd = ::open(p.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
         WriteAt(fd, bytes.data(), bytes.size(), 0);
         ::close(fd);
@@ -147,7 +148,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    ::unlink(GigabyteFile().c_str());
-    ::unlink(LongChainFile().c_str());
     return 0;
 }
