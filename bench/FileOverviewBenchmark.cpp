@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@
 #include "tiff/facts/ByteMap.h"
 #include "tiff/facts/FileByteSource.h"
 #include "tiff/facts/FileStructure.h"
-#include "tiff/facts/StructureCheck.h"
 #include "tools/TiffBuilder.h"
+#include "ui/FileDocks.h"
+#include "ui/FileFactsReader.h"
 #include "ui/views/ByteMapStrip.h"
 #include "ui/views/DirectoryTreeModel.h"
 #include "ui/views/ProblemsModel.h"
@@ -113,32 +115,37 @@ const std::string& LongChainFile() {
     return path;
 }
 
-// The tree, the strip and the problems, as the window fills them when a file opens.
-void WindowViewsReady(benchmark::State& state, const std::string& path, uint64_t size) {
+// The facts the window reads of a file when it opens (ReadFileFacts), and the
+// tree, the strip, the problems and their count filled from them as
+// FileDocks::Show fills its docks.
+void WindowViewsReady(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         brellix::FileByteSource file(path);
-        auto structure = brellix::ReadFileStructure(file);
-        auto ranges = brellix::MapFile(file, *structure);
-        auto findings = brellix::CheckFile(file, *structure);
+        brellix::ui::FileFacts facts = brellix::ui::ReadFileFacts(file, path);
+        if (!facts.readable) {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        std::set<uint64_t> troubled;
+        for (const brellix::Finding& f : facts.findings)
+            if (f.ifd && f.severity != brellix::Severity::Info) troubled.insert(*f.ifd);
         brellix::ui::DirectoryTreeModel tree;
-        tree.SetStructure(std::move(*structure), {});
+        tree.SetStructure(std::move(facts.structure), std::move(troubled));
         brellix::ui::ByteMapStrip strip;
         strip.resize(1200, 20);
-        strip.SetRanges(std::move(ranges), size);
+        strip.SetRanges(std::move(facts.ranges), facts.size);
         brellix::ui::ProblemsModel problems;
-        problems.SetFindings(std::move(findings));
+        problems.SetFindings(std::move(facts.findings));
+        const QString count = brellix::ui::ProblemCountText(problems.Problems());
         benchmark::DoNotOptimize(strip.ColumnAt(600).kind);
-        benchmark::DoNotOptimize(problems.rowCount());
+        benchmark::DoNotOptimize(count.size());
     }
 }
 
-void BM_WindowViewsReadyGigabyte(benchmark::State& state) { WindowViewsReady(state, GigabyteFile(), kFileSize); }
+void BM_WindowViewsReadyGigabyte(benchmark::State& state) { WindowViewsReady(state, GigabyteFile()); }
 BENCHMARK(BM_WindowViewsReadyGigabyte)->Unit(benchmark::kMillisecond);
 
-void BM_WindowViewsReadyLongChain(benchmark::State& state) {
-    brellix::FileByteSource file(LongChainFile());
-    WindowViewsReady(state, LongChainFile(), file.Size());
-}
+void BM_WindowViewsReadyLongChain(benchmark::State& state) { WindowViewsReady(state, LongChainFile()); }
 BENCHMARK(BM_WindowViewsReadyLongChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
