@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench/ScratchFiles.h"
 #include "cli/Batch.h"
 #include "cli/DumpListing.h"
 #include "tests/support/CheckFixtures.h"
@@ -51,7 +52,7 @@ const std::string& ShapeFile(Shape shape) {
     static std::map<Shape, std::string> paths;
     auto& path = paths[shape];
     if (path.empty()) {
-        path = "/tmp/brellix-bench-check-" + std::to_string(::getpid()) + "-" + std::to_string(shape) + ".tif";
+        path = brellix::bench::ScratchFile("check-" + std::to_string(shape) + ".tif");
         const Bytes bytes = MakeShape(shape);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -11,14 +11,17 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/ScratchFiles.h"
 #include "tiff/facts/ByteMap.h"
 #include "tiff/facts/FileByteSource.h"
 #include "tiff/facts/FileStructure.h"
-#include "tiff/facts/StructureCheck.h"
 #include "tools/TiffBuilder.h"
+#include "ui/FileDocks.h"
+#include "ui/FileFactsReader.h"
 #include "ui/views/ByteMapStrip.h"
 #include "ui/views/DirectoryTreeModel.h"
 #include "ui/views/ProblemsModel.h"
@@ -39,7 +42,7 @@ constexpr uint32_t kPages = 255;
 // Page k's IFD lies at the start of its 4 MiB stretch, its 64 strips of 64 KiB after it.
 const std::string& GigabyteFile() {
     static const std::string path = [] {
-        std::string p = "/tmp/brellix-bench-1gib-" + std::to_string(::getpid()) + ".tif";
+        std::string p = brellix::bench::ScratchFile("1gib.tif");
         const int fd = ::open(p.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
         std::vector<uint8_t> head(8);
         head[0] = head[1] = 'I';
@@ -103,7 +106,7 @@ const std::string& LongChainFile() {
                        brellix::build::Long(273, {strip}), brellix::build::Short(277, {1}),
                        brellix::build::Short(278, {4}), brellix::build::Long(279, {16})});
         const std::vector<uint8_t> bytes = b.Build();
-        std::string p = "/tmp/brellix-bench-chain-" + std::to_string(::getpid()) + ".tif";
+        std::string p = brellix::bench::ScratchFile("chain.tif");
         const int fd = ::open(p.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
         WriteAt(fd, bytes.data(), bytes.size(), 0);
         ::close(fd);
@@ -112,32 +115,37 @@ const std::string& LongChainFile() {
     return path;
 }
 
-// The tree, the strip and the problems, as the window fills them when a file opens.
-void WindowViewsReady(benchmark::State& state, const std::string& path, uint64_t size) {
+// The facts the window reads of a file when it opens (ReadFileFacts), and the
+// tree, the strip, the problems and their count filled from them as
+// FileDocks::Show fills its docks.
+void WindowViewsReady(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         brellix::FileByteSource file(path);
-        auto structure = brellix::ReadFileStructure(file);
-        auto ranges = brellix::MapFile(file, *structure);
-        auto findings = brellix::CheckFile(file, *structure);
+        brellix::ui::FileFacts facts = brellix::ui::ReadFileFacts(file, path);
+        if (!facts.readable) {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        std::set<uint64_t> troubled;
+        for (const brellix::Finding& f : facts.findings)
+            if (f.ifd && f.severity != brellix::Severity::Info) troubled.insert(*f.ifd);
         brellix::ui::DirectoryTreeModel tree;
-        tree.SetStructure(std::move(*structure), {});
+        tree.SetStructure(std::move(facts.structure), std::move(troubled));
         brellix::ui::ByteMapStrip strip;
         strip.resize(1200, 20);
-        strip.SetRanges(std::move(ranges), size);
+        strip.SetRanges(std::move(facts.ranges), facts.size);
         brellix::ui::ProblemsModel problems;
-        problems.SetFindings(std::move(findings));
+        problems.SetFindings(std::move(facts.findings));
+        const QString count = brellix::ui::ProblemCountText(problems.Problems());
         benchmark::DoNotOptimize(strip.ColumnAt(600).kind);
-        benchmark::DoNotOptimize(problems.rowCount());
+        benchmark::DoNotOptimize(count.size());
     }
 }
 
-void BM_WindowViewsReadyGigabyte(benchmark::State& state) { WindowViewsReady(state, GigabyteFile(), kFileSize); }
+void BM_WindowViewsReadyGigabyte(benchmark::State& state) { WindowViewsReady(state, GigabyteFile()); }
 BENCHMARK(BM_WindowViewsReadyGigabyte)->Unit(benchmark::kMillisecond);
 
-void BM_WindowViewsReadyLongChain(benchmark::State& state) {
-    brellix::FileByteSource file(LongChainFile());
-    WindowViewsReady(state, LongChainFile(), file.Size());
-}
+void BM_WindowViewsReadyLongChain(benchmark::State& state) { WindowViewsReady(state, LongChainFile()); }
 BENCHMARK(BM_WindowViewsReadyLongChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -147,7 +155,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    ::unlink(GigabyteFile().c_str());
-    ::unlink(LongChainFile().c_str());
     return 0;
 }

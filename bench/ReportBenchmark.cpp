@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <cstdio>
 
+#include "bench/ScratchFiles.h"
 #include "tiff/listing/ListingView.h"
 #include "report/PdfFileDevice.h"
 #include "report/TagReport.h"
@@ -52,7 +53,7 @@ BENCHMARK(BM_ReportOnRecordingDevice)->Arg(32768)->Arg(65535)->Unit(benchmark::k
 
 void BM_ReportToPdf(benchmark::State& state) {
     const report::ReportContent content = Content(static_cast<int>(state.range(0)));
-    const std::string path = "/tmp/brellix-bench-report.pdf";
+    const std::string path = brellix::bench::ScratchFile("report.pdf");
     int pages = 0;
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
     for (auto _ : state) {
@@ -60,7 +61,7 @@ void BM_ReportToPdf(benchmark::State& state) {
         report::PrintTagReport(device, content, Date);
         pages = device.PageNumber();
     }
-    std::remove("/tmp/brellix-bench-report.pdf");
+    std::remove(path.c_str());
     state.counters["pages"] = pages;
     // Seconds per printed page (shown with an SI prefix: m for milli, u for micro).
     state.counters["s_per_page"] =

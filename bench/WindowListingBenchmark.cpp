@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "bench/LargeFile.h"
+#include "bench/ScratchFiles.h"
 #include "tiff/listing/ListingCapture.h"
 #include "tiff/listing/TiffDocument.h"
 #include "tools/TiffBuilder.h"
@@ -19,7 +20,7 @@ namespace {
 
 const std::string& SampleFile() {
     static const std::string path = [] {
-        std::string p = "/tmp/brellix-bench-sample-" + std::to_string(::getpid()) + ".tif";
+        std::string p = brellix::bench::ScratchFile("sample.tif");
         const auto bytes = brellix::build::SampleTiff(false);
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));

@@ -135,8 +135,8 @@ TEST(ByteMap, EachByteNamesTheEntryItBelongsTo) {
     const auto ranges = MapFile(file, *s);
     const struct {
         uint64_t offset;
-        std::optional<uint64_t> entry;  // nullopt: the directory itself; 0: no owner
-        bool owned;
+        std::optional<uint64_t> entry;  // the owning entry's position; nullopt: the directory itself
+        bool owned;                     // false: no entry or directory owns the byte
     } cases[] = {
         {3, std::nullopt, false},  // the header
         {30, std::nullopt, false}, // unused

@@ -4,6 +4,7 @@
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/TreeTiff.h"
 #include "tiff/facts/DirectoryTree.h"
+#include "tiff/facts/PageChain.h"
 #include "tiff/edit/AsciiEdit.h"
 #include "tiff/listing/TagLabels.h"
 #include "tiff/facts/EntryDetails.h"
@@ -13,18 +14,17 @@ using namespace brellix::testing;
 
 namespace {
 
-// The chain of one page, at 8, as the walk records it.
-PageChain OnePageAt8() {
-    PageChain chain;
-    chain.offsets = {8};
-    chain.visited.FirstVisit(8);
+// The file's chain of pages as the walk records it: one page, at 8.
+PageChain OnePageAt8(ByteSource& file) {
+    PageChain chain = WalkPageChain(file, TiffLayout{}, 8, file.Size());
+    EXPECT_EQ(chain.offsets, std::vector<uint64_t>{8});
     return chain;
 }
 
 std::vector<std::pair<uint64_t, DirectoryState>> Children(const Bytes& bytes, std::vector<uint64_t> of) {
     MemoryByteSource file(bytes);
     const TiffLayout layout;
-    const PageChain chain = OnePageAt8();
+    const PageChain chain = OnePageAt8(file);
     DirectoryTree tree(file, layout, chain);
     std::vector<std::pair<uint64_t, DirectoryState>> found;
     for (uint64_t ifd : of)
@@ -40,7 +40,7 @@ constexpr DirectoryState kListed = DirectoryState::Listed;
 TEST(DirectoryTree, FindsEveryPointerEntryInOrder) {
     const Tree t;
     MemoryByteSource file(t.bytes);
-    const PageChain chain = OnePageAt8();
+    const PageChain chain = OnePageAt8(file);
     DirectoryTree tree(file, TiffLayout{}, chain);
     const auto children = tree.Children(8);
     ASSERT_EQ(children.size(), 4u);
@@ -124,7 +124,7 @@ TEST(DirectoryTree, ASubIfdsOwnChainIsFollowedByTheSameRules) {
 
     // The path to the last one names its place in the chain and holds while the chain does.
     MemoryByteSource file(b);
-    const PageChain chain = OnePageAt8();
+    const PageChain chain = OnePageAt8(file);
     DirectoryTree tree(file, TiffLayout{}, chain);
     const DirectoryStep last = tree.Children(8).at(2).step;
     EXPECT_EQ(last, (DirectoryStep{10, 330, 0, 1, 80, 2}));

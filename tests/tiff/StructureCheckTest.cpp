@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/support/CheckFixtures.h"
+#include "tiff/facts/DirectoryTree.h"
 #include "tiff/facts/StructureCheck.h"
 
 using namespace brellix;
@@ -127,6 +128,15 @@ std::vector<Case> Cases(bool be) {
     Built inside = grey;
     inside.SetNext(0, ifd + 12);
     add("page 2 inside page 1", inside.bytes, "ifd-overlap", ifd + 12, kError, false);
+    // One SubIFD more under the page than the check follows: a note at the SubIFDs entry, whose last pointer is not followed.
+    build::TiffBuilder manySubIfds(be);
+    const uint32_t subStrip = manySubIfds.AddBlob(Bytes(32));
+    std::vector<std::size_t> subIfds;
+    for (int i = 0; i <= kMaxDirectoriesPerPage; ++i)
+        subIfds.push_back(manySubIfds.AddDirectory(GreyImage(subStrip, {Long(254, {1})})));
+    manySubIfds.AddPage(GreyImage(subStrip, {build::Pointer(330, subIfds)}));
+    Built tooMany{manySubIfds.Build(), {}, manySubIfds.IfdOffsets(), be};
+    add("more SubIFDs than the check follows", tooMany.bytes, "check-limit", tooMany.Entry(0, 330), kInfo);
 
     // Entries.
     Built unsorted = grey;
@@ -296,12 +306,8 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
                 }
         }
     }
-    // Every code the check promises is planted above, but the check's own limit on hostile files.
-    const std::set<std::string> registry = {"check-limit"};
-    for (std::string_view code : FindingCodes())
-        if (!registry.count(std::string(code))) {
-            EXPECT_TRUE(planted.count(std::string(code))) << code;
-        }
+    // Every code the check promises is planted above.
+    for (std::string_view code : FindingCodes()) EXPECT_TRUE(planted.count(std::string(code))) << code;
 }
 
 // What a finding says of a fault in a page's entry, in whole.

@@ -9,8 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "tests/ui/ProbeRun.h"
 #include "tests/ui/QtPrinters.h"
@@ -128,10 +133,16 @@ const ViewerCase kCases[] = {
 
 }  // namespace
 
+// How long after its launch a stand-in that started by mistake has to log,
+// slow as it may be under the sanitizers.
+constexpr qint64 kNeverRunWaitMs = 3000;
+
 TEST(DesktopViewer, TheDesktopsApplicationGetsTheFileOrTheMessageSaysThereIsNone) {
+    std::vector<std::unique_ptr<StandIns>> desks;  // each case's, kept for the look at what never ran
+    QElapsedTimer sinceLastLaunch;
     for (const ViewerCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        StandIns desk;
+        StandIns& desk = *desks.emplace_back(std::make_unique<StandIns>());
         // Every program an entry names is a stand-in, but "gone-viewer".
         for (const char* name : {"tiffview", "pngview", "oldview", "dngview", "elsewhere", "nothere",
                                  "brellix", "otherview", "hidden", "zview", "xdg-open"})
@@ -151,6 +162,7 @@ TEST(DesktopViewer, TheDesktopsApplicationGetsTheFileOrTheMessageSaysThereIsNone
         QProcessEnvironment noBus;  // no session bus: applications are started, never activated
         noBus.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + desk.root.path() + "/no-bus");
         const QStringList shown = RunLaunchProbe({"view", QString::fromLatin1(file.toPercentEncoding("/"))}, noBus);
+        sinceLastLaunch.start();
 
         if (c.started.isEmpty()) {
             EXPECT_EQ(shown, QStringList{kNoViewer});
@@ -158,10 +170,17 @@ TEST(DesktopViewer, TheDesktopsApplicationGetsTheFileOrTheMessageSaysThereIsNone
             EXPECT_EQ(shown, QStringList{});
             EXPECT_EQ(desk.Logged(c.started), c.leading + QList<QByteArray>{file});
         }
-        for (const QByteArray& other : c.neverRun)
-            EXPECT_EQ(desk.Logged(other, 300), QList<QByteArray>{"(did not run)"}) << other.constData();
         // By their bytes: the folder's removal passes over names that are not UTF-8.
         ::unlink(file.constData());
         ::rmdir(folder.constData());
+        desk.RestoreEnvironment();
+    }
+    // The stand-ins that must not start, once every case's launch is that long
+    // behind: one wait for all the cases rather than one a case.
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, kNeverRunWaitMs - sinceLastLaunch.elapsed())));
+    for (std::size_t i = 0; i < desks.size(); ++i) {
+        SCOPED_TRACE(kCases[i].name);
+        for (const QByteArray& other : kCases[i].neverRun)
+            EXPECT_EQ(desks[i]->Logged(other, 0), QList<QByteArray>{"(did not run)"}) << other.constData();
     }
 }

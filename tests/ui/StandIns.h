@@ -34,11 +34,15 @@ public:
         Set("BROWSER", {});
         Set("DEFAULT_BROWSER", {});
     }
-    ~StandIns() {
+    ~StandIns() { RestoreEnvironment(); }
+    // Gives the variables back the values they had before, keeping the
+    // folders and the logs for later looks.
+    void RestoreEnvironment() {
         for (const auto& [name, value] : saved_) {
             if (value.isNull()) qunsetenv(name.constData());
             else qputenv(name.constData(), value);
         }
+        saved_.clear();
     }
     StandIns(const StandIns&) = delete;
     StandIns& operator=(const StandIns&) = delete;
