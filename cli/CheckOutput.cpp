@@ -57,11 +57,8 @@ void WriteFindings(const std::string& name, ByteSource& source, const DumpOption
                    bool inJsonArray, FileResult& result) {
     const std::vector<Finding> findings = CheckFile(source);
     for (const Finding& f : findings) {
-        switch (f.severity) {
-            case Severity::Error: ++result.errors; break;
-            case Severity::Warning: ++result.warnings; break;
-            case Severity::Info: ++result.infos; break;
-        }
+        result.errors += f.severity == Severity::Error;
+        result.warnings += f.severity == Severity::Warning;
     }
     std::string& text = out.Text();
     if (options.json) {

@@ -16,10 +16,9 @@ namespace brellix::cli {
 
 struct FileResult {
     std::optional<FileProblem> problem;  // the file gave no listing, and why
-    // With --check: how many findings of each severity.
+    // With --check: how many errors and warnings it found.
     uint64_t errors = 0;
     uint64_t warnings = 0;
-    uint64_t infos = 0;
     bool writeFailed = false;
     bool shrank = false;  // the file was cut short while it was read
 };

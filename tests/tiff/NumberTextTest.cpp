@@ -38,12 +38,6 @@ TEST(NumberText, PositionsAreUnsignedAndTheirWidthsKnownWithoutTheText) {
 }
 
 TEST(NumberText, ParsingDecimalAndHex) {
-    EXPECT_EQ(ParseDecimal32("58"), 58);
-    EXPECT_EQ(ParseDecimal32("-1"), -1);
-    EXPECT_EQ(ParseDecimal32("2147483648"), std::nullopt);
-    EXPECT_EQ(ParseDecimal32(""), std::nullopt);
-    EXPECT_EQ(ParseDecimal32("-"), std::nullopt);
-    EXPECT_EQ(ParseDecimal32(" 5"), std::nullopt);
     EXPECT_EQ(ParsePosition("3A", true), 58u);
     EXPECT_EQ(ParsePosition("ffffffff", true), 0xFFFFFFFFu);
     EXPECT_EQ(ParsePosition("10000000000000000", true), std::nullopt);  // 2^64

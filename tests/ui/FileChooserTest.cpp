@@ -249,8 +249,9 @@ TEST_F(FileChooserTest, EveryWayToAnotherFolderListsExactlyThatFolder) {
         QApplication::processEvents();  // the dialog shows what the last step did
         PaintRecorder recorder(d->Entries->viewport());
         s.go(*d);
-        if (d->Folder() != before)
+        if (d->Folder() != before) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.painted.intersected(left) == left; })) << s.way;
+        }
         EXPECT_TRUE(d->isVisible()) << s.way;
         EXPECT_EQ(d->Folder(), folder + s.folder) << s.way;
         EXPECT_EQ(d->FolderEdit->text(), QFile::decodeName(folder + s.folder)) << s.way;

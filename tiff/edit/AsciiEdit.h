@@ -21,8 +21,6 @@ inline constexpr const char* kOnlyAsciiMessage = "Only ASCII values could be edi
 inline constexpr const char* kEditWrittenMessage = "Edited value written to file; File will now be reloaded;";
 inline constexpr const char* kNothingToWriteMessage =
     "This ASCII value holds no characters, so there is nothing to write.";
-inline constexpr const char* kBadPositionMessage =
-    "The position of this value cannot be written to; nothing was written.";
 inline constexpr const char* kOutsideFileMessage =
     "The value does not lie within the file as it is now; nothing was written.";
 inline constexpr const char* kFileChangedMessage =

@@ -63,8 +63,8 @@ public:
 
     // A view that writes tag rows out itself, as they come, takes their cells
     // (numbers and texts, tiff/listing/TagRow.h) instead of a made row: it
-    // says so here (asked once a listing), and AddTagCells replaces
-    // AddEntryRow. The texts of `cells` hold only until the call returns.
+    // says so here (asked once a listing), and gets AddTagCells in place of
+    // an entry's AddRow. The texts of `cells` hold only until the call returns.
     virtual bool TakesTagCells() const { return false; }
     virtual void AddTagCells(const TagRowCells& cells, const TiffEntry& entry, uint64_t position) {
         (void)cells;

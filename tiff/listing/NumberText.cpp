@@ -30,18 +30,6 @@ std::optional<uint64_t> ParsePosition(std::string_view text, bool hex) {
     return value;
 }
 
-std::optional<int32_t> ParseDecimal32(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    std::size_t start = text[0] == '-' ? 1 : 0;
-    if (start == text.size()) return std::nullopt;
-    for (std::size_t i = start; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 std::string MillimetreText(int32_t size, int32_t resolution, long double millimetresPerUnit, char decimalSeparator) {
     const long double mm = static_cast<long double>(size) / static_cast<long double>(resolution) * millimetresPerUnit;
     // to_chars is independent of the C locale, which a GUI toolkit may have set.

@@ -93,10 +93,6 @@ inline char* WriteSigned32(char* out, uint32_t bits, std::size_t width) {
     return WriteDecimal(out + 1, 0u - bits, width - 1);
 }
 
-// Reads a text as a decimal signed 32-bit integer: an optional "-", digits,
-// nothing else. Empty when the text is not such a number or out of range.
-std::optional<int32_t> ParseDecimal32(const std::string& text);
-
 // Reads a position text as the listing writes it: unsigned decimal, or
 // hexadecimal digits; at most 64 bits. Empty when it is not such a number.
 std::optional<uint64_t> ParsePosition(std::string_view text, bool hex);

@@ -1,6 +1,6 @@
 #pragma once
 // The cells of an entry's tag row, made in one place for any receiver of
-// cells: the row the list shows, or only the widths its cells would take.
+// cells: the row the list shows, or a view that writes the cells out itself.
 
 #include <cstdint>
 #include <optional>

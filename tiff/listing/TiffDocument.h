@@ -130,7 +130,7 @@ private:
     void AddSummaryRow(std::string_view label, std::string_view value, bool valueIsPath = false);
 
     // Appends the row of `entry`, found at file position `position` as entry
-    // `number` of its IFD (or only its cells' widths, to a view that measures).
+    // `number` of its IFD (or its cells, to a view that takes tag cells).
     void AddTagRow(const TiffEntry& entry, uint64_t position, uint64_t number);
 
     ListingView& view_;
