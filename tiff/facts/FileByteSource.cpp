@@ -47,7 +47,10 @@ const BlockCachedSource::Block& BlockCachedSource::Fetch(uint64_t blockIndex) {
     if (!victim->data) victim->data = std::make_unique_for_overwrite<char[]>(kBlockSize);
     victim->index = blockIndex;
     victim->lastUse = clock_;
-    victim->filled = ReadDirect(blockIndex * kBlockSize, victim->data.get(), kBlockSize);
+    // Only what the file holds: asking past its end costs a read that gives nothing.
+    const uint64_t start = blockIndex * kBlockSize;
+    const std::size_t want = start < size_ ? static_cast<std::size_t>(std::min<uint64_t>(kBlockSize, size_ - start)) : 0;
+    victim->filled = want > 0 ? ReadDirect(start, victim->data.get(), want) : 0;
     recent_ = victim;
     return *victim;
 }
