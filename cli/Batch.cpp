@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/ExitStatus.h"
 #include "cli/FileJob.h"
 #include "cli/Notes.h"
 #include "cli/Operands.h"
@@ -25,8 +26,6 @@ namespace brellix::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int kExitListed = 0, kExitFindings = 1, kExitTrouble = 2;
 
 // What the files of a run gave, counted as they are written.
 struct Tally {

@@ -7,16 +7,13 @@
 #include <string>
 
 #include "cli/DumpOptions.h"
+#include "cli/ExitStatus.h"
 #include "cli/Operands.h"
 #include "cli/OutputBuffer.h"
 #include "tiff/facts/ByteSource.h"
 #include "tiff/listing/TiffDocument.h"
 
 namespace brellix::cli {
-
-inline constexpr int kExitListed = 0;
-inline constexpr int kExitRejected = 1;
-inline constexpr int kExitUsage = 2;
 
 // Writes "brellix-dump: message" on standard error; returns kExitUsage.
 int Fail(const std::string& message);
