@@ -149,7 +149,8 @@ char* Comma(char* p) {
 
 void JsonListingView::AddTagCells(const TagRowCells& cells, const TiffEntry&, uint64_t) {
     if (expecting_ == Expecting::Nothing) return;
-    constexpr std::size_t kNumbers = 5 * (20 + 2), kMarks = 2 + 2 + 7 * 2 + kCutMark.size();
+    // Number, position, tag, value, count and value position: at most 20 digits and two quotes each.
+    constexpr std::size_t kNumbers = 6 * (20 + 2), kMarks = 2 + 2 + 7 * 2 + kCutMark.size();
     char* const start = out_.Room(kNumbers + kMarks + JsonStringBound(cells.label.size()) +
                                   JsonStringBound(cells.text.size()) + JsonStringBound(cells.type.size()));
     char* p = start;
