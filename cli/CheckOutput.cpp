@@ -63,8 +63,7 @@ void WriteFindings(const std::string& name, ByteSource& source, const DumpOption
     std::string& text = out.Text();
     if (options.json) {
         // One object for the file, its findings in a list.
-        text += "{\"schemaVersion\": " + std::to_string(kJsonSchemaVersion) + ", ";
-        AppendJsonFileName(text, name);
+        AppendJsonFileHead(text, name);
         text += ", \"findings\": [";
         for (std::size_t i = 0; i < findings.size(); ++i) {
             if (i > 0) text += ", ";

@@ -27,8 +27,8 @@ std::string Opening(const DumpOptions& o, JobPlace place, const std::string& nam
 
 // `{"file": ..., "error": {"code": ..., "message": ...}}`: the object of a file that gives no listing.
 std::string ErrorObject(const std::string& name, const FileProblem& problem) {
-    std::string out = "{\"schemaVersion\": " + std::to_string(kJsonSchemaVersion) + ", ";
-    AppendJsonFileName(out, name);
+    std::string out;
+    AppendJsonFileHead(out, name);
     out += ", \"error\": {\"code\": ";
     AppendJsonString(out, problem.code);
     out += ", \"message\": ";

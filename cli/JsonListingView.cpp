@@ -53,15 +53,19 @@ void JsonListingView::ExpectDirectory(const DirectoryStep& step) {
     step_ = step;
 }
 
+void AppendJsonFileHead(std::string& out, std::string_view path) {
+    out += "{\"schemaVersion\": ";
+    AppendNumber(out, kJsonSchemaVersion);
+    out += ", ";
+    AppendJsonFileName(out, path);
+}
+
 void JsonListingView::WriteDocumentStart() {
     if (started_) return;
     started_ = true;
     std::string& out = out_.Text();
     const ListedDocument& listed = document_->Listed();
-    out += "{\"schemaVersion\": ";
-    AppendNumber(out, kJsonSchemaVersion);
-    out += ", ";
-    AppendJsonFileName(out, document_->FileName());
+    AppendJsonFileHead(out, document_->FileName());
     out += ", \"format\": \"";
     out += FormatName(listed.Layout.format);
     out += "\", \"byteOrder\": ";

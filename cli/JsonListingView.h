@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/OutputBuffer.h"
@@ -20,6 +21,10 @@ namespace brellix::cli {
 
 // The version of the JSON's form, raised whenever keys are added.
 inline constexpr uint64_t kJsonSchemaVersion = 2;
+
+// Opens a file's JSON object: `{"schemaVersion": N, "file": "..."` (and
+// "fileBytes" where the name needs them), for the keys that follow.
+void AppendJsonFileHead(std::string& out, std::string_view path);
 
 class JsonListingView final : public ListingView {
 public:

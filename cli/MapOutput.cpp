@@ -15,8 +15,7 @@ namespace {
 void WriteJson(const std::string& name, uint64_t size, const std::vector<ByteRange>& ranges, OutputBuffer& out,
                bool lineEnd) {
     std::string& text = out.Text();
-    text += "{\"schemaVersion\": " + std::to_string(kJsonSchemaVersion) + ", ";
-    AppendJsonFileName(text, name);
+    AppendJsonFileHead(text, name);
     text += ", \"size\": ";
     text += UnsignedChars(size).View();
     text += ", \"ranges\": [";
