@@ -96,14 +96,13 @@ public:
 
     std::optional<FileProblem> Run() {
         const int first = o_.all ? 1 : o_.page;
-        // The opening lists page 1, which makes its table unless the values,
-        // read through the layout found by the opening, are to be shown.
-        const bool listedByOpening = first == 1 && !o_.values;
+        // The opening lists page 1, which makes its table when it is listed first.
+        const bool listedByOpening = first == 1;
         if (listedByOpening) view_.Begin("", true);
+        if (o_.values) view_.ShowValues(files_.Source(), document_);
         document_.OpenTiffFile(name_);
         if (!view_.messages.empty()) return NotTiff(files_.Source());
         if (const auto missing = NoSuchPage(o_, name_, document_.PageCount())) return missing;
-        if (o_.values) view_.ShowValues(files_.Source(), document_.Listed().Layout);
         const int last = o_.all ? document_.PageCount() : o_.page;
         bool firstTable = true;
         for (int page = first; page <= last; ++page) {

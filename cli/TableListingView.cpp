@@ -225,7 +225,7 @@ void TableListingView::WriteLine(const ListingRow& row) {
 
 const std::string* TableListingView::ValuesText(const TiffEntry& entry, uint64_t position) {
     if (!values_) return nullptr;
-    ReadEntryValues(*values_, layout_, entry, position, decoded_);
+    ReadEntryValues(*values_, document_->Listed().Layout, entry, position, decoded_);
     valuesText_ = ValuesColumnText(decoded_, entry.Count);
     return &valuesText_;
 }

@@ -14,6 +14,7 @@
 #include "tiff/facts/EntryValues.h"
 #include "tiff/listing/ListingView.h"
 #include "tiff/listing/TagRow.h"
+#include "tiff/listing/TiffDocument.h"
 
 namespace brellix::cli {
 
@@ -21,10 +22,11 @@ class TableListingView final : public ListingView {
 public:
     TableListingView(OutputBuffer& out, bool hex) : out_(out), hex_(hex) {}
 
-    // From now on a last column shows every entry's values, read from `file`.
-    void ShowValues(ByteSource& file, const TiffLayout& layout) {
+    // From now on a last column shows every entry's values, read from `file`
+    // in the layout `document` has found when the rows come.
+    void ShowValues(ByteSource& file, const TiffDocument& document) {
         values_ = &file;
-        layout_ = layout;
+        document_ = &document;
     }
 
     // The next listing makes a table: `title` (when not empty) on a line of
@@ -85,7 +87,7 @@ private:
     OutputBuffer& out_;
     bool hex_;
     ByteSource* values_ = nullptr;
-    TiffLayout layout_;
+    const TiffDocument* document_ = nullptr;
     Phase phase_ = Phase::Idle;
     bool holding_ = false;
     Held held_;
