@@ -183,7 +183,8 @@ TEST(LaunchTable, EachLaunchReachesItsProgramOrSaysWhyNot) {
             EXPECT_EQ(desk.programs.Logged(c.expectedProgram), c.expectedArguments(desk));
         }
         if (!c.neverRun.isEmpty()) {
-            EXPECT_EQ(desk.programs.Logged(c.neverRun, 300), QList<QByteArray>{"(did not run)"});
+            // Long enough for a stand-in started by mistake to log, slow as the sanitizers make it.
+            EXPECT_EQ(desk.programs.Logged(c.neverRun, 3000), QList<QByteArray>{"(did not run)"});
         }
         EXPECT_EQ(desk.messages, c.expectedMessages);
         QDir::setCurrent(home);
