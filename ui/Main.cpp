@@ -382,15 +382,11 @@ void TfrmMain::Open1Click() {
 
 void TfrmMain::OpenFile(const std::string& path) {
     // An accepted file is listed; a rejected one leaves the list, and so the docks, as they were.
-    const uint64_t before = listings_;
-    Document.OpenTiffFile(path);
-    if (listings_ != before) Docks->ReadListedFile();
+    if (Document.OpenTiffFile(path)) Docks->ReadListedFile();
 }
 
 void TfrmMain::RefreshFromFile() {
-    const uint64_t before = listings_;
-    Document.RefreshAndShowPage(Document.CurrentPage());
-    if (listings_ != before) Docks->ReadListedFile();
+    if (Document.RefreshAndShowPage(Document.CurrentPage())) Docks->ReadListedFile();
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -637,7 +633,6 @@ void TfrmMain::AddRow(const ListingRow& row) { pendingRows_.push_back(row); }
 void TfrmMain::EndRows() {
     ListView1Rows->SetRows(std::move(pendingRows_));
     pendingRows_.clear();
-    ++listings_;
 }
 
 void TfrmMain::SetStatusText(int panel, const std::string& text) {

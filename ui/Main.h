@@ -207,7 +207,6 @@ private:
     TfrmEdit* editor_ = nullptr;
     QString findText_;  // the text last asked for by the find command
     std::vector<ListingRow> pendingRows_;  // the listing being made
-    uint64_t listings_ = 0;  // how many listings the list has shown, to tell whether a command listed
     std::unique_ptr<QPrinter> printer_;
 };
 

@@ -253,3 +253,17 @@ TEST_F(PageListing, EveryPageIsReadAfresh) {
     doc.ShowPage(1);  // the file is gone: the rows stay
     EXPECT_EQ(view.rows, rows);
 }
+
+TEST_F(PageListing, OpeningAndRefreshingSayWhetherTheyListed) {
+    files.Add("/w.tif", WorkedExample());
+    files.Add("/text.tif", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
+    EXPECT_FALSE(doc.OpenTiffFile("/nowhere.tif"));
+    EXPECT_FALSE(doc.OpenTiffFile("/text.tif"));
+    EXPECT_TRUE(doc.OpenTiffFile("/w.tif"));
+    EXPECT_TRUE(doc.RefreshAndShowPage(1));
+    files.Bytes("/w.tif")[0] = 'X';  // no longer TIFF
+    EXPECT_FALSE(doc.RefreshAndShowPage(1));
+    files.Remove("/w.tif");
+    EXPECT_FALSE(doc.RefreshAndShowPage(1));
+    EXPECT_EQ(Cell(7, kValue), "ABCDE");  // the listing stays
+}

@@ -72,8 +72,8 @@ std::string CutShortText(const IfdReader& ifd) {
 
 TiffDocument::TiffDocument(ListingView& view, const FileAccess& files) : view_(view), files_(files) {}
 
-void TiffDocument::OpenTiffFile(const std::string& path) {
-    if (!files_.FileExists(path)) return;
+bool TiffDocument::OpenTiffFile(const std::string& path) {
+    if (!files_.FileExists(path)) return false;
     fileName_ = path;
     view_.SetStatusText(0, ShortPathText(path));
     docStream_ = files_.OpenRead(path);  // an open error goes to the caller
@@ -82,11 +82,12 @@ void TiffDocument::OpenTiffFile(const std::string& path) {
     docStream_.reset();
     if (!chain) {
         view_.ShowMessage(kNotTiffMessage);
-        return;
+        return false;
     }
     listed_ = ListedDocument{fileName_, fileSize_, layout_, std::move(*chain)};
     currentPage_ = 1;
     ShowPage(1);
+    return true;
 }
 
 std::optional<PageChain> TiffDocument::ReadPageChain() {
@@ -263,13 +264,13 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
 
 void TiffDocument::ListAgain() { ListIfd(currentPage_, origin_.page == currentPage_ ? origin_.path : DirectoryPath{}); }
 
-void TiffDocument::RefreshAndShowPage(int32_t page) {
+bool TiffDocument::RefreshAndShowPage(int32_t page) {
     // A directory listed is listed again when the page still leads there the same way.
     DirectoryPath path = origin_.page == page ? origin_.path : DirectoryPath{};
     try {
         const auto stream = files_.OpenRead(listed_.FileName);
         const auto now = ReadFileChain(*stream);
-        if (!now) return;
+        if (!now) return false;
         const TiffLayout& layout = now->header.layout;
         listed_.FileSize = now->size;
         listed_.Layout = layout;
@@ -278,9 +279,10 @@ void TiffDocument::RefreshAndShowPage(int32_t page) {
         // still leads to the directory, ListIfd finds out.
         if (page < 1 || static_cast<std::size_t>(page) > listed_.Chain.offsets.size()) path.clear();
     } catch (const std::exception&) {
-        return;  // the file cannot be opened now: the listing stays as it is, and nothing is reported
+        return false;  // the file cannot be opened now: the listing stays as it is, and nothing is reported
     }
     ListIfd(std::clamp(page, 1, PageCount()), path);
+    return true;
 }
 
 ListedPlace TiffDocument::PlaceOfRows() const {

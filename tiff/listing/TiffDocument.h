@@ -57,10 +57,11 @@ class TiffDocument {
 public:
     explicit TiffDocument(ListingView& view, const FileAccess& files = DiskFiles());
 
-    // Checks and opens the file at path and lists its first page. A path that
-    // names no file is ignored; a file that cannot be opened throws
-    // std::runtime_error; a file that is not TIFF shows kNotTiffMessage.
-    void OpenTiffFile(const std::string& path);
+    // Checks and opens the file at path and lists its first page; true when
+    // it did. A path that names no file is ignored; a file that cannot be
+    // opened throws std::runtime_error; a file that is not TIFF shows
+    // kNotTiffMessage.
+    bool OpenTiffFile(const std::string& path);
 
     // Lists page `page` of the listed document. Never throws.
     void ShowPage(int32_t page);
@@ -77,9 +78,9 @@ public:
     // Reads the listed document's header and page chain again, as another
     // program may have changed them, then lists the page (the last one when
     // the chain has become shorter), or the directory of it listed last when
-    // the page still leads there. When the file can no longer be read or is
-    // no longer TIFF, the listing stays as it is. Never throws.
-    void RefreshAndShowPage(int32_t page);
+    // the page still leads there; true when it listed. When the file can no
+    // longer be read or is no longer TIFF, the listing stays as it is. Never throws.
+    bool RefreshAndShowPage(int32_t page);
 
     // The document state, as the last open and listing left it: the file
     // last named that existed (which may have been rejected), and the pages of
