@@ -376,6 +376,37 @@ TEST(StructureCheck, SumsUpRepeatsAndKeepsTheFileOrder) {
     }
 }
 
+TEST(StructureCheck, ACodeIsListedAtMostItsBoundInTheFileAndTheRestIsCountedInOneLastFinding) {
+    // 300 pages of 10 strips beyond the end each: 3,000 faults of one code.
+    Built b = BuildFile(false, {}, [](const Built&) {
+        return std::vector<Fields>(300, GreyImage(0, {Short(257, {10}), Long(273, std::vector<uint32_t>(10, 99999999)),
+                                                      Short(278, {1}), Long(279, std::vector<uint32_t>(10, 8))}));
+    });
+    MemoryByteSource file(b.bytes);
+    const auto findings = CheckFile(file);
+    std::size_t listed = 0;
+    uint64_t counted = 0;  // the faults the findings stand for
+    for (const Finding& f : findings) {
+        if (f.code != "strip-beyond-eof") continue;
+        ++listed;
+        const std::string more = "\u2026 and ";
+        if (f.message.rfind(more, 0) == 0) {
+            std::string number = f.message.substr(more.size(), f.message.find(' ', more.size()) - more.size());
+            std::erase(number, ',');  // grouped in thousands
+            counted += std::stoull(number);
+        } else {
+            ++counted;
+        }
+    }
+    EXPECT_EQ(listed, kMaxFindingsPerCode + 1);
+    EXPECT_EQ(counted, 3000u);
+    ASSERT_FALSE(findings.empty());
+    const Finding& last = findings.back();
+    EXPECT_EQ(last.code, "strip-beyond-eof");
+    EXPECT_NE(last.message.find(" more strips beyond the end of the file elsewhere in the file, not listed"), std::string::npos)
+        << last.message;
+}
+
 TEST(StructureCheck, EveryPrefixOfAFileIsCheckedWithinItsBytes) {
     for (const Bytes& whole : {build::SampleTiff(false), ExifFile(true).bytes, TiledFile(false).bytes, BigFile(true)}) {
         for (std::size_t length = 0; length <= whole.size(); ++length) {
