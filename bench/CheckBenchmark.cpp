@@ -15,8 +15,8 @@
 #include "cli/Batch.h"
 #include "cli/DumpListing.h"
 #include "tests/support/CheckFixtures.h"
-#include "tiff/facts/FileByteSource.h"
-#include "tiff/facts/StructureCheck.h"
+#include "tiff/facts/read/FileByteSource.h"
+#include "tiff/facts/check/StructureCheck.h"
 
 namespace {
 

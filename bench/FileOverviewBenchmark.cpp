@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bench/ScratchFiles.h"
-#include "tiff/facts/ByteMap.h"
-#include "tiff/facts/FileByteSource.h"
-#include "tiff/facts/FileStructure.h"
+#include "tiff/facts/map/ByteMap.h"
+#include "tiff/facts/read/FileByteSource.h"
+#include "tiff/facts/model/FileStructure.h"
 #include "tools/TiffBuilder.h"
 #include "ui/FileDocks.h"
 #include "ui/FileFactsReader.h"

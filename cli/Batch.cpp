@@ -19,7 +19,7 @@
 #include "cli/Operands.h"
 #include "cli/OrderedOutput.h"
 #include "cli/OutputBuffer.h"
-#include "tiff/facts/HeaderDiagnosis.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/listing/DisplayText.h"
 
 namespace brellix::cli {

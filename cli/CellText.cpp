@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tiff/facts/Utf8.h"
+#include "tiff/facts/read/Utf8.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/ListingView.h"
 

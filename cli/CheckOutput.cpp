@@ -2,7 +2,7 @@
 
 #include "cli/CellText.h"
 #include "cli/JsonListingView.h"
-#include "tiff/facts/StructureCheck.h"
+#include "tiff/facts/check/StructureCheck.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/NumberText.h"
 

@@ -8,7 +8,7 @@
 #include "cli/DumpOptions.h"
 #include "cli/FileJob.h"
 #include "cli/OutputBuffer.h"
-#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/read/ByteSource.h"
 
 namespace brellix::cli {
 

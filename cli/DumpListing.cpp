@@ -7,9 +7,9 @@
 #include "cli/JsonListingView.h"
 #include "cli/Notes.h"
 #include "cli/TableListingView.h"
-#include "tiff/facts/DirectoryTree.h"
-#include "tiff/facts/FileByteSource.h"
-#include "tiff/facts/HeaderDiagnosis.h"
+#include "tiff/facts/model/DirectoryTree.h"
+#include "tiff/facts/read/FileByteSource.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix::cli {
 namespace {

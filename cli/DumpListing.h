@@ -10,7 +10,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Operands.h"
 #include "cli/OutputBuffer.h"
-#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/read/ByteSource.h"
 #include "tiff/listing/TiffDocument.h"
 
 namespace brellix::cli {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tiff/facts/Expected.h"
+#include "tiff/facts/read/Expected.h"
 
 namespace brellix::cli {
 

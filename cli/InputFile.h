@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "tiff/facts/ByteSource.h"
-#include "tiff/facts/Expected.h"
-#include "tiff/facts/FileAccess.h"
-#include "tiff/facts/FileByteSource.h"
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/read/Expected.h"
+#include "tiff/facts/read/FileAccess.h"
+#include "tiff/facts/read/FileByteSource.h"
 
 namespace brellix::cli {
 

@@ -2,11 +2,11 @@
 
 #include "cli/CellText.h"
 #include "cli/ValueText.h"
-#include "tiff/facts/DirectoryKind.h"
-#include "tiff/facts/IfdReader.h"
-#include "tiff/facts/IfdValues.h"
-#include "tiff/facts/TagRegistry.h"
-#include "tiff/facts/ValueMeaning.h"
+#include "tiff/facts/model/DirectoryKind.h"
+#include "tiff/facts/read/IfdReader.h"
+#include "tiff/facts/read/IfdValues.h"
+#include "tiff/facts/names/TagRegistry.h"
+#include "tiff/facts/names/ValueMeaning.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/NumberText.h"
 

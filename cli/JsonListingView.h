@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cli/OutputBuffer.h"
-#include "tiff/facts/DirectoryKind.h"
-#include "tiff/facts/DirectoryTree.h"
-#include "tiff/facts/EntryValues.h"
+#include "tiff/facts/model/DirectoryKind.h"
+#include "tiff/facts/model/DirectoryTree.h"
+#include "tiff/facts/read/EntryValues.h"
 #include "tiff/listing/ListingCapture.h"
 #include "tiff/listing/ListingView.h"
 #include "tiff/listing/TagRow.h"

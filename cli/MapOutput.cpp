@@ -6,7 +6,7 @@
 #include "cli/CellText.h"
 #include "cli/DumpListing.h"
 #include "cli/JsonListingView.h"
-#include "tiff/facts/ByteMap.h"
+#include "tiff/facts/map/ByteMap.h"
 #include "tiff/listing/NumberText.h"
 
 namespace brellix::cli {

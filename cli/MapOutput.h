@@ -9,7 +9,7 @@
 #include "cli/DumpOptions.h"
 #include "cli/Operands.h"
 #include "cli/OutputBuffer.h"
-#include "tiff/facts/ByteSource.h"
+#include "tiff/facts/read/ByteSource.h"
 
 namespace brellix::cli {
 

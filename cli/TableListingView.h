@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/OutputBuffer.h"
-#include "tiff/facts/EntryValues.h"
+#include "tiff/facts/read/EntryValues.h"
 #include "tiff/listing/ListingView.h"
 #include "tiff/listing/TagRow.h"
 #include "tiff/listing/TiffDocument.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tiff/facts/EntryValues.h"
+#include "tiff/facts/read/EntryValues.h"
 
 namespace brellix::cli {
 

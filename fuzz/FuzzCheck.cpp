@@ -3,7 +3,7 @@
 // directory named within it, a bounded number of findings, and the same
 // findings when run again.
 #include "fuzz/FuzzInput.h"
-#include "tiff/facts/StructureCheck.h"
+#include "tiff/facts/check/StructureCheck.h"
 
 using namespace brellix;
 

@@ -2,9 +2,9 @@
 // listing (and made-up entries) and any file, it must never write a byte
 // outside the value of the ASCII entry the file holds at that place.
 #include "tiff/edit/AsciiEdit.h"
-#include "tiff/facts/EntryValue.h"
-#include "tiff/facts/FieldType.h"
-#include "tiff/facts/TiffEntry.h"
+#include "tiff/facts/read/EntryValue.h"
+#include "tiff/facts/read/FieldType.h"
+#include "tiff/facts/read/TiffEntry.h"
 #include "fuzz/FuzzInput.h"
 #include "tiff/listing/ListingCapture.h"
 #include "tiff/listing/TiffDocument.h"

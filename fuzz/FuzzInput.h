@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tiff/facts/ByteSource.h"
-#include "tiff/facts/FileAccess.h"
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/read/FileAccess.h"
 
 namespace brellix::fuzz {
 

@@ -2,11 +2,11 @@
 // directory its entries point to, and every entry's values.
 #include "fuzz/FuzzInput.h"
 #include "tiff/listing/ListingCapture.h"
-#include "tiff/facts/DirectoryTree.h"
-#include "tiff/facts/EntryValues.h"
-#include "tiff/facts/IfdReader.h"
-#include "tiff/facts/IfdValues.h"
-#include "tiff/facts/ValueMeaning.h"
+#include "tiff/facts/model/DirectoryTree.h"
+#include "tiff/facts/read/EntryValues.h"
+#include "tiff/facts/read/IfdReader.h"
+#include "tiff/facts/read/IfdValues.h"
+#include "tiff/facts/names/ValueMeaning.h"
 #include "tiff/listing/TiffDocument.h"
 
 using namespace brellix;

@@ -1,4 +1,4 @@
-// Makes the C++ tag tables from the tables in tiff/facts/tags/ and checks
+// Makes the C++ tag tables from the tables in tiff/facts/names/tags/ and checks
 // them on the way: numbers ascending with no duplicates, field types and
 // count rules that exist, labels of at most 19 characters that are unique
 // within their table, values in order. Any fault fails the build with the
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "tiff/facts/TagRegistry.h"
+#include "tiff/facts/names/TagRegistry.h"
 
 namespace {
 
@@ -426,8 +426,8 @@ int main(int argc, char** argv) {
     if (!ok) return 1;
 
     std::ostringstream out;
-    out << "// Made by make-tag-tables from tiff/facts/tags/; edit the tables there.\n"
-           "#include \"tiff/facts/TagTables.h\"\n\n"
+    out << "// Made by make-tag-tables from tiff/facts/names/tags/; edit the tables there.\n"
+           "#include \"tiff/facts/names/TagTables.h\"\n\n"
            "namespace brellix::tagtables {\nnamespace {\n\n";
     for (int i = 0; i < 4; ++i) WriteTable(out, kinds[i], tables[i]);
     for (const auto& [name, codes] : sets) WriteValues(out, "kCodes" + name, codes);

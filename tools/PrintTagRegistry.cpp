@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tiff/facts/TagRegistry.h"
+#include "tiff/facts/names/TagRegistry.h"
 
 using namespace brellix;
 

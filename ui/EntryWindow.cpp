@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
-#include "tiff/facts/FieldType.h"
-#include "tiff/facts/ValueMeaning.h"
+#include "tiff/facts/read/FieldType.h"
+#include "tiff/facts/names/ValueMeaning.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/EntryValueText.h"
 #include "tiff/listing/NumberText.h"

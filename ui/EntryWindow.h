@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "tiff/facts/EntryDetails.h"
+#include "tiff/facts/model/EntryDetails.h"
 
 class QLabel;
 class QPlainTextEdit;

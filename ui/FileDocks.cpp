@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <set>
 
-#include "tiff/facts/ByteOwner.h"
-#include "tiff/facts/EntryValue.h"
+#include "tiff/facts/map/ByteOwner.h"
+#include "tiff/facts/read/EntryValue.h"
 #include "ui/ListingCells.h"
 #include "ui/ListingModel.h"
 #include "ui/Main.h"

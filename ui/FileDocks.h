@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tiff/facts/ByteMap.h"
-#include "tiff/facts/FileAccess.h"
-#include "tiff/facts/FileStructure.h"
-#include "tiff/facts/Finding.h"
-#include "tiff/facts/TiffEntry.h"
+#include "tiff/facts/map/ByteMap.h"
+#include "tiff/facts/read/FileAccess.h"
+#include "tiff/facts/model/FileStructure.h"
+#include "tiff/facts/check/Finding.h"
+#include "tiff/facts/read/TiffEntry.h"
 #include "ui/FileFactsReader.h"
 #include "ui/views/HexView.h"
 

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <system_error>
 
-#include "tiff/facts/StructureCheck.h"
+#include "tiff/facts/check/StructureCheck.h"
 
 namespace brellix::ui {
 namespace {

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "tiff/facts/ByteMap.h"
-#include "tiff/facts/ByteSource.h"
-#include "tiff/facts/FileAccess.h"
-#include "tiff/facts/FileStructure.h"
-#include "tiff/facts/Finding.h"
+#include "tiff/facts/map/ByteMap.h"
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/read/FileAccess.h"
+#include "tiff/facts/model/FileStructure.h"
+#include "tiff/facts/check/Finding.h"
 
 namespace brellix::ui {
 

@@ -22,7 +22,7 @@
 
 #include "tiff/edit/AsciiEditRun.h"
 #include "tiff/listing/DisplayText.h"
-#include "tiff/facts/EntryDetails.h"
+#include "tiff/facts/model/EntryDetails.h"
 #include "ui/EntryWindow.h"
 #include "ui/FileDocks.h"
 #include "ui/ImageToolButton.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tiff/facts/FileAccess.h"
+#include "tiff/facts/read/FileAccess.h"
 
 namespace brellix::ui {
 

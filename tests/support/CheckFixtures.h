@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "tests/support/TiffBytes.h"
-#include "tiff/facts/ByteOrder.h"
+#include "tiff/facts/read/ByteOrder.h"
 
 namespace brellix::testing {
 

@@ -7,7 +7,7 @@
 #include "tests/support/TiffBytes.h"
 #include "tiff/edit/AsciiEdit.h"
 #include "tiff/listing/ListingRow.h"
-#include "tiff/facts/FieldType.h"
+#include "tiff/facts/read/FieldType.h"
 
 using namespace brellix;
 using namespace brellix::testing;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TiffBytes.h"
-#include "tiff/facts/ByteMap.h"
-#include "tiff/facts/ByteOwner.h"
+#include "tiff/facts/map/ByteMap.h"
+#include "tiff/facts/map/ByteOwner.h"
 
 using namespace brellix;
 using namespace brellix::testing;

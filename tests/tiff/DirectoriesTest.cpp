@@ -3,11 +3,11 @@
 // edited like pages.
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/TreeTiff.h"
-#include "tiff/facts/DirectoryTree.h"
-#include "tiff/facts/PageChain.h"
+#include "tiff/facts/model/DirectoryTree.h"
+#include "tiff/facts/read/PageChain.h"
 #include "tiff/edit/AsciiEdit.h"
 #include "tiff/listing/TagLabels.h"
-#include "tiff/facts/EntryDetails.h"
+#include "tiff/facts/model/EntryDetails.h"
 
 using namespace brellix;
 using namespace brellix::testing;

@@ -6,7 +6,7 @@
 
 #include "tests/support/TiffBytes.h"
 #include "tiff/listing/EntryValueText.h"
-#include "tiff/facts/EntryValues.h"
+#include "tiff/facts/read/EntryValues.h"
 
 using namespace brellix;
 using namespace brellix::testing;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TreeTiff.h"
-#include "tiff/facts/FileStructure.h"
-#include "tiff/facts/HeaderDiagnosis.h"
+#include "tiff/facts/model/FileStructure.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
 
 using namespace brellix;
 using namespace brellix::testing;

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "tests/support/CheckFixtures.h"
-#include "tiff/facts/DirectoryTree.h"
-#include "tiff/facts/StructureCheck.h"
+#include "tiff/facts/model/DirectoryTree.h"
+#include "tiff/facts/check/StructureCheck.h"
 
 using namespace brellix;
 using namespace brellix::testing;

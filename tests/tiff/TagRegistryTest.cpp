@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/ScratchFolder.h"
-#include "tiff/facts/TagRegistry.h"
+#include "tiff/facts/names/TagRegistry.h"
 
 using namespace brellix;
 using brellix::testing::ScratchFolder;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tiff/facts/EntryValues.h"
-#include "tiff/facts/FieldType.h"
-#include "tiff/facts/TagRegistry.h"
-#include "tiff/facts/ValueMeaning.h"
+#include "tiff/facts/read/EntryValues.h"
+#include "tiff/facts/read/FieldType.h"
+#include "tiff/facts/names/TagRegistry.h"
+#include "tiff/facts/names/ValueMeaning.h"
 
 using namespace brellix;
 

@@ -13,7 +13,7 @@
 #include <QTreeView>
 
 #include "tests/ui/EditorFixture.h"
-#include "tiff/facts/Finding.h"
+#include "tiff/facts/check/Finding.h"
 #include "ui/FileDocks.h"
 #include "ui/views/ByteMapStrip.h"
 #include "ui/views/DirectoryTreeModel.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "tiff/facts/EntryValue.h"
-#include "tiff/facts/IfdReader.h"
-#include "tiff/facts/FieldType.h"
-#include "tiff/facts/PageChain.h"
-#include "tiff/facts/TiffEntry.h"
+#include "tiff/facts/read/EntryValue.h"
+#include "tiff/facts/read/IfdReader.h"
+#include "tiff/facts/read/FieldType.h"
+#include "tiff/facts/read/PageChain.h"
+#include "tiff/facts/read/TiffEntry.h"
 
 namespace brellix {
 namespace {

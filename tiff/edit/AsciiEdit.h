@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "tiff/facts/ByteSource.h"
-#include "tiff/facts/ListedPlace.h"
-#include "tiff/facts/Expected.h"
-#include "tiff/facts/TiffEntry.h"
-#include "tiff/facts/TiffLayout.h"
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/model/ListedPlace.h"
+#include "tiff/facts/read/Expected.h"
+#include "tiff/facts/read/TiffEntry.h"
+#include "tiff/facts/read/TiffLayout.h"
 
 namespace brellix {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "tiff/edit/AsciiEdit.h"
-#include "tiff/facts/FileAccess.h"
-#include "tiff/facts/TiffEntry.h"
+#include "tiff/facts/read/FileAccess.h"
+#include "tiff/facts/read/TiffEntry.h"
 
 namespace brellix {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tiff/facts/Utf8.h"
+#include "tiff/facts/read/Utf8.h"
 #include "tiff/listing/ListingRow.h"
 
 namespace brellix {

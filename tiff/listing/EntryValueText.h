@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tiff/facts/EntryValues.h"
+#include "tiff/facts/read/EntryValues.h"
 
 namespace brellix {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tiff/facts/FieldType.h"
-#include "tiff/facts/TiffEntry.h"
+#include "tiff/facts/read/FieldType.h"
+#include "tiff/facts/read/TiffEntry.h"
 
 namespace brellix {
 
@@ -41,7 +41,6 @@ public:
     }
     // Empties the row for reuse, keeping its storage.
     void Reset(std::string_view caption);
-    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
 
     // The entry a tag row lists, as it was read: the facts behind the cells,
     // for commands that act on the entry. Null for every other row.

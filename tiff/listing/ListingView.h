@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tiff/listing/ListingRow.h"
-#include "tiff/facts/TiffEntry.h"
+#include "tiff/facts/read/TiffEntry.h"
 
 namespace brellix {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "tiff/facts/TagRegistry.h"
+#include "tiff/facts/names/TagRegistry.h"
 
 namespace brellix {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "tiff/facts/DirectoryKind.h"
-#include "tiff/facts/TagRegistry.h"
+#include "tiff/facts/model/DirectoryKind.h"
+#include "tiff/facts/names/TagRegistry.h"
 
 namespace brellix {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tiff/facts/ByteOrder.h"
+#include "tiff/facts/read/ByteOrder.h"
 
 namespace brellix {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "tiff/facts/ByteSource.h"
-#include "tiff/facts/DirectoryKind.h"
-#include "tiff/facts/EntryValue.h"
-#include "tiff/facts/FieldType.h"
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/model/DirectoryKind.h"
+#include "tiff/facts/read/EntryValue.h"
+#include "tiff/facts/read/FieldType.h"
 #include "tiff/listing/TagLabels.h"
-#include "tiff/facts/TiffEntry.h"
-#include "tiff/facts/TiffLayout.h"
+#include "tiff/facts/read/TiffEntry.h"
+#include "tiff/facts/read/TiffLayout.h"
 
 namespace brellix {
 

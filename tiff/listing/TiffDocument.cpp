@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "config/BuildConfig.h"
-#include "tiff/facts/ByteOrder.h"
-#include "tiff/facts/EntryValue.h"
-#include "tiff/facts/FieldType.h"
-#include "tiff/facts/IfdReader.h"
+#include "tiff/facts/read/ByteOrder.h"
+#include "tiff/facts/read/EntryValue.h"
+#include "tiff/facts/read/FieldType.h"
+#include "tiff/facts/read/IfdReader.h"
 #include "tiff/listing/NumberText.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/TagLabels.h"

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "tiff/facts/ListedPlace.h"
-#include "tiff/facts/ByteSource.h"
-#include "tiff/facts/Directories.h"
-#include "tiff/facts/DirectoryKind.h"
-#include "tiff/facts/FileAccess.h"
+#include "tiff/facts/model/ListedPlace.h"
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/model/Directories.h"
+#include "tiff/facts/model/DirectoryKind.h"
+#include "tiff/facts/read/FileAccess.h"
 #include "tiff/listing/ListingView.h"
-#include "tiff/facts/PageChain.h"
-#include "tiff/facts/TiffEntry.h"
-#include "tiff/facts/TiffLayout.h"
+#include "tiff/facts/read/PageChain.h"
+#include "tiff/facts/read/TiffEntry.h"
+#include "tiff/facts/read/TiffLayout.h"
 
 namespace brellix {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "tiff/facts/ByteMap.h"
+#include "tiff/facts/map/ByteMap.h"
 
 namespace brellix::ui {
 

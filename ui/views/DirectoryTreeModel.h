@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "tiff/facts/FileStructure.h"
+#include "tiff/facts/model/FileStructure.h"
 
 namespace brellix::ui {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tiff/facts/ByteSource.h"
-#include "tiff/facts/FileAccess.h"
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/read/FileAccess.h"
 
 namespace brellix::ui {
 

@@ -5,7 +5,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "tiff/facts/Finding.h"
+#include "tiff/facts/check/Finding.h"
 
 namespace brellix::ui {
 

@@ -1,0 +1,184 @@
+#include "tiff/facts/check/CheckContext.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "tiff/facts/read/ByteOrder.h"
+#include "tiff/facts/read/EntryValue.h"
+#include "tiff/facts/read/FieldType.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
+#include "tiff/facts/check/StructureCheck.h"
+#include "tiff/facts/names/TagRegistry.h"
+
+namespace brellix::check {
+
+void FindingSink::Hold(const OrderKey& key, Finding finding) {
+    held_.push_back({key, held_.size(), std::move(finding)});
+}
+
+std::size_t CodeIndex(const char* code) {
+    // The addresses of the literals seen so far, each with its index: a few dozen at most.
+    struct Known {
+        const char* code;
+        std::size_t index;
+    };
+    static thread_local std::vector<Known> known;
+    for (const Known& k : known)
+        if (k.code == code) return k.index;
+    const auto index = FindingCodeIndex(code);
+    if (!index) throw std::logic_error(std::string("unknown finding code ") + code);
+    known.push_back({code, *index});
+    return *index;
+}
+
+void FindingSink::Add(const OrderKey& key, std::size_t code, Finding finding, const char* more) {
+    const auto count = [&](Tally& tally) {
+        if (tally.suppressed++ == 0) {
+            tally.first = Held{key, 0, std::move(finding)};
+            tally.more = more;
+        }
+    };
+    Tally& file = perCode_[code];
+    if (file.listed >= kMaxFindingsPerCode) return count(file);
+    Tally& directory = perDirectory_[{key.directory, code}];
+    if (directory.listed >= static_cast<std::size_t>(kRepeatsListed)) return count(directory);
+    ++directory.listed;
+    ++file.listed;
+    Hold(key, std::move(finding));
+}
+
+bool FindingSink::WouldList(int64_t directory, std::size_t code) const {
+    if (perCode_[code].listed >= kMaxFindingsPerCode) return false;
+    const auto at = perDirectory_.find({directory, code});
+    return at == perDirectory_.end() || at->second.listed < static_cast<std::size_t>(kRepeatsListed);
+}
+
+bool FindingSink::CountRepeat(int64_t directory, std::size_t code) {
+    if (WouldList(directory, code)) return false;
+    // Counted in the file's tally once the file has its most, else in the directory's, which has its most.
+    Tally& tally = perCode_[code].listed >= kMaxFindingsPerCode ? perCode_[code] : perDirectory_.at({directory, code});
+    if (tally.suppressed == 0) return false;  // the first not listed is kept whole, for its summary
+    ++tally.suppressed;
+    return true;
+}
+
+std::vector<Finding> FindingSink::Take() {
+    // The repeats of each directory, summed up where the file's count allows.
+    for (auto& [where, tally] : perDirectory_) {
+        if (tally.suppressed == 0) continue;
+        Tally& file = perCode_[where.second];
+        if (file.listed >= kMaxFindingsPerCode) {
+            if (file.suppressed == 0) {
+                file.first = tally.first;
+                file.more = tally.more;
+            }
+            file.suppressed += tally.suppressed;
+            continue;
+        }
+        Finding summary = tally.first->finding;
+        summary.message = "\u2026 and " + GroupedNumber(tally.suppressed) + " more " + tally.more;
+        ++file.listed;
+        Hold(tally.first->key, std::move(summary));
+    }
+    // What the file's bound left out, after everything else of the code.
+    for (Tally& file : perCode_) {
+        if (file.suppressed == 0) continue;
+        Finding summary = file.first->finding;
+        summary.message = "\u2026 and " + GroupedNumber(file.suppressed) + " more " + file.more +
+                          " elsewhere in the file, not listed";
+        Hold(OrderKey{INT64_MAX, Phase::Image, UINT64_MAX}, std::move(summary));
+    }
+    std::stable_sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) {
+        return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
+    });
+    std::vector<Finding> out;
+    out.reserve(held_.size());
+    for (Held& h : held_) out.push_back(std::move(h.finding));
+    held_.clear();
+    return out;
+}
+
+TagSlot* DirectoryTags::Slot(uint16_t tag) {
+    const auto at = std::lower_bound(kTags.begin(), kTags.end(), tag);
+    if (at == kTags.end() || *at != tag) return nullptr;
+    return &slots_[static_cast<std::size_t>(at - kTags.begin())];
+}
+
+const TagSlot* DirectoryTags::Find(uint16_t tag) const {
+    const TagSlot* slot = const_cast<DirectoryTags*>(this)->Slot(tag);
+    return slot && slot->present ? slot : nullptr;
+}
+
+void Context::Keep(const Range& range) {
+    if (range.end <= range.start) return;
+    if (ranges.size() >= kMaxRangesKept) {
+        rangesFull = true;
+        return;
+    }
+    ranges.push_back(range);
+}
+
+void Context::Add(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity,
+                  uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
+                  const char* more) {
+    const std::size_t index = CodeIndex(code);
+    if (sink.CountRepeat(static_cast<int64_t>(directory), index)) return;
+    Finding f{code, severity, pos, Offset(directory), tag, std::move(message), rule};
+    sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, index, std::move(f), more);
+}
+
+void Context::IndexStructure() {
+    structure.push_back({0, std::min<uint64_t>(layout.HeaderSize(), size), 0, 0, 0, RangeKind::Header});
+    VisitedOffsets seen;
+    for (std::size_t d = 0; d < s.directories.size(); ++d) {
+        const DirectoryFacts& f = s.directories[d];
+        const uint64_t end = std::min(f.End(layout), size);
+        if (seen.FirstVisit(f.offset) && end > f.offset)
+            structure.push_back({f.offset, end, static_cast<uint32_t>(d), 0, 0, RangeKind::Directory});
+    }
+    std::sort(structure.begin(), structure.end(),
+              [](const Range& a, const Range& b) { return a.start != b.start ? a.start < b.start : a.end < b.end; });
+    furthest.resize(structure.size());
+    for (std::size_t k = 0; k < structure.size(); ++k)
+        furthest[k] = k > 0 && structure[furthest[k - 1]].end >= structure[k].end ? furthest[k - 1] : k;
+}
+
+const Range* Context::OverStructure(uint64_t start, uint64_t end) const {
+    // The ranges that begin before `end`; the one of them reaching furthest decides.
+    const auto after = std::lower_bound(structure.begin(), structure.end(), end,
+                                        [](const Range& r, uint64_t at) { return r.start < at; });
+    if (after == structure.begin()) return nullptr;
+    const Range& reach = structure[furthest[static_cast<std::size_t>(after - structure.begin()) - 1]];
+    return reach.end > start ? &reach : nullptr;
+}
+
+uint64_t ValuePosition(const Context& c, const TagSlot& slot, uint64_t index) {
+    const uint64_t size = DecodedValueSize(slot.entry.FieldType, c.layout);
+    const auto outside = OutsideValueSpan(slot.entry, c.layout);
+    const uint64_t start = outside ? outside->start : slot.position + 4 + slot.entry.FieldSize;
+    if (size != 0 && index > (UINT64_MAX - start) / size) return UINT64_MAX;
+    return start + index * size;
+}
+
+bool ReadUnsigned(Context& c, const TagSlot& slot, uint64_t first, uint64_t n, std::vector<uint64_t>& out) {
+    return ReadUnsignedValues(c.file, c.layout, slot.entry, first, n, c.scratch, out);
+}
+
+std::optional<uint64_t> FirstUnsigned(Context& c, const TagSlot* slot) {
+    std::vector<uint64_t> one;
+    if (!slot || slot->entry.Count == 0 || !ReadUnsigned(c, *slot, 0, 1, one)) return std::nullopt;
+    return one[0];
+}
+
+std::string TypeName(uint16_t type) {
+    const std::string_view name = FieldTypeStandardName(type, true);
+    return name.empty() ? "type " + std::to_string(type) : std::string(name);
+}
+
+std::string EntryName(uint64_t number, uint16_t tag) {
+    return "entry " + std::to_string(number) + " (tag " + std::to_string(tag) + ")";
+}
+
+std::string IfdName(uint64_t offset) { return "IFD at " + GroupedNumber(offset); }
+
+}  // namespace brellix::check

@@ -1,0 +1,189 @@
+#pragma once
+// What the parts of the structure check share while they read one file: the
+// file and its structure, the findings made so far (listed in the order of
+// the file's structure, repeats summed up), the byte ranges kept for the
+// overlap check, and the entries of one directory that later checks read.
+
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/read/EntryValues.h"
+#include "tiff/facts/model/FileStructure.h"
+#include "tiff/facts/check/Finding.h"
+#include "tiff/facts/read/TiffEntry.h"
+
+namespace brellix::check {
+
+// Where a finding stands in the file's structure: its directory (in the
+// order of FileStructure::directories, -1 for the header), the part of the
+// directory's check, and the entry or block within it.
+enum class Phase : uint8_t { Directory, Entries, Image };
+struct OrderKey {
+    int64_t directory = -1;
+    Phase phase = Phase::Directory;
+    uint64_t item = 0;
+    auto operator<=>(const OrderKey&) const = default;
+};
+
+// The index of a finding's code among FindingCodes(); codes are the literals
+// of the check, so the last one asked for is known by its address.
+std::size_t CodeIndex(const char* code);
+
+// Collects the findings, at most kRepeatsListed of one code in one directory
+// and kMaxFindingsPerCode of one code in the file; the others are counted.
+class FindingSink {
+public:
+    // `more` names the finding in the plural for the summary of repeats:
+    // "strips beyond the end of the file".
+    // `code` is the finding's index among FindingCodes().
+    void Add(const OrderKey& key, std::size_t code, Finding finding, const char* more);
+    // Whether a finding of `code` about directory `directory` would be listed
+    // rather than only counted: the message of one only counted is never shown.
+    bool WouldList(int64_t directory, std::size_t code) const;
+    // Counts a finding that is not listed and whose like was counted before,
+    // so that it need not be made at all; false when it must be added.
+    bool CountRepeat(int64_t directory, std::size_t code);
+    // Everything added, in order, with one summary for each run of repeats.
+    std::vector<Finding> Take();
+
+private:
+    struct Held {
+        OrderKey key;
+        uint64_t sequence;
+        Finding finding;
+    };
+    struct Tally {
+        std::size_t listed = 0;
+        uint64_t suppressed = 0;
+        std::optional<Held> first;  // the first finding not listed
+        const char* more = "";
+    };
+    void Hold(const OrderKey& key, Finding finding);
+
+    std::vector<Held> held_;
+    std::map<std::pair<int64_t, std::size_t>, Tally> perDirectory_;
+    std::vector<Tally> perCode_ = std::vector<Tally>(FindingCodes().size());
+};
+
+// A byte range of the file that belongs to one part of its structure.
+enum class RangeKind : uint8_t { Header, Directory, Value, Block };
+struct Range {
+    uint64_t start = 0, end = 0;  // [start, end), within the file
+    uint32_t directory = 0;       // index into FileStructure::directories
+    uint32_t item = 0;            // entry number (from 1) or block index (from 0)
+    uint16_t tag = 0;
+    RangeKind kind = RangeKind::Header;
+    bool tiled = false;           // a block: a tile rather than a strip
+};
+
+// An entry of one directory that a later check reads: its first occurrence.
+struct TagSlot {
+    TiffEntry entry;
+    uint64_t position = 0;
+    uint64_t number = 0;  // from 1
+    bool present = false;
+};
+
+// The tags of a directory the image-data and Exif checks look at.
+class DirectoryTags {
+public:
+    // The slot for `tag`, or nullptr when no check looks at that tag.
+    TagSlot* Slot(uint16_t tag);
+    // The entry of `tag`, or nullptr when the directory has none.
+    const TagSlot* Find(uint16_t tag) const;
+    bool Has(uint16_t tag) const { return Find(tag) != nullptr; }
+
+    static constexpr std::array<uint16_t, 26> kTags = {
+        0,   254, 256, 257, 258, 259, 262, 273, 277, 278, 279, 282, 283,
+        284, 320, 322, 323, 324, 325, 332, 334, 338, 513, 514, 530, 36864};
+
+private:
+    std::array<TagSlot, kTags.size()> slots_{};
+};
+
+struct Context {
+    Context(ByteSource& f, const FileStructure& st) : file(f), s(st), layout(st.header.layout), size(st.size) {}
+    ByteSource& file;
+    const FileStructure& s;
+    const TiffLayout& layout;
+    uint64_t size;
+    FindingSink sink;
+    std::vector<Range> ranges;  // values, for the overlaps among them
+    bool rangesFull = false;
+    // The header and every directory, by where they begin, and for each the
+    // index of the one among it and those before that reaches furthest.
+    std::vector<Range> structure;
+    std::vector<std::size_t> furthest;
+    std::vector<uint8_t> scratch;  // bytes of values being read
+    EntryValueList values;            // reused for each value read
+    // The field type + 1 of each tag's first entry in the directory being read; 0 for none.
+    std::vector<uint32_t> seenTypes = std::vector<uint32_t>(65536);
+
+    // Keeps a value's range for the overlap check, up to kMaxRangesKept of them.
+    void Keep(const Range& range);
+    // Indexes the header and the directories (each offset once).
+    void IndexStructure();
+    // The header or a directory that [start, end) overlaps, or nullptr.
+    const Range* OverStructure(uint64_t start, uint64_t end) const;
+    // The directory's offset, for a finding's ifd.
+    uint64_t Offset(std::size_t directory) const { return s.directories[directory].offset; }
+    // Adds a finding about directory `directory`. `message` is its text, or
+    // a function that makes it: that is called only when the finding will be
+    // listed, so that a fault repeated in thousands of entries or strips
+    // costs a count each.
+    template <typename Message>
+    void Report(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity, uint64_t pos,
+                std::optional<uint16_t> tag, Message&& message, const char* rule, const char* more) {
+        if constexpr (std::is_invocable_v<Message&>) {
+            std::string made;
+            if (sink.WouldList(static_cast<int64_t>(directory), CodeIndex(code))) made = message();
+            Add(directory, phase, item, code, severity, pos, tag, std::move(made), rule, more);
+        } else {
+            Add(directory, phase, item, code, severity, pos, tag, std::string(std::forward<Message>(message)), rule,
+                more);
+        }
+    }
+
+private:
+    void Add(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity, uint64_t pos,
+             std::optional<uint16_t> tag, std::string message, const char* rule, const char* more);
+};
+
+// Numbers of an entry of an unsigned integer type (BYTE, SHORT, LONG, IFD,
+// LONG8, IFD8): the values [first, first + n) into out; false when the type
+// is another or the values do not lie in the file.
+bool ReadUnsigned(Context& c, const TagSlot& slot, uint64_t first, uint64_t n, std::vector<uint64_t>& out);
+// The first value of an unsigned entry, or nothing (no entry, no values, another type).
+std::optional<uint64_t> FirstUnsigned(Context& c, const TagSlot* slot);
+// Where value `index` of the entry lies in the file.
+uint64_t ValuePosition(const Context& c, const TagSlot& slot, uint64_t index);
+
+// The name of a field type: "SHORT", "LONG8", "type 99".
+std::string TypeName(uint16_t type);
+// "entry 12 (tag 305)".
+std::string EntryName(uint64_t number, uint16_t tag);
+// "IFD at 1,234".
+std::string IfdName(uint64_t offset);
+
+// The parts of the check, each in its own file.
+void CheckChain(Context& c);                     // the page chain's end, and where pointers lead
+void CheckDirectory(Context& c, std::size_t d);  // the directory's own bytes
+void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags);  // every entry and value
+void CheckValues(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
+// The entry against its tag's types, count, named values and kind of directory.
+void CheckTagRules(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
+void CheckImage(Context& c, std::size_t d, const DirectoryTags& tags);  // the image and its data
+void CheckExifDirectory(Context& c, std::size_t d, const DirectoryTags& tags);
+void CheckPointerEntry(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
+void CheckOverlaps(Context& c);                  // after every directory: directories and values over each other
+// Reports that a value or a block overlaps another range.
+void ReportOverlap(Context& c, const Range& mine, const Range& other);
+
+}  // namespace brellix::check

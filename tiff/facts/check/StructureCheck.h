@@ -1,0 +1,40 @@
+#pragma once
+// The structure check: reads a whole file once (header, page chain, SubIFDs
+// and their chains, Exif, GPS and Interoperability IFDs, every entry and value
+// and the ranges of the image data, never the pixels) and reports every
+// fault found, in the order of the file's structure.
+
+#include <cstdint>
+#include <vector>
+
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/check/Finding.h"
+#include "tiff/facts/model/FileStructure.h"
+
+namespace brellix {
+
+// Bounds against hostile files. The walk itself is bounded as the listing's
+// is (kMaxChainPages pages, kMaxDirectoriesPerPage directories under a page,
+// kMaxListedEntries entries an IFD, kMaxValueBytes of one value decoded).
+// A finding of the same code is listed at most kRepeatsListed times in one
+// directory, the rest summed up in one more finding of that code.
+inline constexpr int kRepeatsListed = 5;
+// ...and at most kMaxFindingsPerCode times in the file, summaries included,
+// the rest summed up in one last finding of the code.
+inline constexpr std::size_t kMaxFindingsPerCode = 1000;
+// Strips or tiles of one image whose offsets and byte counts are checked.
+inline constexpr uint64_t kMaxBlocksChecked = 1u << 24;
+// Values outside their entries kept to find the overlaps among them (each
+// value, strip and tile is also held against the header and every directory).
+inline constexpr std::size_t kMaxRangesKept = 1u << 21;
+
+// Every finding, never stopping at the first. A file that is not TIFF gives
+// one error (header-bad, bigtiff-header-bad, no-ifd or ifd-beyond-eof).
+// The result holds at most FindingCodes().size() * (kMaxFindingsPerCode + 1)
+// findings. Read errors of the source end the check where they occur.
+std::vector<Finding> CheckFile(ByteSource& file);
+// The same over the structure already read from the file by ReadFileStructure,
+// which is then not read again.
+std::vector<Finding> CheckFile(ByteSource& file, const FileStructure& structure);
+
+}  // namespace brellix

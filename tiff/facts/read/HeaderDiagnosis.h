@@ -1,0 +1,34 @@
+#pragma once
+// Why the first bytes of a file are no TIFF header, in words that name the
+// bytes: "bytes 0-1 are 'PK', not 'II' or 'MM'".
+
+#include <cstdint>
+#include <string>
+
+#include "tiff/facts/read/ByteSource.h"
+
+namespace brellix {
+
+enum class HeaderFault : uint8_t {
+    None,              // a TIFF or BigTIFF header with a first IFD inside the file
+    Empty,             // no bytes at all
+    Short,             // fewer bytes than a header
+    Mark,              // bytes 0-1 are neither "II" nor "MM"
+    Version,           // the version is neither 42 nor 43
+    BigTiffFields,     // a BigTIFF header whose offset size is not 8 or whose reserved field is not 0
+    FirstIfdZero,      // the first IFD offset is 0
+    FirstIfdOutside,   // the first IFD offset lies beyond the end of the file
+};
+
+struct HeaderDiagnosis {
+    HeaderFault fault = HeaderFault::None;
+    std::string reason;     // empty for None
+    uint64_t position = 0;  // the first byte at fault
+};
+
+HeaderDiagnosis DiagnoseHeader(ByteSource& file);
+
+// A number with its thousands grouped by commas: "9,000,000".
+std::string GroupedNumber(uint64_t value);
+
+}  // namespace brellix
