@@ -29,7 +29,7 @@ report::ReportContent Content(int rows) {
 std::string Date() { return "22/12/2026"; }
 
 void BM_ComputeReportLayout(benchmark::State& state) {
-    const std::vector<int32_t> widths(kColumnWidths, kColumnWidths + kColumnCount);
+    const std::vector<int32_t> widths = report::MakeReportContent(report::ListColumns(), {}, "").columnWidths;
     for (auto _ : state)
         benchmark::DoNotOptimize(report::ComputeReportLayout(9583, 13699, 200, 200, widths, 65535, 166));
 }

@@ -51,7 +51,7 @@ int WritePdf(const brellix::cli::DumpOptions& options, char** argv) {
     ListingCapture capture;
     capture.hexMode = options.hex;
     TiffDocument document(capture);
-    if (const auto status = cli::OpenForListing(document, capture.messages, options)) return *status;
+    if (const auto status = cli::OpenForListing(document, options)) return *status;
     if (options.page != 1) document.ShowPage(options.page);
     try {
         cli::WritePdfReport(options.pdfPath, document.FileName(), capture.rows);

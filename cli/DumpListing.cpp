@@ -34,8 +34,7 @@ public:
     std::optional<FileProblem> Run() {
         const int first = o_.all ? 1 : o_.page;
         if (first == 1) view_.ExpectPage(1);  // the opening lists page 1
-        document_.OpenTiffFile(name_);
-        if (!view_.messages.empty()) return NotTiff(files_.Source());
+        if (document_.OpenTiffFile(name_) != OpenOutcome::Listed) return NotTiff(document_.Refusal());
         if (const auto missing = NoSuchPage(o_, name_, document_.PageCount())) return missing;
         ByteSource& file = files_.Source();
         const TiffLayout& layout = document_.Listed().Layout;
@@ -100,8 +99,7 @@ public:
         const bool listedByOpening = first == 1;
         if (listedByOpening) view_.Begin("", true);
         if (o_.values) view_.ShowValues(files_.Source(), document_);
-        document_.OpenTiffFile(name_);
-        if (!view_.messages.empty()) return NotTiff(files_.Source());
+        if (document_.OpenTiffFile(name_) != OpenOutcome::Listed) return NotTiff(document_.Refusal());
         if (const auto missing = NoSuchPage(o_, name_, document_.PageCount())) return missing;
         const int last = o_.all ? document_.PageCount() : o_.page;
         bool firstTable = true;
@@ -165,10 +163,11 @@ int Fail(const std::string& message) {
     return kExitUsage;
 }
 
-FileProblem NotTiff(ByteSource& file) {
-    const HeaderDiagnosis why = DiagnoseHeader(file);
+FileProblem NotTiff(const HeaderDiagnosis& why) {
     return FileProblem{"not-tiff", "not a TIFF file: " + (why.reason.empty() ? std::string("its header cannot be read") : why.reason)};
 }
+
+FileProblem NotTiff(ByteSource& file) { return NotTiff(DiagnoseHeader(file)); }
 
 std::optional<FileProblem> ListFile(const std::string& name, const std::shared_ptr<ByteSource>& source,
                                     const DumpOptions& options, OutputBuffer& out, std::string& notes, bool inJsonArray) {
@@ -176,18 +175,15 @@ std::optional<FileProblem> ListFile(const std::string& name, const std::shared_p
     return TableLister(options, name, source, out, notes).Run();
 }
 
-std::optional<int> OpenForListing(TiffDocument& document, const std::vector<std::string>& messages,
-                                  const DumpOptions& o) {
+std::optional<int> OpenForListing(TiffDocument& document, const DumpOptions& o) {
     const std::string& file = o.operands.front();
     try {
-        document.OpenTiffFile(file);
+        if (document.OpenTiffFile(file) != OpenOutcome::Listed) {
+            std::fputs(NoteLine(file, NotTiff(document.Refusal()).message).c_str(), stderr);
+            return kExitRejected;
+        }
     } catch (const std::exception& e) {
         return Fail(e.what());
-    }
-    if (!messages.empty()) {
-        FileByteSource source(file);
-        std::fputs(NoteLine(file, NotTiff(source).message).c_str(), stderr);
-        return kExitRejected;
     }
     if (const auto missing = NoSuchPage(o, file, document.PageCount())) return Fail(missing->message);
     return std::nullopt;

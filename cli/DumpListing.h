@@ -19,6 +19,7 @@ namespace brellix::cli {
 int Fail(const std::string& message);
 
 // Why a file that the document refused is not TIFF: "not a TIFF file: " and the header's fault.
+FileProblem NotTiff(const HeaderDiagnosis& why);
 FileProblem NotTiff(ByteSource& file);
 
 // Lists the file `name`, open as `source`, into `out` as the options say.
@@ -33,7 +34,6 @@ std::optional<FileProblem> ListFile(const std::string& name, const std::shared_p
 // Opens the file of a one-file run for a document (the PDF writer's way):
 // when it cannot be listed as asked, says why on standard error and returns
 // the exit status.
-std::optional<int> OpenForListing(TiffDocument& document, const std::vector<std::string>& messages,
-                                  const DumpOptions& options);
+std::optional<int> OpenForListing(TiffDocument& document, const DumpOptions& options);
 
 }  // namespace brellix::cli

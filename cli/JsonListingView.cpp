@@ -15,13 +15,18 @@ namespace {
 
 void AppendNumber(std::string& out, uint64_t n) { out += UnsignedChars(n).View(); }
 
-void AppendButton(std::string& out, const char* name, const ButtonState& b) {
-    out += '"';
-    out += name;
-    out += "\": {\"enabled\": ";
-    out += b.enabled ? "true" : "false";
+// The picture the window's toolbar shows on a page button, by the numbers of
+// its image list (a disabled button has a grey one): the JSON's "image".
+int ButtonPicture(PageButton button, bool enabled) {
+    if (button == PageButton::Next) return enabled ? 12 : 14;
+    return enabled ? 11 : 13;
+}
+
+void AppendButton(std::string& out, PageButton button, bool enabled) {
+    out += button == PageButton::Next ? "\"next\": {\"enabled\": " : "\"previous\": {\"enabled\": ";
+    out += enabled ? "true" : "false";
     out += ", \"image\": ";
-    AppendNumber(out, static_cast<uint64_t>(b.imageIndex));
+    AppendNumber(out, static_cast<uint64_t>(ButtonPicture(button, enabled)));
     out += '}';
 }
 
@@ -101,13 +106,13 @@ void JsonListingView::BeginRows(const ListingFacts& facts) {
         out += ", \"kind\": \"Page\", \"status\": [";
         for (std::size_t k = 0; k < status_.size(); ++k) {
             if (k > 0) out += ", ";
-            if (k == 0) AppendJsonPath(out, status_[k]);  // panel 0 names the file
+            if (k == 0) AppendJsonPath(out, status_[k]);  // the first names the file
             else AppendJsonString(out, status_[k]);
         }
         out += "], ";
-        AppendButton(out, "previous", previous_);
+        AppendButton(out, PageButton::Previous, previous_);
         out += ", ";
-        AppendButton(out, "next", next_);
+        AppendButton(out, PageButton::Next, next_);
     } else {
         AppendStep(out, step_);
     }

@@ -62,13 +62,10 @@ public:
     bool TakesTagCells() const override { return true; }
     void AddTagCells(const TagRowCells& cells, const TiffEntry& entry, uint64_t position) override;
     void EndRows() override;
-    void SetStatusText(int panel, const std::string& text) override { status_.at(static_cast<std::size_t>(panel)) = text; }
-    void SetPageButton(PageButton button, bool enabled, int imageIndex) override {
-        (button == PageButton::Next ? next_ : previous_) = ButtonState{enabled, imageIndex};
+    void SetStatusText(StatusText which, const std::string& text) override {
+        status_.at(static_cast<std::size_t>(which)) = text;
     }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-    std::vector<std::string> messages;
+    void SetPageButton(PageButton button, bool enabled) override { (button == PageButton::Next ? next_ : previous_) = enabled; }
 
 private:
     enum class Expecting { Nothing, Page, Directory };
@@ -87,9 +84,9 @@ private:
     bool firstRow_ = true;
     std::string scratch_;  // a piece of output made before it is put out
     std::vector<bool> firstInArray_;  // the arrays open: pages, then subIfds within
-    std::array<std::string, 3> status_{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]};
-    ButtonState previous_{false, kPreviousGreyImage};
-    ButtonState next_{false, kNextGreyImage};
+    std::array<std::string, kStatusTextCount> status_{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]};
+    bool previous_ = false;  // the page buttons are enabled
+    bool next_ = false;
     EntryValueList values_;
 };
 

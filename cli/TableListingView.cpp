@@ -289,7 +289,7 @@ void TableListingView::WriteTagLine(const TagRowCells& listed, const TiffEntry& 
 void TableListingView::WriteEnd() {
     cell_.clear();
     cell_ += '\n';
-    AppendPathDisplay(cell_, status_[0]);  // panel 0 names the file
+    AppendPathDisplay(cell_, status_[0]);  // the first names the file
     for (std::size_t k = 1; k < status_.size(); ++k) {
         cell_ += '\n';
         AppendCellDisplay(cell_, status_[k]);

@@ -37,7 +37,7 @@ public:
     bool AnotherListing() const { return phase_ == Phase::Writing; }
     // Whether the entries of the listing made last were all in the file.
     bool Complete() const { return complete_; }
-    const std::array<std::string, 3>& Status() const { return status_; }
+    const std::array<std::string, kStatusTextCount>& Status() const { return status_; }
 
     // ListingView.
     bool HexMode() const override { return hex_; }
@@ -46,11 +46,10 @@ public:
     bool TakesTagCells() const override { return true; }
     void AddTagCells(const TagRowCells& cells, const TiffEntry& entry, uint64_t position) override;
     void EndRows() override;
-    void SetStatusText(int panel, const std::string& text) override { status_.at(static_cast<std::size_t>(panel)) = text; }
-    void SetPageButton(PageButton, bool, int) override {}
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-    std::vector<std::string> messages;
+    void SetStatusText(StatusText which, const std::string& text) override {
+        status_.at(static_cast<std::size_t>(which)) = text;
+    }
+    void SetPageButton(PageButton, bool) override {}
 
 private:
     enum class Phase { Idle, Measuring, Writing };
@@ -95,7 +94,7 @@ private:
     bool firstTable_ = true;
     bool complete_ = true;
     std::array<std::size_t, kColumnCount> widths_{};
-    std::array<std::string, 3> status_{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]};
+    std::array<std::string, kStatusTextCount> status_{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]};
     std::string cell_;
     std::string valuesText_;
     EntryValueList decoded_;

@@ -5,6 +5,13 @@
 
 namespace brellix::report {
 
+namespace {
+
+// The list's column widths in the window, in pixels; the report keeps their proportions.
+constexpr int32_t kColumnWidths[kColumnCount] = {30, 60, 60, 150, 205, 100, 50, 60};
+
+}  // namespace
+
 std::vector<ReportColumn> ListColumns() {
     std::vector<ReportColumn> columns;
     for (int c = 0; c < kColumnCount; ++c) columns.push_back({kColumnCaptions[c], kColumnWidths[c]});

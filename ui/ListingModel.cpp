@@ -1,6 +1,7 @@
 #include "ui/ListingModel.h"
 
 #include "tiff/listing/DisplayText.h"
+#include "report/ReportContent.h"
 #include "tiff/listing/ListingView.h"
 
 namespace brellix::ui {
@@ -21,7 +22,7 @@ Qt::Alignment ListingModel::ColumnAlignment(int column) {
     return (kColumnRightAligned[column] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-int ListingModel::ColumnWidth(int column) { return kColumnWidths[column]; }
+int ListingModel::ColumnWidth(int column) { return report::ListColumns().at(static_cast<std::size_t>(column)).width; }
 
 QVariant ListingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};

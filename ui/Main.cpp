@@ -335,7 +335,7 @@ void TfrmMain::CreateStatusBar() {
     StatusBar1->setFixedHeight(26);
     StatusBar1->setSizeGripEnabled(false);
     static constexpr int kWidths[3] = {200, 120, 280};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kStatusTextCount; ++k) {
         auto* panel = new QLabel(QString::fromLatin1(kStartStatusTexts[k]), StatusBar1);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(k));
         panel->setFont(ListingFont());
@@ -382,7 +382,11 @@ void TfrmMain::Open1Click() {
 
 void TfrmMain::OpenFile(const std::string& path) {
     // An accepted file is listed; a rejected one leaves the list, and so the docks, as they were.
-    if (Document.OpenTiffFile(path)) Docks->ReadListedFile();
+    switch (Document.OpenTiffFile(path)) {
+        case OpenOutcome::Listed: Docks->ReadListedFile(); break;
+        case OpenOutcome::NotTiff: ShowMessage(kNotTiffMessage); break;
+        case OpenOutcome::NoFile: break;
+    }
 }
 
 void TfrmMain::RefreshFromFile() {
@@ -635,16 +639,20 @@ void TfrmMain::EndRows() {
     pendingRows_.clear();
 }
 
-void TfrmMain::SetStatusText(int panel, const std::string& text) {
-    // Panel 0 shows a path, in the system's encoding.
+void TfrmMain::SetStatusText(StatusText which, const std::string& text) {
+    // The file's text is a path, in the system's encoding.
     std::string shown;
-    if (panel == 0) AppendPathDisplay(shown, text);
+    if (which == StatusText::File) AppendPathDisplay(shown, text);
     else AppendCellDisplay(shown, text);
-    StatusPanels.at(static_cast<std::size_t>(panel))->setText(Utf8(shown));
+    StatusPanels.at(static_cast<std::size_t>(StatusPanelOf(which)))->setText(Utf8(shown));
 }
 
-void TfrmMain::SetPageButton(PageButton button, bool enabled, int imageIndex) {
-    (button == PageButton::Next ? tbNext : tbPrevious)->SetState(enabled, imageIndex);
+void TfrmMain::SetPageButton(PageButton button, bool enabled) {
+    // The toolkit would not grey a picture of the image list, so a disabled button shows a grey one.
+    const bool next = button == PageButton::Next;
+    const int picture = next ? (enabled ? kNextPicture : kNextGreyPicture)
+                             : (enabled ? kPreviousPicture : kPreviousGreyPicture);
+    (next ? tbNext : tbPrevious)->SetState(enabled, picture);
 }
 
 void TfrmMain::ShowMessage(const std::string& text) { ShowMessageBox(Latin1(text), this); }

@@ -35,6 +35,20 @@ class TformAbout;
 class TfrmEdit;
 class TformEntry;
 
+// The message of a file that is refused.
+inline constexpr const char* kNotTiffMessage =
+    "This is not a valid TIF file or the file is corrupt. Please select another file";
+
+// The status bar's panel that shows a status text of the listing.
+constexpr int StatusPanelOf(StatusText which) {
+    switch (which) {
+        case StatusText::File: return 0;
+        case StatusText::Page: return 1;
+        case StatusText::Size: return 2;
+    }
+    return 0;
+}
+
 // Text arguments as the bytes the system names files by.
 std::vector<std::string> SystemBytes(const QStringList& arguments);
 
@@ -92,9 +106,10 @@ public:
     void BeginRows(const ListingFacts& facts) override;
     void AddRow(const ListingRow& row) override;
     void EndRows() override;
-    void SetStatusText(int panel, const std::string& text) override;
-    void SetPageButton(PageButton button, bool enabled, int imageIndex) override;
-    void ShowMessage(const std::string& text) override;
+    void SetStatusText(StatusText which, const std::string& text) override;
+    void SetPageButton(PageButton button, bool enabled) override;
+    // A modal message box with an OK button, for a text in single bytes.
+    void ShowMessage(const std::string& text);
     char DecimalSeparator() const override;
 
     QString StatusPanelText(int panel) const;

@@ -2,8 +2,6 @@
 // The numbers of the 29 pictures of the image list shared by the toolbar and
 // the main menu. Numbers no command uses keep a plain page picture.
 
-#include "tiff/listing/ListingView.h"
-
 namespace brellix::ui {
 
 enum PictureIndex : int {
@@ -31,9 +29,5 @@ enum PictureIndex : int {
     kCombinePicture = 28,
     kPictureCount = 29,
 };
-
-// The document names the page buttons' pictures by the same numbers.
-static_assert(kPreviousPicture == kPreviousImage && kNextPicture == kNextImage);
-static_assert(kPreviousGreyPicture == kPreviousGreyImage && kNextGreyPicture == kNextGreyImage);
 
 }  // namespace brellix::ui

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <set>
 
+#include "report/ReportContent.h"
 #include "report/ReportLayout.h"
 #include "tests/support/ScratchFolder.h"
 #include "tiff/listing/ListingView.h"
@@ -211,7 +212,7 @@ constexpr int kA4RowHeight = 185;
 
 brellix::report::ReportLayout A4Layout() {
     return brellix::report::ComputeReportLayout(9583, 13699, kA4Offset, kA4Offset,
-                                                std::vector<int32_t>(brellix::kColumnWidths, brellix::kColumnWidths + 8),
+                                                brellix::report::MakeReportContent(brellix::report::ListColumns(), {}, "").columnWidths,
                                                 1, kA4RowHeight);
 }
 

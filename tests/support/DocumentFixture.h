@@ -23,10 +23,10 @@ struct MemoryDocument {
 
 class DocumentTest : public ::testing::Test {
 protected:
-    // Adds the file and opens it.
+    // Adds the file and opens it; `opened` says what became of it.
     void Open(const std::string& path, Bytes bytes) {
         files.Add(path, std::move(bytes));
-        doc.OpenTiffFile(path);
+        opened = doc.OpenTiffFile(path);
     }
     // Opens a file of these bytes.
     void ListFile(Bytes bytes) { Open("/file.tif", std::move(bytes)); }
@@ -46,6 +46,7 @@ protected:
     ListingCapture view;
     MemoryFiles files;
     TiffDocument doc{view, files};
+    OpenOutcome opened = OpenOutcome::NoFile;
 };
 
 }  // namespace brellix::testing

@@ -34,7 +34,7 @@ using BigTiff = DocumentTest;
 
 TEST_F(BigTiff, PagesListLikeClassicPagesWithTruePositions) {
     Open("/big.tif", TwoBigPages(false));
-    ASSERT_TRUE(view.messages.empty());
+    ASSERT_EQ(opened, OpenOutcome::Listed);
     EXPECT_EQ(doc.Format(), TiffFormat::Big);
     EXPECT_EQ(doc.PageCount(), 2);
     EXPECT_EQ(doc.PageOffset(2), 150u);
@@ -87,8 +87,7 @@ TEST_F(BigTiff, HeadersThatAreNoBigTiffAreRefused) {
         Bytes b = TwoBigPages(false);
         c.change(b);
         f.Add("/x.tif", b);
-        d.OpenTiffFile("/x.tif");
-        EXPECT_EQ(v.messages, std::vector<std::string>{kNotTiffMessage});
+        EXPECT_EQ(d.OpenTiffFile("/x.tif"), OpenOutcome::NotTiff);
     }
 }
 

@@ -111,9 +111,9 @@ TEST(HostileFiles, ASparseFileOfThreeGigabytesOnDisk) {
     }
     ListingCapture view;
     TiffDocument doc(view);  // the real file system and its buffered reader
-    doc.OpenTiffFile(path);
+    const OpenOutcome opened = doc.OpenTiffFile(path);
     ::unlink(path.c_str());
-    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(opened, OpenOutcome::Listed);
     EXPECT_EQ(doc.FileSize(), size);
     ASSERT_EQ(view.rows.size(), 9u);
     EXPECT_EQ(view.rows[5].SubItem(kValue), "640");
@@ -123,13 +123,13 @@ TEST(HostileFiles, ASparseFileOfThreeGigabytesOnDisk) {
 TEST(HostileFiles, DirectoriesPipesAndUnreadableFiles) {
     ListingCapture view;
     TiffDocument doc(view);
-    doc.OpenTiffFile(::testing::TempDir());
+    EXPECT_EQ(doc.OpenTiffFile(::testing::TempDir()), OpenOutcome::NoFile);
     const std::string pipe = ::testing::TempDir() + "/brellix-pipe-" + std::to_string(getpid());
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    doc.OpenTiffFile(pipe);  // never blocks: a pipe counts as no file
+    const OpenOutcome opened = doc.OpenTiffFile(pipe);  // never blocks: a pipe counts as no file
     ::unlink(pipe.c_str());
+    EXPECT_EQ(opened, OpenOutcome::NoFile);
     EXPECT_TRUE(doc.FileName().empty());
-    EXPECT_TRUE(view.messages.empty());
 
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const std::string locked = ::testing::TempDir() + "/brellix-locked-" + std::to_string(getpid()) + ".tif";

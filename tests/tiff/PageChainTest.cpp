@@ -59,9 +59,7 @@ TEST_F(OpeningAFile, RejectedFilesShowTheMessageAndListNothing) {
         MemoryFiles f;
         TiffDocument d(v, f);
         f.Add("/x.tif", c.bytes);
-        d.OpenTiffFile("/x.tif");
-        ASSERT_EQ(v.messages.size(), 1u);
-        EXPECT_EQ(v.messages[0], kNotTiffMessage);
+        EXPECT_EQ(d.OpenTiffFile("/x.tif"), OpenOutcome::NotTiff);
         EXPECT_EQ(v.listings, 0);
         EXPECT_EQ(d.PageCount(), 0);
         EXPECT_EQ(d.CurrentPage(), 0);
@@ -86,7 +84,7 @@ TEST_F(OpeningAFile, LittleAndBigEndianHeadersAreAccepted) {
     EXPECT_EQ(doc.FirstIfdOffset(), 8u);
     EXPECT_EQ(doc.PageCount(), 1);
     EXPECT_EQ(Cell(3, kValue), "Motorola / Big-endian (Mac)");
-    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(opened, OpenOutcome::Listed);
 }
 
 TEST_F(OpeningAFile, StopRules) {
@@ -125,8 +123,7 @@ TEST_F(OpeningAFile, StopRules) {
         MemoryFiles f;
         TiffDocument d(v, f);
         f.Add("/c.tif", c.bytes);
-        d.OpenTiffFile("/c.tif");
-        EXPECT_TRUE(v.messages.empty());
+        EXPECT_EQ(d.OpenTiffFile("/c.tif"), OpenOutcome::Listed);
         ASSERT_EQ(d.PageCount(), c.pages);
         EXPECT_EQ(d.Listed().Chain.end, c.end);
         for (int k = 1; k <= std::min(c.pages, 3); ++k) EXPECT_EQ(d.PageOffset(k), 8u + 6 * (k - 1)) << k;
@@ -139,8 +136,8 @@ TEST_F(OpeningAFile, EveryPageOfALongChainIsListedAndTheCountIsTrue) {
     EXPECT_EQ(view.status[1], "Page 10000 of 10000");
     EXPECT_EQ(Cell(1, kValue), "10000");
     EXPECT_EQ(Cell(2, kValue), "10000");
-    EXPECT_EQ(view.next, (ButtonState{false, kNextGreyImage}));
-    EXPECT_EQ(view.previous, (ButtonState{true, kPreviousImage}));
+    EXPECT_FALSE(view.next);
+    EXPECT_TRUE(view.previous);
 }
 
 TEST(PageChainWalk, TheBoundAgainstHostileFilesIsSaidAndLoopsEndInAnyOrder) {
@@ -190,21 +187,19 @@ TEST_F(OpeningAFile, StatusPanelZeroShortensLongPaths) {
 }
 
 TEST_F(OpeningAFile, MissingPathChangesNothing) {
-    doc.OpenTiffFile("/nothing/here.tif");
-    doc.OpenTiffFile("");
+    EXPECT_EQ(doc.OpenTiffFile("/nothing/here.tif"), OpenOutcome::NoFile);
+    EXPECT_EQ(doc.OpenTiffFile(""), OpenOutcome::NoFile);
     EXPECT_EQ(files.opens, 0);
     EXPECT_TRUE(doc.FileName().empty());
     EXPECT_EQ(view.status[0], "Filename");
-    EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(view.listings, 0);
 }
 
 TEST_F(OpeningAFile, DirectoryOnDiskCountsAsNoFile) {
     ListingCapture v;
     TiffDocument d(v);  // the real file system
-    d.OpenTiffFile(::testing::TempDir());
+    EXPECT_EQ(d.OpenTiffFile(::testing::TempDir()), OpenOutcome::NoFile);
     EXPECT_TRUE(d.FileName().empty());
-    EXPECT_TRUE(v.messages.empty());
 }
 
 TEST_F(OpeningAFile, UnreadableFileRaisesTheOpenErrorAfterNamingIt) {
@@ -212,7 +207,6 @@ TEST_F(OpeningAFile, UnreadableFileRaisesTheOpenErrorAfterNamingIt) {
     EXPECT_THROW(doc.OpenTiffFile("/locked.tif"), std::runtime_error);
     EXPECT_EQ(doc.FileName(), "/locked.tif");
     EXPECT_EQ(view.status[0], "/locked.tif");
-    EXPECT_TRUE(view.messages.empty());
 }
 
 TEST_F(OpeningAFile, RejectedFileKeepsTheListedDocumentAndItsPages) {
@@ -225,7 +219,8 @@ TEST_F(OpeningAFile, RejectedFileKeepsTheListedDocumentAndItsPages) {
     // A big-endian header whose first offset is bad: it changes the byte order fields.
     Bytes bad = Header(true, 0x7FFFFFF0u);
     Open("/bad.tif", bad);
-    EXPECT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(opened, OpenOutcome::NotTiff);
+    EXPECT_EQ(doc.Refusal().fault, HeaderFault::FirstIfdOutside);
     EXPECT_EQ(view.listings, listings);
     EXPECT_EQ(view.rows, rowsBefore);
     EXPECT_EQ(doc.PageCount(), 3);
@@ -253,8 +248,7 @@ TEST_F(OpeningAFile, FilesOfMoreThanTwoGigabytesOpenAndList) {
     Bytes ifdBytes(18);
     PutIfd(ifdBytes, 0, {{256, 4, 1, 640}}, 0);
     files.AddSparse("/big.tif", size, {{0, Header(false, ifd)}, {ifd, ifdBytes}});
-    doc.OpenTiffFile("/big.tif");
-    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(doc.OpenTiffFile("/big.tif"), OpenOutcome::Listed);
     EXPECT_EQ(doc.FileSize(), size);
     ASSERT_EQ(doc.PageCount(), 1);
     EXPECT_EQ(doc.PageOffset(1), ifd);

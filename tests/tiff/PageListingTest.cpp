@@ -56,11 +56,11 @@ TEST_F(PageListing, PageButtonsFollowThePageAndCount) {
     Open("/s.tif", build::SampleTiff(false));
     const struct {
         int page;
-        ButtonState previous, next;
+        bool previous, next;  // enabled
     } cases[] = {
-        {1, {false, 13}, {true, 12}},
-        {2, {true, 11}, {true, 12}},
-        {3, {true, 11}, {false, 14}},
+        {1, false, true},
+        {2, true, true},
+        {3, true, false},
     };
     for (const auto& c : cases) {
         doc.ShowPage(c.page);
@@ -70,8 +70,8 @@ TEST_F(PageListing, PageButtonsFollowThePageAndCount) {
         EXPECT_EQ(doc.CurrentPage(), c.page);
     }
     Open("/w.tif", WorkedExample());
-    EXPECT_EQ(view.previous, (ButtonState{false, 13}));
-    EXPECT_EQ(view.next, (ButtonState{false, 14}));
+    EXPECT_FALSE(view.previous);
+    EXPECT_FALSE(view.next);
 }
 
 TEST_F(PageListing, PagesWithoutAnOffsetListOnlyTheSummary) {
@@ -88,11 +88,11 @@ TEST_F(PageListing, PagesWithoutAnOffsetListOnlyTheSummary) {
 }
 
 TEST_F(PageListing, ShowPageWithoutADocumentOnlyMovesTheCurrentPage) {
-    view.previous = {true, 11};
+    view.previous = true;
     doc.ShowPage(4);
     EXPECT_EQ(doc.CurrentPage(), 4);
     EXPECT_EQ(view.listings, 0);
-    EXPECT_EQ(view.previous, (ButtonState{true, 11}));
+    EXPECT_TRUE(view.previous);
     EXPECT_EQ(view.status[1], "Pages");
 }
 
@@ -257,9 +257,10 @@ TEST_F(PageListing, EveryPageIsReadAfresh) {
 TEST_F(PageListing, OpeningAndRefreshingSayWhetherTheyListed) {
     files.Add("/w.tif", WorkedExample());
     files.Add("/text.tif", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
-    EXPECT_FALSE(doc.OpenTiffFile("/nowhere.tif"));
-    EXPECT_FALSE(doc.OpenTiffFile("/text.tif"));
-    EXPECT_TRUE(doc.OpenTiffFile("/w.tif"));
+    EXPECT_EQ(doc.OpenTiffFile("/nowhere.tif"), OpenOutcome::NoFile);
+    EXPECT_EQ(doc.OpenTiffFile("/text.tif"), OpenOutcome::NotTiff);
+    EXPECT_EQ(doc.Refusal().reason, "bytes 0-1 are 'no', not 'II' or 'MM'");
+    EXPECT_EQ(doc.OpenTiffFile("/w.tif"), OpenOutcome::Listed);
     EXPECT_TRUE(doc.RefreshAndShowPage(1));
     files.Bytes("/w.tif")[0] = 'X';  // no longer TIFF
     EXPECT_FALSE(doc.RefreshAndShowPage(1));

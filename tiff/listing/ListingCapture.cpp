@@ -3,8 +3,6 @@
 namespace brellix {
 
 ListingCapture::ListingCapture()
-    : status{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]},
-      previous{false, kPreviousGreyImage},
-      next{false, kNextGreyImage} {}
+    : status{kStartStatusTexts[0], kStartStatusTexts[1], kStartStatusTexts[2]} {}
 
 }  // namespace brellix

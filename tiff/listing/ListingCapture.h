@@ -1,7 +1,7 @@
 #pragma once
 // A ListingView that keeps everything shown on it: the rows, the status
-// panels, the page buttons and the messages. The command-line lister reads
-// pages off it; the tests check what the document showed.
+// texts and the page buttons. The command-line lister reads pages off it;
+// the tests check what the document showed.
 
 #include <array>
 #include <string>
@@ -11,15 +11,10 @@
 
 namespace brellix {
 
-struct ButtonState {
-    bool enabled = false;
-    int imageIndex = 0;
-    bool operator==(const ButtonState&) const = default;
-};
 
 class ListingCapture : public ListingView {
 public:
-    // Starts as the window starts: the panels' first texts, both page buttons greyed.
+    // Starts as the window starts: the first status texts, both page buttons disabled.
     ListingCapture();
 
     bool HexMode() const override { return hexMode; }
@@ -33,11 +28,10 @@ public:
         pending.clear();
         ++listings;
     }
-    void SetStatusText(int panel, const std::string& text) override { status.at(static_cast<std::size_t>(panel)) = text; }
-    void SetPageButton(PageButton button, bool enabled, int imageIndex) override {
-        (button == PageButton::Next ? next : previous) = ButtonState{enabled, imageIndex};
+    void SetStatusText(StatusText which, const std::string& text) override {
+        status.at(static_cast<std::size_t>(which)) = text;
     }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void SetPageButton(PageButton button, bool enabled) override { (button == PageButton::Next ? next : previous) = enabled; }
     char DecimalSeparator() const override { return decimalSeparator; }
 
     bool hexMode = false;
@@ -45,10 +39,9 @@ public:
     std::vector<ListingRow> rows;
     ListingFacts facts;  // of the last listing
     int listings = 0;  // how many times the rows were replaced
-    std::array<std::string, 3> status;
-    ButtonState previous;
-    ButtonState next;
-    std::vector<std::string> messages;
+    std::array<std::string, kStatusTextCount> status;
+    bool previous = false;  // the page buttons are enabled
+    bool next = false;
 
 private:
     std::vector<ListingRow> pending;

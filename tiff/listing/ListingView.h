@@ -1,7 +1,7 @@
 #pragma once
-// What the document shows its listing on: the list rows, the status panels,
-// the two page buttons and message boxes. The window, the command-line lister
-// and the tests each implement it.
+// What the document shows its listing on: the list rows, the status texts
+// and the two page buttons. The window, the command-line lister and the tests
+// each implement it.
 
 #include <array>
 #include <cstddef>
@@ -19,8 +19,6 @@ struct TagRowCells;
 inline constexpr const char* kColumnCaptions[] = {"Nr",    "Tag Pos", "Tag nr", "Taginfo",
                                                   "Value", "Type",    "Length", "Value Pos"};
 inline constexpr int kColumnCount = 8;
-// Their widths in the window, in pixels; the report keeps their proportions.
-inline constexpr int kColumnWidths[] = {30, 60, 60, 150, 205, 100, 50, 60};
 // Positions, numbers and counts are shown right-aligned (the report aligns every cell left).
 inline constexpr bool kColumnRightAligned[] = {false, true, true, false, false, false, true, true};
 
@@ -30,16 +28,13 @@ enum SubItem : int { kTagPos = 0, kTagNr, kTagInfo, kValue, kType, kLength, kVal
 // The first tag row of a listing.
 inline constexpr int kFirstTagRow = 5;
 
-// Texts of the three status panels before anything is listed.
-inline constexpr const char* kStartStatusTexts[3] = {"Filename", "Pages", "Fileinfo "};
+// The three status texts of a listing: the file, the page, the image's size.
+enum class StatusText : int { File = 0, Page = 1, Size = 2 };
+inline constexpr int kStatusTextCount = 3;
+// Their texts before anything is listed.
+inline constexpr const char* kStartStatusTexts[kStatusTextCount] = {"Filename", "Pages", "Fileinfo "};
 
 enum class PageButton { Previous, Next };
-
-// Pictures of the page buttons in the toolbar's image list.
-inline constexpr int kPreviousImage = 11;
-inline constexpr int kNextImage = 12;
-inline constexpr int kPreviousGreyImage = 13;
-inline constexpr int kNextGreyImage = 14;
 
 // What a listing knows of its IFD before its first row.
 struct ListingFacts {
@@ -72,13 +67,9 @@ public:
         (void)position;
     }
 
-    // Sets the text of status panel 0, 1 or 2.
-    virtual void SetStatusText(int panel, const std::string& text) = 0;
+    virtual void SetStatusText(StatusText which, const std::string& text) = 0;
 
-    virtual void SetPageButton(PageButton button, bool enabled, int imageIndex) = 0;
-
-    // A modal message box with an OK button.
-    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void SetPageButton(PageButton button, bool enabled) = 0;
 
     // The user's decimal separator, for the millimetre texts.
     virtual char DecimalSeparator() const { return '.'; }

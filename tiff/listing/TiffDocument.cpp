@@ -72,36 +72,31 @@ std::string CutShortText(const IfdReader& ifd) {
 
 TiffDocument::TiffDocument(ListingView& view, const FileAccess& files) : view_(view), files_(files) {}
 
-bool TiffDocument::OpenTiffFile(const std::string& path) {
-    if (!files_.FileExists(path)) return false;
+OpenOutcome TiffDocument::OpenTiffFile(const std::string& path) {
+    if (!files_.FileExists(path)) return OpenOutcome::NoFile;
     fileName_ = path;
-    view_.SetStatusText(0, ShortPathText(path));
+    view_.SetStatusText(StatusText::File, ShortPathText(path));
     docStream_ = files_.OpenRead(path);  // an open error goes to the caller
     fileSize_ = docStream_->Size();
     std::optional<PageChain> chain = ReadPageChain();
     docStream_.reset();
-    if (!chain) {
-        view_.ShowMessage(kNotTiffMessage);
-        return false;
-    }
+    if (!chain) return OpenOutcome::NotTiff;
     listed_ = ListedDocument{fileName_, fileSize_, layout_, std::move(*chain)};
     currentPage_ = 1;
     ShowPage(1);
-    return true;
+    return OpenOutcome::Listed;
 }
 
 std::optional<PageChain> TiffDocument::ReadPageChain() {
-    if (docStream_->Size() < 8) return std::nullopt;
-    uint8_t head[16];
-    const std::size_t got = docStream_->ReadAt(0, head, sizeof head);
-    if (got < 8) return std::nullopt;
-    std::memcpy(header_.data(), head, header_.size());
-    const auto mark = ReadTiffMark(head, got);
-    if (!mark) return std::nullopt;
-    layout_ = *mark;
+    const HeaderReading header = ReadHeader(*docStream_);
+    refusal_ = header.diagnosis;
+    if (header.got >= header_.size()) std::memcpy(header_.data(), header.bytes.data(), header_.size());
+    if (!header.layout) return std::nullopt;
+    // A header accepted with a first offset at fault still names its byte order.
+    layout_ = *header.layout;
     orderKnown_ = true;
-    firstIfdOffset_ = layout_.ReadOffset(head + layout_.HeaderSize() - layout_.OffsetSize());
-    if (firstIfdOffset_ == 0 || firstIfdOffset_ > fileSize_) return std::nullopt;
+    firstIfdOffset_ = header.firstIfd;
+    if (header.diagnosis.fault != HeaderFault::None) return std::nullopt;
     return WalkPageChain(*docStream_, layout_, firstIfdOffset_, fileSize_);
 }
 
@@ -117,8 +112,8 @@ void TiffDocument::SetPageButtons(int32_t page) {
     if (page < pages && page > 1) states = States{true, true};
     if (pages == 1) states = States{false, false};
     if (!states) return;
-    view_.SetPageButton(PageButton::Next, states->next, states->next ? kNextImage : kNextGreyImage);
-    view_.SetPageButton(PageButton::Previous, states->previous, states->previous ? kPreviousImage : kPreviousGreyImage);
+    view_.SetPageButton(PageButton::Next, states->next);
+    view_.SetPageButton(PageButton::Previous, states->previous);
 }
 
 std::string DirectoryPathText(const DirectoryPath& path) {
@@ -235,7 +230,7 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
         leading.clear();
     std::string pageText = PageStatusText(page, listed_.Chain);
     if (!leading.empty()) pageText += ", " + DirectoryName(leading.back());
-    view_.SetStatusText(1, pageText);
+    view_.SetStatusText(StatusText::Page, pageText);
     // Pages without an offset in the table (0, or above PageCount) list the summary only.
     const uint64_t offset = leading.empty() ? (hasPage ? PageOffset(page) : 0) : leading.back().offset;
     listedKind_ = leading.empty() ? DirectoryKind::Page : KindOfPointer(leading.back().tag);
@@ -245,7 +240,7 @@ void TiffDocument::ListIfd(int32_t page, const DirectoryPath& path) {
         ifd.emplace(*docStream_, listed_.Layout, offset);
         CaptureMeasurements(*ifd);
         // A page whose entries are not all in the file says so, never showing figures of another.
-        view_.SetStatusText(2, ifd->Complete() ? SizeStatusText() : CutShortText(*ifd));
+        view_.SetStatusText(StatusText::Size, ifd->Complete() ? SizeStatusText() : CutShortText(*ifd));
     }
 
     constexpr std::size_t kSummaryAndTrailerRows = 7;

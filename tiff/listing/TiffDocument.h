@@ -12,6 +12,7 @@
 #include "tiff/facts/read/ByteSource.h"
 #include "tiff/facts/model/Directories.h"
 #include "tiff/facts/model/DirectoryKind.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/read/FileAccess.h"
 #include "tiff/listing/ListingView.h"
 #include "tiff/facts/read/PageChain.h"
@@ -22,8 +23,6 @@ namespace brellix {
 
 class IfdReader;
 
-inline constexpr const char* kNotTiffMessage =
-    "This is not a valid TIF file or the file is corrupt. Please select another file";
 inline constexpr const char* kLittleEndianText = "Intel / Little-endian (IBM)";
 inline constexpr const char* kBigEndianText = "Motorola / Big-endian (Mac)";
 
@@ -40,7 +39,7 @@ struct ListedDocument {
     PageChain Chain;
 };
 
-// The measurements of the page listed last, for status panel 2.
+// The measurements of the page listed last, for the size's status text.
 struct PageMeasurements {
     int32_t XResolution = 0;
     int32_t YResolution = 0;
@@ -53,15 +52,23 @@ struct PageMeasurements {
 // The byte order's text for the "Byte order Header" row.
 const char* ByteOrderTextOf(const TiffLayout& layout);
 
+// What became of a file given to OpenTiffFile.
+enum class OpenOutcome : uint8_t {
+    NoFile,   // the path names no file: nothing changed
+    NotTiff,  // refused: its header or first IFD offset is at fault (see Refusal)
+    Listed,   // accepted, and its first page listed
+};
+
 class TiffDocument {
 public:
     explicit TiffDocument(ListingView& view, const FileAccess& files = DiskFiles());
 
-    // Checks and opens the file at path and lists its first page; true when
-    // it did. A path that names no file is ignored; a file that cannot be
-    // opened throws std::runtime_error; a file that is not TIFF shows
-    // kNotTiffMessage.
-    bool OpenTiffFile(const std::string& path);
+    // Checks and opens the file at path and lists its first page. A file that
+    // cannot be opened throws std::runtime_error; a refused file leaves the
+    // pages and rows of the document listed before.
+    OpenOutcome OpenTiffFile(const std::string& path);
+    // Why the file last opened was refused (fault None when it was accepted).
+    const HeaderDiagnosis& Refusal() const { return refusal_; }
 
     // Lists page `page` of the listed document. Never throws.
     void ShowPage(int32_t page);
@@ -125,7 +132,7 @@ private:
     void AddSummaryRows(int32_t page, const DirectoryPath& path);
     void AddTrailerRows();
     void CaptureMeasurements(IfdReader& ifd);
-    // Status panel 2's figures of the measurements, made again only when they change.
+    // The size's status text of the measurements, made again only when they change.
     const std::string& SizeStatusText();
     // A summary row: the label and value under "Taginfo" and "Value".
     void AddSummaryRow(std::string_view label, std::string_view value, bool valueIsPath = false);
@@ -145,6 +152,7 @@ private:
     TiffLayout layout_;       // of the last header whose mark was accepted
     bool orderKnown_ = false;  // a header's mark has been accepted
     uint64_t firstIfdOffset_ = 0;
+    HeaderDiagnosis refusal_;
 
     int32_t currentPage_ = 0;
     PageMeasurements measurements_;
@@ -162,18 +170,18 @@ private:
     std::string scratch_;  // a value read for a row, reused
 };
 
-// Status panel 0's text for a path: whole up to 30 characters, otherwise
+// The file's status text for a path: whole up to 30 characters, otherwise
 // "..." and its last 31 characters.
 std::string ShortPathText(const std::string& path);
 
 // The trailer row's credit text.
 std::string CreditText();
 
-// Status panel 1's text: "Page 3 of 12", and "or more" after a chain cut at
+// The page's status text: "Page 3 of 12", and "or more" after a chain cut at
 // kMaxChainPages.
 std::string PageStatusText(int32_t page, const PageChain& chain);
 
-// Status panel 2's text for a page whose entries could not all be read.
+// The size's status text for a page whose entries could not all be read.
 std::string CutShortText(const IfdReader& ifd);
 
 // Which directory a path leads to, for the summary rows and the status bar:

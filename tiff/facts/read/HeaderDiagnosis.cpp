@@ -1,7 +1,6 @@
 #include "tiff/facts/read/HeaderDiagnosis.h"
 
 #include "tiff/facts/read/ByteOrder.h"
-#include "tiff/facts/read/TiffLayout.h"
 
 namespace brellix {
 namespace {
@@ -31,39 +30,47 @@ std::string GroupedNumber(uint64_t value) {
     return digits;
 }
 
-HeaderDiagnosis DiagnoseHeader(ByteSource& file) {
+HeaderReading ReadHeader(ByteSource& file) {
+    HeaderReading h;
     const uint64_t size = file.Size();
-    uint8_t head[16] = {};
-    const std::size_t got = file.ReadAt(0, head, sizeof head);
-    if (size == 0) return {HeaderFault::Empty, "the file is empty", 0};
-    if (got < 4) return {HeaderFault::Short, "the file holds " + Bytes(got) + ", fewer than a TIFF header's 8", 0};
+    h.got = file.ReadAt(0, h.bytes.data(), h.bytes.size());
+    const uint8_t* head = h.bytes.data();
+    const auto fault = [&h](HeaderFault why, std::string reason, uint64_t at) {
+        h.diagnosis = {why, std::move(reason), at};
+        return h;
+    };
+    if (size == 0) return fault(HeaderFault::Empty, "the file is empty", 0);
+    if (h.got < 4) return fault(HeaderFault::Short, "the file holds " + Bytes(h.got) + ", fewer than a TIFF header's 8", 0);
     const bool mm = head[0] == 'M' && head[1] == 'M';
     if (!mm && !(head[0] == 'I' && head[1] == 'I'))
-        return {HeaderFault::Mark, "bytes 0-1 are " + TwoBytes(head) + ", not 'II' or 'MM'", 0};
+        return fault(HeaderFault::Mark, "bytes 0-1 are " + TwoBytes(head) + ", not 'II' or 'MM'", 0);
     const uint16_t version = Read16(head + 2, mm);
     if (version != 42 && version != 43)
-        return {HeaderFault::Version, "version " + std::to_string(version) + ", not 42 or 43", 2};
+        return fault(HeaderFault::Version, "version " + std::to_string(version) + ", not 42 or 43", 2);
     const bool big = version == 43;
-    const std::size_t headerSize = big ? 16 : 8;
-    if (got < headerSize)
-        return {HeaderFault::Short,
-                std::string(big ? "a BigTIFF" : "a TIFF") + " header takes " + std::to_string(headerSize) +
-                    " bytes; the file holds " + Bytes(got),
-                0};
+    const TiffLayout layout{big ? TiffFormat::Big : TiffFormat::Classic, mm};
+    if (h.got < layout.HeaderSize())
+        return fault(HeaderFault::Short,
+                     std::string(big ? "a BigTIFF" : "a TIFF") + " header takes " +
+                         std::to_string(layout.HeaderSize()) + " bytes; the file holds " + Bytes(h.got),
+                     0);
     if (big) {
         const uint16_t offsetSize = Read16(head + 4, mm), reserved = Read16(head + 6, mm);
         if (offsetSize != 8)
-            return {HeaderFault::BigTiffFields, "BigTIFF offset size " + std::to_string(offsetSize) + ", not 8", 4};
+            return fault(HeaderFault::BigTiffFields, "BigTIFF offset size " + std::to_string(offsetSize) + ", not 8", 4);
         if (reserved != 0)
-            return {HeaderFault::BigTiffFields, "BigTIFF reserved field " + std::to_string(reserved) + ", not 0", 6};
+            return fault(HeaderFault::BigTiffFields, "BigTIFF reserved field " + std::to_string(reserved) + ", not 0", 6);
     }
-    const uint64_t first = big ? Read64(head + 8, mm) : Read32(head + 4, mm);
-    const uint64_t at = big ? 8 : 4;
-    if (first == 0) return {HeaderFault::FirstIfdZero, "the first IFD offset is 0, so the file holds no image", at};
-    if (first > size)
-        return {HeaderFault::FirstIfdOutside,
-                "first IFD at " + GroupedNumber(first) + " is beyond the end (" + Bytes(size) + ")", at};
-    return {};
+    h.layout = layout;
+    const uint64_t at = layout.HeaderSize() - layout.OffsetSize();
+    h.firstIfd = layout.ReadOffset(head + at);
+    if (h.firstIfd == 0) return fault(HeaderFault::FirstIfdZero, "the first IFD offset is 0, so the file holds no image", at);
+    if (h.firstIfd > size)
+        return fault(HeaderFault::FirstIfdOutside,
+                     "first IFD at " + GroupedNumber(h.firstIfd) + " is beyond the end (" + Bytes(size) + ")", at);
+    return h;
 }
+
+HeaderDiagnosis DiagnoseHeader(ByteSource& file) { return ReadHeader(file).diagnosis; }
 
 }  // namespace brellix

@@ -2,10 +2,13 @@
 // Why the first bytes of a file are no TIFF header, in words that name the
 // bytes: "bytes 0-1 are 'PK', not 'II' or 'MM'".
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/read/TiffLayout.h"
 
 namespace brellix {
 
@@ -26,6 +29,21 @@ struct HeaderDiagnosis {
     uint64_t position = 0;  // the first byte at fault
 };
 
+// The first bytes of a file as read once: what they are, and what they say.
+struct HeaderReading {
+    std::array<uint8_t, 16> bytes{};  // the first 16 bytes, or as many as the file has
+    std::size_t got = 0;
+    // The layout when the mark and the version are those of a TIFF or BigTIFF
+    // header and the whole header is in the file; its first IFD offset with it.
+    std::optional<TiffLayout> layout;
+    uint64_t firstIfd = 0;
+    HeaderDiagnosis diagnosis;  // None when the file is TIFF and its first IFD lies inside it
+};
+
+// Reads and judges the header: the one place where a file's first bytes are taken apart.
+HeaderReading ReadHeader(ByteSource& file);
+
+// The diagnosis alone.
 HeaderDiagnosis DiagnoseHeader(ByteSource& file);
 
 // A number with its thousands grouped by commas: "9,000,000".

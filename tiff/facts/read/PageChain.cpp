@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tiff/facts/read/HeaderDiagnosis.h"
+
 namespace brellix {
 
 const char* ChainEndName(ChainEnd end) {
@@ -74,11 +76,10 @@ PageChain WalkPageChain(ByteSource& file, const TiffLayout& layout, uint64_t fir
 }
 
 std::optional<FileChain> ReadFileChain(ByteSource& file) {
+    const HeaderReading header = ReadHeader(file);
+    if (header.diagnosis.fault != HeaderFault::None) return std::nullopt;
     const uint64_t size = file.Size();
-    uint8_t head[16];
-    const auto header = ReadTiffHeader(head, file.ReadAt(0, head, sizeof head));
-    if (!header || header->firstIfd == 0 || header->firstIfd > size) return std::nullopt;
-    return FileChain{*header, size, WalkPageChain(file, header->layout, header->firstIfd, size)};
+    return FileChain{{*header.layout, header.firstIfd}, size, WalkPageChain(file, *header.layout, header.firstIfd, size)};
 }
 
 }  // namespace brellix

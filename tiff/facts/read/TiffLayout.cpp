@@ -28,27 +28,6 @@ uint64_t TiffLayout::EntryPosition(uint64_t ifd, uint64_t index) const {
 
 uint64_t TiffLayout::NextFieldPosition(uint64_t ifd, uint64_t entries) const { return EntryPosition(ifd, entries); }
 
-std::optional<TiffLayout> ReadTiffMark(const uint8_t* bytes, std::size_t size) {
-    if (size < 4) return std::nullopt;
-    TiffLayout layout;
-    if (bytes[0] == 'I' && bytes[1] == 'I') layout.bigEndian = false;
-    else if (bytes[0] == 'M' && bytes[1] == 'M') layout.bigEndian = true;
-    else return std::nullopt;
-    const uint16_t version = Read16(bytes + 2, layout.bigEndian);
-    if (version == 42) return layout;
-    if (version != 43 || size < 16) return std::nullopt;
-    // BigTIFF: the offset size (always 8) and a reserved 0.
-    if (Read16(bytes + 4, layout.bigEndian) != 8 || Read16(bytes + 6, layout.bigEndian) != 0) return std::nullopt;
-    layout.format = TiffFormat::Big;
-    return layout;
-}
-
-std::optional<TiffHeader> ReadTiffHeader(const uint8_t* bytes, std::size_t size) {
-    const auto layout = ReadTiffMark(bytes, size);
-    if (!layout || size < layout->HeaderSize()) return std::nullopt;
-    return TiffHeader{*layout, layout->ReadOffset(bytes + layout->HeaderSize() - layout->OffsetSize())};
-}
-
 const char* FormatName(TiffFormat format) { return format == TiffFormat::Big ? "BigTIFF" : "TIFF"; }
 
 }  // namespace brellix

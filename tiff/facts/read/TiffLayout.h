@@ -38,20 +38,11 @@ inline bool operator==(const TiffLayout& a, const TiffLayout& b) {
     return a.format == b.format && a.bigEndian == b.bigEndian;
 }
 
-// What the first bytes of a file say.
+// What the first bytes of a file say (see ReadHeader).
 struct TiffHeader {
     TiffLayout layout;
     uint64_t firstIfd = 0;
 };
-
-// The byte-order mark and version: "II" or "MM" with 42 (classic) or 43
-// (BigTIFF, whose offset size must be 8 and whose reserved field must be 0),
-// in the byte order of the mark. Nothing when the bytes are no such header;
-// `size` is how many bytes are at hand (16 are needed for BigTIFF).
-std::optional<TiffLayout> ReadTiffMark(const uint8_t* bytes, std::size_t size);
-
-// The whole header: the layout and the first IFD's offset.
-std::optional<TiffHeader> ReadTiffHeader(const uint8_t* bytes, std::size_t size);
 
 // Texts naming the format.
 const char* FormatName(TiffFormat format);
