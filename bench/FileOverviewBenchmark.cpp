@@ -87,7 +87,7 @@ void BM_StructureAndMap(benchmark::State& state) {
     for (auto _ : state) {
         brellix::FileByteSource file(GigabyteFile());
         auto structure = brellix::ReadFileStructure(file);
-        const auto ranges = brellix::MapFile(file, *structure);
+        const auto ranges = brellix::MapFile(*structure);
         benchmark::DoNotOptimize(ranges.size());
         if (structure->directories.size() != kPages) state.SkipWithError("not every page was found");
     }

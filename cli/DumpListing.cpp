@@ -7,7 +7,7 @@
 #include "cli/JsonListingView.h"
 #include "cli/Notes.h"
 #include "cli/TableListingView.h"
-#include "tiff/facts/model/DirectoryTree.h"
+#include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/read/FileByteSource.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 
@@ -20,6 +20,36 @@ std::optional<FileProblem> NoSuchPage(const DumpOptions& o, const std::string& n
     if (o.all || o.page <= pages) return std::nullopt;
     return FileProblem{"no-such-page",
                        "page " + std::to_string(o.page) + " does not exist: " + name + " has " + PagesText(pages)};
+}
+
+// The directories of the whole file, each once, for --subifds: read once a file.
+std::optional<FileStructure> ReadDirectories(const DumpOptions& o, ByteSource& file) {
+    if (!o.subIfds) return std::nullopt;
+    return ReadFileStructure(file, {}, ModelParts::Directories);
+}
+
+// The index of the page's directory in the model.
+std::size_t PageDirectory(const FileStructure& model, uint64_t ifd) { return model.IndexOf(ifd).value_or(0); }
+
+// The other pointers that reach a listed directory, where they are.
+std::vector<OtherReach> OtherReachesOf(const FileStructure& model, int32_t directory) {
+    std::vector<OtherReach> others;
+    for (const DirectoryReach* r : model.OtherReaches(static_cast<std::size_t>(directory)))
+        if (r->from >= 0) others.push_back({model.directories[static_cast<std::size_t>(r->from)].offset, r->field, r->how});
+    return others;
+}
+
+// ", also the next of SubIFD 1 at 1020": what the table's title says of the other pointers to a directory.
+std::string OtherReachesText(const FileStructure& model, int32_t directory) {
+    std::string text;
+    for (const DirectoryReach* r : model.OtherReaches(static_cast<std::size_t>(directory))) {
+        if (r->from < 0) continue;
+        const DirectoryFacts& holder = model.directories[static_cast<std::size_t>(r->from)];
+        const std::string name = holder.parent < 0 ? "page " + std::to_string(holder.page) : DirectoryName(holder.step);
+        text += r->how == ReachKind::Next ? ", also the next of " : ", also reached from ";
+        text += name + " at " + std::to_string(holder.offset);
+    }
+    return text;
 }
 
 class JsonLister {
@@ -37,6 +67,7 @@ public:
         if (document_.OpenTiffFile(name_) != OpenOutcome::Listed) return NotTiff(document_.Refusal());
         if (const auto missing = NoSuchPage(o_, name_, document_.PageCount())) return missing;
         ByteSource& file = files_.Source();
+        model_ = ReadDirectories(o_, file);
         const TiffLayout& layout = document_.Listed().Layout;
         const int last = o_.all ? document_.PageCount() : o_.page;
         for (int page = first; page <= last; ++page) {
@@ -46,10 +77,9 @@ public:
             }
             const uint64_t ifd = document_.PageOffset(page);
             if (o_.values) view_.WriteEntries(file, layout, ifd, DirectoryKind::Page);
-            if (o_.subIfds) {
-                DirectoryTree tree(file, layout, document_.Listed().Chain);
+            if (model_) {
                 DirectoryPath path;
-                Directories(tree, page, ifd, path);
+                Directories(page, PageDirectory(*model_, ifd), path);
             }
             view_.EndObject();
             if (!out_.Checkpoint()) return std::nullopt;
@@ -59,20 +89,21 @@ public:
     }
 
 private:
-    // `, "subIfds": [...]` for the IFD at `ifd`, each directory listed in turn.
-    void Directories(DirectoryTree& tree, int page, uint64_t ifd, DirectoryPath& path) {
+    // `, "subIfds": [...]` for directory `d` of the model, each directory listed in turn.
+    void Directories(int page, std::size_t d, DirectoryPath& path) {
         view_.BeginSubIfds();
-        for (const DirectoryNode& node : tree.Children(ifd)) {
-            if (node.state != DirectoryState::Listed) {
-                view_.WriteUnlistedDirectory(node);
+        for (const DirectoryReach& reach : model_->Children(d)) {
+            if (reach.state == DirectoryState::Member) continue;  // listed as a member of its SubIFDs array
+            if (reach.state != DirectoryState::Listed) {
+                view_.WriteUnlistedDirectory(reach, model_->PageOf(reach));
                 continue;
             }
-            path.push_back(node.step);
-            view_.ExpectDirectory(node.step);
+            path.push_back(reach.step);
+            view_.ExpectDirectory(reach.step, OtherReachesOf(*model_, reach.directory));
             document_.ShowDirectory(page, path);
             if (o_.values)
-                view_.WriteEntries(files_.Source(), document_.Listed().Layout, node.step.offset, KindOfPointer(node.step.tag));
-            Directories(tree, page, node.step.offset, path);
+                view_.WriteEntries(files_.Source(), document_.Listed().Layout, reach.step.offset, KindOfPointer(reach.step.tag));
+            Directories(page, static_cast<std::size_t>(reach.directory), path);
             view_.EndObject();
             path.pop_back();
         }
@@ -85,6 +116,7 @@ private:
     OutputBuffer& out_;
     JsonListingView view_;
     TiffDocument document_{view_, files_};
+    std::optional<FileStructure> model_;
 };
 
 class TableLister {
@@ -101,6 +133,7 @@ public:
         if (o_.values) view_.ShowValues(files_.Source(), document_);
         if (document_.OpenTiffFile(name_) != OpenOutcome::Listed) return NotTiff(document_.Refusal());
         if (const auto missing = NoSuchPage(o_, name_, document_.PageCount())) return missing;
+        model_ = ReadDirectories(o_, files_.Source());
         const int last = o_.all ? document_.PageCount() : o_.page;
         bool firstTable = true;
         for (int page = first; page <= last; ++page) {
@@ -111,10 +144,9 @@ public:
             if (view_.AnotherListing()) document_.ShowPage(page);
             firstTable = false;
             NoteWhenCut(page);
-            if (o_.subIfds) {
-                DirectoryTree tree(files_.Source(), document_.Listed().Layout, document_.Listed().Chain);
+            if (model_) {
                 DirectoryPath path;
-                Directories(tree, page, document_.PageOffset(page), path);
+                Directories(page, PageDirectory(*model_, document_.PageOffset(page)), path);
             }
             if (!out_.Checkpoint()) return std::nullopt;
         }
@@ -128,21 +160,25 @@ private:
         notes_ += NoteLine(name_, "page " + std::to_string(page) + ": " + view_.Status()[2]);
     }
 
-    // Each directory the IFD at `ifd` points to, as a table of its own under a title.
-    void Directories(DirectoryTree& tree, int page, uint64_t ifd, DirectoryPath& path) {
-        for (const DirectoryNode& node : tree.Children(ifd)) {
-            path.push_back(node.step);
-            const std::string title = "Page " + std::to_string(page) + ", " + DirectoryPathText(path) + " (tag " +
-                                      std::to_string(node.step.tag) + ")";
-            if (node.state != DirectoryState::Listed) {
-                out_.Text() += '\n' + title + ": " + DirectoryStateName(node.state) + '\n';
+    // Each directory that directory `d` of the model points to, as a table of its own under a title.
+    void Directories(int page, std::size_t d, DirectoryPath& path) {
+        for (const DirectoryReach& reach : model_->Children(d)) {
+            if (reach.state == DirectoryState::Member) continue;  // listed as a member of its SubIFDs array
+            path.push_back(reach.step);
+            std::string title = "Page " + std::to_string(page) + ", " + DirectoryPathText(path) + " (tag " +
+                                std::to_string(reach.step.tag) + ")";
+            if (reach.state != DirectoryState::Listed) {
+                title += std::string(": ") + DirectoryStateName(reach.state);
+                if (reach.state == DirectoryState::Shared)
+                    title += ", listed under page " + std::to_string(model_->PageOf(reach));
+                out_.Text() += '\n' + title + '\n';
                 path.pop_back();
                 continue;
             }
-            view_.Begin(title, false);
+            view_.Begin(title + OtherReachesText(*model_, reach.directory), false);
             document_.ShowDirectory(page, path);
             if (view_.AnotherListing()) document_.ShowDirectory(page, path);
-            Directories(tree, page, node.step.offset, path);
+            Directories(page, static_cast<std::size_t>(reach.directory), path);
             path.pop_back();
         }
     }
@@ -154,6 +190,7 @@ private:
     std::string& notes_;
     TableListingView view_;
     TiffDocument document_{view_, files_};
+    std::optional<FileStructure> model_;
 };
 
 }  // namespace

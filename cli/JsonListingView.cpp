@@ -46,6 +46,20 @@ void AppendStep(std::string& out, const DirectoryStep& step) {
     }
 }
 
+// `, "alsoReached": [{"ifd": ..., "position": ..., "by": "next"}]` when there are any.
+void AppendOtherReaches(std::string& out, const std::vector<OtherReach>& reaches) {
+    if (reaches.empty()) return;
+    out += ", \"alsoReached\": [";
+    for (std::size_t i = 0; i < reaches.size(); ++i) {
+        out += i == 0 ? "{\"ifd\": " : ", {\"ifd\": ";
+        AppendNumber(out, reaches[i].ifd);
+        out += ", \"position\": ";
+        AppendNumber(out, reaches[i].position);
+        out += reaches[i].how == ReachKind::Next ? ", \"by\": \"next\"}" : ", \"by\": \"pointer\"}";
+    }
+    out += ']';
+}
+
 }  // namespace
 
 void JsonListingView::ExpectPage(int page) {
@@ -53,9 +67,10 @@ void JsonListingView::ExpectPage(int page) {
     page_ = page;
 }
 
-void JsonListingView::ExpectDirectory(const DirectoryStep& step) {
+void JsonListingView::ExpectDirectory(const DirectoryStep& step, std::vector<OtherReach> alsoReached) {
     expecting_ = Expecting::Directory;
     step_ = step;
+    alsoReached_ = std::move(alsoReached);
 }
 
 void AppendJsonFileHead(std::string& out, std::string_view path) {
@@ -115,6 +130,7 @@ void JsonListingView::BeginRows(const ListingFacts& facts) {
         AppendButton(out, PageButton::Next, next_);
     } else {
         AppendStep(out, step_);
+        AppendOtherReaches(out, alsoReached_);
     }
     out += facts.complete ? ", \"complete\": true" : ", \"complete\": false";
     out += ", \"rows\": [";
@@ -254,13 +270,18 @@ void JsonListingView::BeginSubIfds() {
     firstInArray_.push_back(true);
 }
 
-void JsonListingView::WriteUnlistedDirectory(const DirectoryNode& node) {
+void JsonListingView::WriteUnlistedDirectory(const DirectoryReach& reach, int32_t listedOnPage) {
     Separate();
     std::string& out = out_.Text();
-    AppendStep(out, node.step);
+    AppendStep(out, reach.step);
     out += ", \"error\": \"";
-    out += DirectoryStateName(node.state);
-    out += "\"}";
+    out += DirectoryStateName(reach.state);
+    out += '"';
+    if (reach.state == DirectoryState::Shared) {
+        out += ", \"listedOnPage\": ";
+        AppendNumber(out, static_cast<uint64_t>(listedOnPage));
+    }
+    out += '}';
 }
 
 void JsonListingView::EndSubIfds() {

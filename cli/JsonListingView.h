@@ -10,7 +10,7 @@
 
 #include "cli/OutputBuffer.h"
 #include "tiff/facts/model/DirectoryKind.h"
-#include "tiff/facts/model/DirectoryTree.h"
+#include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/read/EntryValues.h"
 #include "tiff/listing/ListingCapture.h"
 #include "tiff/listing/ListingView.h"
@@ -20,11 +20,18 @@
 namespace brellix::cli {
 
 // The version of the JSON's form, raised whenever keys are added.
-inline constexpr uint64_t kJsonSchemaVersion = 2;
+inline constexpr uint64_t kJsonSchemaVersion = 3;
 
 // Opens a file's JSON object: `{"schemaVersion": N, "file": "..."` (and
 // "fileBytes" where the name needs them), for the keys that follow.
 void AppendJsonFileHead(std::string& out, std::string_view path);
+
+// Another pointer to a listed directory: where it is, in which directory, and how it is held.
+struct OtherReach {
+    uint64_t ifd = 0;       // the directory holding it
+    uint64_t position = 0;  // its entry, or the next-IFD field
+    ReachKind how = ReachKind::Pointer;
+};
 
 class JsonListingView final : public ListingView {
 public:
@@ -40,7 +47,10 @@ public:
     // Listings that were not expected (the first page listed by the opening,
     // when another page is asked for) write nothing.
     void ExpectPage(int page);
-    void ExpectDirectory(const DirectoryStep& step);
+    // `alsoReached`: the other pointers that reach the directory (a SubIFD's
+    // next-IFD offset naming the next member of its array, a second page's
+    // pointer to it), said in the directory's object.
+    void ExpectDirectory(const DirectoryStep& step, std::vector<OtherReach> alsoReached = {});
 
     // After a listing: `, "entries": [...]` with every entry's name in a
     // directory of `kind`, its values and their meaning.
@@ -48,7 +58,9 @@ public:
     // After a listing: `, "subIfds": [` ... `]`, holding directory objects and
     // the directories that are not listed.
     void BeginSubIfds();
-    void WriteUnlistedDirectory(const DirectoryNode& node);
+    // A pointer whose directory is not listed there: beyond the file, a loop,
+    // past the bound, or listed already under page `listedOnPage`.
+    void WriteUnlistedDirectory(const DirectoryReach& reach, int32_t listedOnPage);
     void EndSubIfds();
     // Closes the page or directory object.
     void EndObject();
@@ -79,6 +91,7 @@ private:
     Expecting expecting_ = Expecting::Nothing;
     int page_ = 0;
     DirectoryStep step_;
+    std::vector<OtherReach> alsoReached_;
     bool started_ = false;
     bool lineEnd_ = true;
     bool firstRow_ = true;

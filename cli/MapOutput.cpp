@@ -12,16 +12,19 @@
 namespace brellix::cli {
 namespace {
 
-void WriteJson(const std::string& name, uint64_t size, const std::vector<ByteRange>& ranges, OutputBuffer& out,
-               bool lineEnd) {
+bool IsBlock(const ByteRange& r) { return r.kind == RangeKind::Strip || r.kind == RangeKind::Tile; }
+
+void WriteJson(const std::string& name, const FileStructure& structure, OutputBuffer& out, bool lineEnd) {
     std::string& text = out.Text();
     AppendJsonFileHead(text, name);
     text += ", \"size\": ";
-    text += UnsignedChars(size).View();
+    text += UnsignedChars(structure.size).View();
+    text += structure.rangesCut ? ", \"complete\": false" : ", \"complete\": true";
     text += ", \"ranges\": [";
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        const ByteRange& r = ranges[i];
-        text += i == 0 ? "{\"start\": " : ", {\"start\": ";
+    bool first = true;
+    ForEachMapRange(structure, [&](const ByteRange& r) {
+        text += first ? "{\"start\": " : ", {\"start\": ";
+        first = false;
         text += UnsignedChars(r.start).View();
         text += ", \"end\": ";
         text += UnsignedChars(r.end).View();
@@ -31,29 +34,46 @@ void WriteJson(const std::string& name, uint64_t size, const std::vector<ByteRan
         text += r.ifd ? std::string(UnsignedChars(*r.ifd).View()) : "null";
         text += ", \"tag\": ";
         text += r.tag ? std::string(UnsignedChars(*r.tag).View()) : "null";
+        if (r.kind != RangeKind::Unused) {
+            text += ", \"claims\": ";
+            text += UnsignedChars(r.claims).View();
+        }
+        if (IsBlock(r)) {
+            text += ", \"first\": ";
+            text += UnsignedChars(r.first).View();
+            text += ", \"blocks\": ";
+            text += UnsignedChars(r.blocks).View();
+        }
         text += '}';
         out.Checkpoint();
-    }
+    });
     text += "]}";
     if (lineEnd) text += '\n';
 }
 
-void WriteTable(const std::vector<ByteRange>& ranges, OutputBuffer& out) {
-    constexpr std::array<const char*, 6> kCaptions = {"Start", "End", "Length", "Kind", "IFD", "Tag"};
-    constexpr std::array<bool, 6> kRight = {true, true, true, false, true, true};
+void WriteTable(const FileStructure& structure, OutputBuffer& out) {
+    constexpr std::array<const char*, 8> kCaptions = {"Start", "End", "Length", "Kind", "IFD", "Tag", "Blocks", "Claims"};
+    constexpr std::array<bool, 8> kRight = {true, true, true, false, true, true, true, true};
     const auto cells = [](const ByteRange& r) {
-        return std::array<std::string, 6>{std::string(UnsignedChars(r.start).View()), std::string(UnsignedChars(r.end).View()),
+        // A run of blocks is "first-last"; claims are shown where bytes are claimed more than once.
+        std::string blocks;
+        if (IsBlock(r)) {
+            blocks = UnsignedChars(r.first).View();
+            if (r.blocks > 1) blocks.append("-").append(UnsignedChars(r.first + r.blocks - 1).View());
+        }
+        return std::array<std::string, 8>{std::string(UnsignedChars(r.start).View()), std::string(UnsignedChars(r.end).View()),
                                           std::string(UnsignedChars(r.end - r.start).View()), RangeKindName(r.kind),
                                           r.ifd ? std::string(UnsignedChars(*r.ifd).View()) : "",
-                                          r.tag ? std::string(UnsignedChars(*r.tag).View()) : ""};
+                                          r.tag ? std::string(UnsignedChars(*r.tag).View()) : "", blocks,
+                                          r.claims > 1 ? std::string(UnsignedChars(r.claims).View()) : ""};
     };
-    std::array<std::size_t, 6> widths{};
+    std::array<std::size_t, 8> widths{};
     for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = std::char_traits<char>::length(kCaptions[c]);
-    for (const ByteRange& r : ranges) {
+    ForEachMapRange(structure, [&](const ByteRange& r) {
         const auto row = cells(r);
         for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-    }
-    const auto line = [&](const std::array<std::string, 6>& row) {
+    });
+    const auto line = [&](const std::array<std::string, 8>& row) {
         std::string& text = out.Text();
         const std::size_t start = text.size();
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -67,14 +87,14 @@ void WriteTable(const std::vector<ByteRange>& ranges, OutputBuffer& out) {
         text += '\n';
         out.Checkpoint();
     };
-    std::array<std::string, 6> captions, rules;
+    std::array<std::string, 8> captions, rules;
     for (std::size_t c = 0; c < captions.size(); ++c) {
         captions[c] = kCaptions[c];
         rules[c] = std::string(widths[c], '-');
     }
     line(captions);
     line(rules);
-    for (const ByteRange& r : ranges) line(cells(r));
+    ForEachMapRange(structure, [&](const ByteRange& r) { line(cells(r)); });
 }
 
 }  // namespace
@@ -83,9 +103,8 @@ std::optional<FileProblem> WriteMap(const std::string& name, ByteSource& source,
                                     OutputBuffer& out, bool inJsonArray) {
     const auto structure = ReadFileStructure(source);
     if (!structure) return NotTiff(source);
-    const std::vector<ByteRange> ranges = MapFile(source, *structure);
-    if (options.AnyJson()) WriteJson(name, structure->size, ranges, out, !inJsonArray);
-    else WriteTable(ranges, out);
+    if (options.AnyJson()) WriteJson(name, *structure, out, !inJsonArray);
+    else WriteTable(*structure, out);
     return std::nullopt;
 }
 

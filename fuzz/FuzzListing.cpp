@@ -2,7 +2,7 @@
 // directory its entries point to, and every entry's values.
 #include "fuzz/FuzzInput.h"
 #include "tiff/listing/ListingCapture.h"
-#include "tiff/facts/model/DirectoryTree.h"
+#include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/read/EntryValues.h"
 #include "tiff/facts/read/IfdReader.h"
 #include "tiff/facts/read/IfdValues.h"
@@ -37,36 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     MemoryByteSource file(data, size);
     const TiffLayout layout = doc.Listed().Layout;
     EntryValueList values;
-    for (int page = 1; page <= doc.PageCount(); ++page) {
-        DirectoryTree tree(file, layout, doc.Listed().Chain);
-        std::vector<DirectoryPath> pending{{}};
-        int listed = 0;
-        while (!pending.empty()) {
-            const DirectoryPath path = pending.back();
-            pending.pop_back();
-            const uint64_t ifd = path.empty() ? doc.PageOffset(page) : path.back().offset;
-            if (!path.empty()) {
-                doc.ShowDirectory(page, path);
-                BRELLIX_FUZZ_CHECK(view.rows.size() >= 5 && ++listed <= kMaxDirectoriesPerPage);
-            }
-            IfdReader reader(file, layout, ifd);
-            IfdValues others(file, layout, ifd);
-            const DirectoryKind kind = path.empty() ? DirectoryKind::Page : KindOfPointer(path.back().tag);
-            reader.ForEach([&](const TiffEntry& entry, uint64_t position, uint64_t) {
-                ReadEntryValues(file, layout, entry, position, values);
-                BRELLIX_FUZZ_CHECK(values.bytes.size() <= kMaxValueBytes);
-                BRELLIX_FUZZ_CHECK((values.kind == ValueKind::None) == (values.error != nullptr));
-                // Whatever the values, their meaning is bounded text.
-                if (const auto meaning = ValueMeaning(layout, kind, entry, values, others))
-                    BRELLIX_FUZZ_CHECK(meaning->size() <= 64 * kMaxValueBytes);
-            });
-            for (const DirectoryNode& node : tree.Children(ifd)) {
-                if (node.state != DirectoryState::Listed) continue;
-                DirectoryPath deeper = path;
-                deeper.push_back(node.step);
-                pending.push_back(deeper);
-            }
+    const auto model = ReadFileStructure(file, {}, ModelParts::Directories);
+    BRELLIX_FUZZ_CHECK(model.has_value());
+    std::vector<int> listedUnder(static_cast<std::size_t>(doc.PageCount()) + 1);
+    for (std::size_t d = 0; d < model->directories.size(); ++d) {
+        const DirectoryFacts& f = model->directories[d];
+        BRELLIX_FUZZ_CHECK(f.page >= 1 && f.page <= doc.PageCount());
+        if (f.parent >= 0) {
+            doc.ShowDirectory(f.page, model->PathTo(d));
+            BRELLIX_FUZZ_CHECK(view.rows.size() >= 5 && ++listedUnder[static_cast<std::size_t>(f.page)] <= kMaxDirectoriesPerPage);
         }
+        IfdValues others(file, layout, f.offset);
+        model->ForEachEntry(file, d, [&](const TiffEntry& entry, uint64_t position, uint64_t) {
+            ReadEntryValues(file, layout, entry, position, values);
+            BRELLIX_FUZZ_CHECK(values.bytes.size() <= kMaxValueBytes);
+            BRELLIX_FUZZ_CHECK((values.kind == ValueKind::None) == (values.error != nullptr));
+            // Whatever the values, their meaning is bounded text.
+            if (const auto meaning = ValueMeaning(layout, f.kind, entry, values, others))
+                BRELLIX_FUZZ_CHECK(meaning->size() <= 64 * kMaxValueBytes);
+        });
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // Writes the fuzzers' seed corpora: make-fuzz-seeds DIR
-// (DIR/listing, DIR/edit, DIR/report and DIR/check).
+// (DIR/listing, DIR/edit, DIR/report, DIR/check and DIR/map, which has the check's).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(argv[1]);
-    for (const char* sub : {"listing", "edit", "report", "check"}) std::filesystem::create_directories(dir / sub);
+    for (const char* sub : {"listing", "edit", "report", "check", "map"}) std::filesystem::create_directories(dir / sub);
 
     const std::vector<Data> files = {SampleTiff(false), SampleTiff(true), Small(false),    Small(true), LargePageTiff(40),
                                      Pointers(false),  Pointers(true),  BigTiff(false), BigTiff(true)};
@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
         const std::vector<Data> images = {GreyFile(big).bytes, TiledFile(big).bytes, ExifFile(big).bytes, looping.bytes};
         for (const Data& f : images) Write(dir / "check" / ("image" + std::to_string(n++) + ".tif"), f);
     }
+
+    for (const auto& seed : std::filesystem::directory_iterator(dir / "check"))
+        std::filesystem::copy_file(seed.path(), dir / "map" / seed.path().filename());
 
     // Report seeds: the worked example, the tie and precision cases, an A4 page at 1200 dpi.
     struct Metrics {

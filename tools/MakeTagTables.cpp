@@ -4,7 +4,8 @@
 // within their table, values in order. Any fault fails the build with the
 // file and line that has it.
 //
-//   make-tag-tables OUT.cpp PAGE EXIF GPS INTEROP GEOKEYS
+//   make-tag-tables OUT.cpp OUT.h PAGE EXIF GPS INTEROP GEOKEYS
+//     (OUT.h: each tag's number under its name, for code that reads a tag)
 //   make-tag-tables --check FILE.tags...      (checks tag tables, writes nothing)
 
 #include <algorithm>
@@ -398,6 +399,53 @@ void WriteTable(std::ostream& out, const std::string& kind, const std::vector<Ta
     out << "};\n\n";
 }
 
+// Each tag's number under its name, one namespace a kind: tag::kStripOffsets,
+// exif_tag::kExifVersion, gps_tag::kGPSLatitudeRef, interop_tag::kInteroperabilityIndex,
+// geokey::kGTModelTypeGeoKey. A name that a lower number of its kind has already
+// (a vendor's tag named as a standard one) takes its number too: tag::kImageWidth_48256.
+std::string NumbersHeader(const std::vector<Tag> (&tables)[4], const std::vector<GeoKey>& keys) {
+    const char* spaces[] = {"tag", "exif_tag", "gps_tag", "interop_tag"};
+    std::ostringstream out;
+    out << "#pragma once\n// Made by make-tag-tables from tiff/facts/names/tags/; edit the tables there.\n"
+           "// Each tag's number under its name, for code that reads a tag.\n\n#include <cstdint>\n\n";
+    std::set<std::string> named;
+    const auto constant = [&](const std::string& name, uint32_t number) {
+        std::string id = name;
+        std::replace(id.begin(), id.end(), '-', '_');
+        if (!named.insert(id).second) id += "_" + std::to_string(number);
+        out << "inline constexpr uint16_t k" << id << " = " << number << ";\n";
+    };
+    for (int i = 0; i < 4; ++i) {
+        named.clear();
+        out << "namespace brellix::" << spaces[i] << " {\n";
+        for (const auto& t : tables[i]) constant(t.name, t.number);
+        out << "}  // namespace brellix::" << spaces[i] << "\n\n";
+    }
+    named.clear();
+    out << "namespace brellix::geokey {\n";
+    for (const auto& k : keys) constant(k.name, k.id);
+    out << "}  // namespace brellix::geokey\n";
+    return out.str();
+}
+
+// Writes a file whole, so that a failed run leaves no half table behind.
+bool WriteWhole(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << text;
+        if (!file.flush()) {
+            std::cerr << temporary << ": cannot be written\n";
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::cerr << path << ": cannot be written\n";
+        return false;
+    }
+    return true;
+}
+
 int Check(int argc, char** argv) {
     bool ok = true;
     for (int i = 2; i < argc; ++i) {
@@ -411,18 +459,18 @@ int Check(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--check") return Check(argc, argv);
-    if (argc != 7) {
-        std::cerr << "usage: make-tag-tables OUT.cpp PAGE EXIF GPS INTEROP GEOKEYS\n"
+    if (argc != 8) {
+        std::cerr << "usage: make-tag-tables OUT.cpp OUT.h PAGE EXIF GPS INTEROP GEOKEYS\n"
                      "       make-tag-tables --check FILE.tags...\n";
         return 2;
     }
     const char* kinds[] = {"Page", "Exif", "Gps", "Interop"};
     std::vector<Tag> tables[4];
     bool ok = true;
-    for (int i = 0; i < 4; ++i) ok = ReadTags(argv[2 + i], tables[i]) && ok;
+    for (int i = 0; i < 4; ++i) ok = ReadTags(argv[3 + i], tables[i]) && ok;
     std::vector<GeoKey> keys;
     std::map<std::string, std::vector<Value>> sets;
-    ok = ReadGeoKeys(argv[6], keys, sets) && ok;
+    ok = ReadGeoKeys(argv[7], keys, sets) && ok;
     if (!ok) return 1;
 
     std::ostringstream out;
@@ -442,20 +490,5 @@ int main(int argc, char** argv) {
         out << "std::span<const TagDefinition> " << kinds[i] << "Tags() { return k" << kinds[i] << "; }\n";
     out << "std::span<const GeoKeyDefinition> GeoKeys() { return kGeoKeys; }\n\n}  // namespace brellix::tagtables\n";
 
-    // Written whole, so that a failed run leaves no half table behind.
-    const std::string path = argv[1];
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << out.str();
-        if (!file.flush()) {
-            std::cerr << temporary << ": cannot be written\n";
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::cerr << path << ": cannot be written\n";
-        return 1;
-    }
-    return 0;
+    return WriteWhole(argv[1], out.str()) && WriteWhole(argv[2], NumbersHeader(tables, keys)) ? 0 : 1;
 }

@@ -362,13 +362,7 @@ bool FileDocks::SelectListedRow(int row) {
 
 void FileDocks::SelectOwnerOfByte(uint64_t offset) {
     if (path_.empty() || reader_->Pending()) return;  // the views show the file as it was
-    std::unique_ptr<ByteSource> file;
-    try {
-        file = files_.OpenRead(path_);
-    } catch (const std::exception&) {
-        return;  // gone since it was read: the bytes view draws nothing there either
-    }
-    const auto owner = OwnerOfByte(*file, Directories->Structure(), ByteMap->Ranges(), offset);
+    const auto owner = OwnerOfByte(Directories->Structure(), offset);
     if (!owner) return;  // the header, or bytes nothing claims
     ListUnlessShown(static_cast<int>(owner->directory));
     if (owner->entryPosition) SelectListedRow(RowOfEntry(*owner->entryPosition));

@@ -45,7 +45,7 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
         auto structure = ReadFileStructure(file);
         if (!structure) return facts;
         facts.size = file.Size();
-        facts.ranges = MapFile(file, *structure);
+        facts.ranges = MapFile(*structure);
         facts.findings = CheckFile(file, *structure);
         facts.structure = std::move(*structure);
         facts.readable = true;

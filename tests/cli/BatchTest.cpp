@@ -187,7 +187,7 @@ TEST(Batch, EachFilesObjectIsItsOwnJsonAndTablesAreHeaded) {
     EXPECT_EQ(objects[2] + "\n", one.out);  // a line of --jsonl is the object --json gives for the file alone
     EXPECT_EQ(two.out, "[" + objects[0] + ",\n" + objects[1] + ",\n" + objects[2] + "]\n");
     EXPECT_EQ(objects[1],
-              "{\"schemaVersion\": 2, \"file\": \"arch/notes.txt\", \"error\": {\"code\": \"not-tiff\", \"message\": "
+              "{\"schemaVersion\": 3, \"file\": \"arch/notes.txt\", \"error\": {\"code\": \"not-tiff\", \"message\": "
               "\"not a TIFF file: bytes 0-1 are 'th', not 'II' or 'MM'\"}}");
     std::filesystem::create_directory(a.root / "nothing");
     EXPECT_EQ(RunDump("--json -r nothing", "", a.root.path).out, "[]\n");  // a run of no files is an empty array

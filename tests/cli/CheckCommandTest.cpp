@@ -67,9 +67,9 @@ TEST(CheckCommand, JsonGivesEveryKeyOfEveryFinding) {
               "\"entry 2 (tag 254) is out of order: it follows tag 256, and tags must ascend\", \"rule\": \"TIFF 6.0, "
               "p. 15\", \"pos\": 18454, \"ifd\": 18440, \"tag\": 254}\n");
     const DumpRun objects = RunDump("--check --json unsorted.tif clean.tif", "", root.path);
-    EXPECT_EQ(objects.out, "[{\"schemaVersion\": 2, \"file\": \"unsorted.tif\", \"findings\": [" +
+    EXPECT_EQ(objects.out, "[{\"schemaVersion\": 3, \"file\": \"unsorted.tif\", \"findings\": [" +
                                lines.out.substr(0, lines.out.size() - 1) +
-                               "]},\n{\"schemaVersion\": 2, \"file\": \"clean.tif\", \"findings\": []}]\n");
+                               "]},\n{\"schemaVersion\": 3, \"file\": \"clean.tif\", \"findings\": []}]\n");
 }
 
 TEST(CheckCommand, InfoNeverChangesTheStatus) {

@@ -107,6 +107,45 @@ TEST(DumpDirectories, SubIfdsAreListedAfterTheirPageRecursively) {
         EXPECT_NE(table.out.find(title), std::string::npos) << title << table.out;
 }
 
+TEST(DumpDirectories, ADirectoryReachedTwoWaysIsListedOnceAndSaysSo) {
+    // A SubIFDs array whose first member's next offset names the second (as libtiff and
+    // tifffile write them), and a second page whose Exif pointer names the first page's.
+    Bytes b = Header(false, 8);
+    b.resize(200);
+    PutIfd(b, 8, {{256, 3, 1, 8}, {330, 4, 2, 60}, {34665, 4, 1, 150}}, 110);
+    build::Store32(b, 60, 70, false);
+    build::Store32(b, 64, 88, false);
+    PutIfd(b, 70, {{256, 3, 1, 4}}, 88);
+    PutIfd(b, 88, {{256, 3, 1, 2}}, 0);
+    PutIfd(b, 110, {{256, 3, 1, 8}, {34665, 4, 1, 150}}, 0);
+    PutIfd(b, 150, {{36867, 2, 4, 0}}, 0);
+    const std::string path = WriteScratchFile("twice.tif", b);
+    const DumpRun json = RunDump("--json --all --subifds " + ShellQuoted(path));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("{\"tag\": 330, \"index\": 1, \"offset\": 88, \"kind\": \"SubIFD\", "
+                            "\"alsoReached\": [{\"ifd\": 70, \"position\": 84, \"by\": \"next\"}], \"complete\": true"),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(json.out.find("\"chain\": 1"), std::string::npos);  // no chain of its own, no loop
+    EXPECT_EQ(json.out.find("\"loop\""), std::string::npos);
+    EXPECT_NE(json.out.find("{\"tag\": 34665, \"index\": 0, \"offset\": 150, \"kind\": \"Exif\", \"error\": \"shared\", "
+                            "\"listedOnPage\": 1}"),
+              std::string::npos)
+        << json.out;
+
+    const DumpRun table = RunDump("--all --subifds " + ShellQuoted(path));
+    ASSERT_EQ(table.status, 0) << table.err;
+    for (const char* title : {"\nPage 1, SubIFD 2 at 88 (tag 330), also the next of SubIFD 1 at 70\nNr ",
+                              "\nPage 1, Exif IFD at 150 (tag 34665), also reached from page 2 at 110\nNr ",
+                              "\nPage 2, Exif IFD at 150 (tag 34665): shared, listed under page 1\n"})
+        EXPECT_NE(table.out.find(title), std::string::npos) << title << table.out;
+    // Each directory has one table.
+    std::size_t tables = 0;
+    for (std::size_t at = table.out.find("at 88 (tag 330)"); at != std::string::npos; at = table.out.find("at 88 (tag 330)", at + 1))
+        ++tables;
+    EXPECT_EQ(tables, 1u);
+}
+
 TEST(DumpTruth, CutPagesChainEndsAndFormats) {
     // A 46-byte file whose IFD claims 10 entries and holds 3.
     brellix::testing::Bytes cut = Header(false, 8);

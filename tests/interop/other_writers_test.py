@@ -208,8 +208,10 @@ def values_of(listing):
 def compare_map(dump, path, problems):
     """--map --json against the listing (whose values tiffdump has confirmed): sorted ranges
     that cover the file exactly, unused bytes that overlap nothing, an ifd range for every
-    directory, a value range for every value outside its entry, and a strip or tile range
-    for every block. Returns the number of ranges checked."""
+    directory, a value range for every value outside its entry (the entry's own, or a range of
+    those bytes that several entries claim), and a strip or tile range holding every block (a
+    run of blocks end to end, or the same bytes claimed again, is one range). Returns the
+    number of ranges checked."""
     name = os.path.basename(path)
     mapped = json.loads(run(dump, "--map", "--json", path).stdout.decode("utf-8"))
     ranges, size = mapped["ranges"], mapped["size"]
@@ -232,6 +234,12 @@ def compare_map(dump, path, problems):
     if not all(covered):
         problems.append(f"{name}: the map leaves bytes out")
     have = {(r["kind"], r["start"], r["ifd"], r["tag"]) for r in ranges}
+    shared = {(r["kind"], r["start"]) for r in ranges if r.get("claims", 1) > 1}
+
+    def holds_block(kind, index, start, end):
+        return any(r["kind"] == kind and r["start"] <= start and end <= r["end"] and
+                   r["first"] <= index < r["first"] + r["blocks"] for r in ranges if r["kind"] == kind)
+
     ours = brellix(dump, path, "--values", "--subifds")
     pending = [(page, offset) for page, offset in zip(ours["pages"], ours["pageOffsets"])]
     inside = 12 if ours["format"] == "BigTIFF" else 8
@@ -243,13 +251,15 @@ def compare_map(dump, path, problems):
         for e in listing["entries"]:
             by_tag[e["tag"]] = e
             if e["valuePosition"] != e["position"] + inside and e["valuePosition"] < size and e["values"]:
-                if ("value", e["valuePosition"], offset, e["tag"]) not in have:
+                if ("value", e["valuePosition"], offset, e["tag"]) not in have and \
+                        ("value", e["valuePosition"]) not in shared:
                     problems.append(f"{name}: no value range for tag {e['tag']} of the IFD at {offset}")
         for kind, offsets, counts in (("strip", 273, 279), ("tile", 324, 325)):
             if offsets in by_tag and counts in by_tag:
-                for start, count in zip(by_tag[offsets]["values"] or [], by_tag[counts]["values"] or []):
-                    if count and start < size and (kind, start, offset, offsets) not in have:
-                        problems.append(f"{name}: no {kind} range at {start}")
+                blocks = zip(by_tag[offsets]["values"] or [], by_tag[counts]["values"] or [])
+                for index, (start, count) in enumerate(blocks):
+                    if count and start < size and not holds_block(kind, index, start, min(start + count, size)):
+                        problems.append(f"{name}: no {kind} range holds {kind} {index} at {start}")
         pending += [(d, d["offset"]) for d in listing.get("subIfds", []) if "error" not in d]
     return len(ranges)
 

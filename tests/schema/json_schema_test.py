@@ -159,7 +159,7 @@ accepted = [
 ]
 
 # The forms of a run over several files: error objects, and arrays of both.
-failure = {"schemaVersion": 2, "file": "notes.txt", "error": {"code": "not-tiff", "message": "not a TIFF file: bytes 0-1 are 'he', not 'II' or 'MM'"}}
+failure = {"schemaVersion": 3, "file": "notes.txt", "error": {"code": "not-tiff", "message": "not a TIFF file: bytes 0-1 are 'he', not 'II' or 'MM'"}}
 for what, document, ok in [
     ("a file that gives no listing", failure, True),
     ("an array of files in the run's order", [sample, failure, sample], True),

@@ -12,7 +12,8 @@ using namespace brellix::testing;
 namespace brellix {
 void PrintTo(const ByteRange& r, std::ostream* os) {
     *os << "[" << r.start << ", " << r.end << ") " << RangeKindName(r.kind) << " ifd "
-        << (r.ifd ? std::to_string(*r.ifd) : "-") << " tag " << (r.tag ? std::to_string(*r.tag) : "-");
+        << (r.ifd ? std::to_string(*r.ifd) : "-") << " tag " << (r.tag ? std::to_string(*r.tag) : "-") << " claims "
+        << r.claims << " blocks " << r.first << "+" << r.blocks;
 }
 }  // namespace brellix
 
@@ -21,11 +22,17 @@ namespace {
 using K = RangeKind;
 constexpr auto kNone = std::nullopt;
 
+// The map, without the indices a range keeps for the program's own use.
 std::vector<ByteRange> Map(const Bytes& bytes) {
     MemoryByteSource file(bytes);
     const auto s = ReadFileStructure(file);
     EXPECT_TRUE(s);
-    return s ? MapFile(file, *s) : std::vector<ByteRange>{};
+    std::vector<ByteRange> ranges = s ? MapFile(*s) : std::vector<ByteRange>{};
+    for (ByteRange& r : ranges) {
+        r.directory = -1;
+        r.entry = 0;
+    }
+    return ranges;
 }
 
 // Sorted by start; unused ranges overlap nothing; together they cover [0, size) exactly.
@@ -67,7 +74,8 @@ TEST(ByteMap, EachRangeSaysWhatItHoldsAndWho) {
              build::Store32(b, 88, 18, false);
              return b;
          }(),
-         {{0, 8, K::Header, kNone, kNone}, {8, 18, K::Strip, 40, 273}, {18, 28, K::Strip, 40, 273},
+         // The two strips lie end to end: one range of two blocks.
+         {{0, 8, K::Header, kNone, kNone}, {8, 28, K::Strip, 40, 273, 1, 0, 2},
           {28, 40, K::Unused, kNone, kNone}, {40, 82, K::Ifd, 40, kNone}, {82, 84, K::Unused, kNone, kNone},
           {84, 92, K::Value, 40, 273}, {92, 100, K::Unused, kNone, kNone}}},
         {"tiles, overlapping each other and the IFD, and a value past the end",
@@ -77,7 +85,7 @@ TEST(ByteMap, EachRangeSaysWhatItHoldsAndWho) {
              PutIfd(b, 8, {{270, 2, 100, 50}, {324, 4, 1, 40}, {325, 4, 1, 30}}, 0);
              return b;
          }(),
-         {{0, 8, K::Header, kNone, kNone}, {8, 50, K::Ifd, 8, kNone}, {40, 60, K::Tile, 8, 324},
+         {{0, 8, K::Header, kNone, kNone}, {8, 50, K::Ifd, 8, kNone}, {40, 60, K::Tile, 8, 324, 1, 0, 1},
           {50, 60, K::Value, 8, 270}}},
         {"a sparse strip (offset and count 0) claims nothing",
          [] {
@@ -94,7 +102,7 @@ TEST(ByteMap, EachRangeSaysWhatItHoldsAndWho) {
              PutIfd(b, 8, {{273, 4, 1, 50}, {273, 4, 1, 60}, {279, 4, 1, 10}}, 0);
              return b;
          }(),
-         {{0, 8, K::Header, kNone, kNone}, {8, 50, K::Ifd, 8, kNone}, {50, 60, K::Strip, 8, 273},
+         {{0, 8, K::Header, kNone, kNone}, {8, 50, K::Ifd, 8, kNone}, {50, 60, K::Strip, 8, 273, 1, 0, 1},
           {60, 70, K::Unused, kNone, kNone}}},
         {"BigTIFF: a 16-byte header, 20-byte entries, LONG8 strips",
          [] {
@@ -103,7 +111,7 @@ TEST(ByteMap, EachRangeSaysWhatItHoldsAndWho) {
              PutBigIfd(b, 32, {{273, 16, 1, 16}, {279, 16, 1, 16}, {305, 2, 9, 100}}, 0, true);
              return b;
          }(),
-         {{0, 16, K::Header, kNone, kNone}, {16, 32, K::Strip, 32, 273}, {32, 108, K::Ifd, 32, kNone},
+         {{0, 16, K::Header, kNone, kNone}, {16, 32, K::Strip, 32, 273, 1, 0, 1}, {32, 108, K::Ifd, 32, kNone},
           {100, 109, K::Value, 32, 305}, {109, 120, K::Unused, kNone, kNone}}},
     };
     for (const auto& c : cases) {
@@ -132,7 +140,6 @@ TEST(ByteMap, EachByteNamesTheEntryItBelongsTo) {
     MemoryByteSource file(b);
     const auto s = ReadFileStructure(file);
     ASSERT_TRUE(s);
-    const auto ranges = MapFile(file, *s);
     const struct {
         uint64_t offset;
         std::optional<uint64_t> entry;  // the owning entry's position; nullopt: the directory itself
@@ -149,7 +156,7 @@ TEST(ByteMap, EachByteNamesTheEntryItBelongsTo) {
         {12, 54, true},            // a strip: the StripOffsets entry
     };
     for (const auto& c : cases) {
-        const auto owner = OwnerOfByte(file, *s, ranges, c.offset);
+        const auto owner = OwnerOfByte(*s, c.offset);
         ASSERT_EQ(owner.has_value(), c.owned) << c.offset;
         if (!owner) continue;
         EXPECT_EQ(owner->directory, 0u) << c.offset;

@@ -1,9 +1,9 @@
 // Directories beyond the page chain: SubIFDs, Exif, GPS and Interoperability
-// IFDs, found with the chain's loop and limit rules, listed like pages, and
-// edited like pages.
+// IFDs, found by the model of the file with its loop, sharing and limit rules,
+// listed like pages, and edited like pages.
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/TreeTiff.h"
-#include "tiff/facts/model/DirectoryTree.h"
+#include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/read/PageChain.h"
 #include "tiff/edit/AsciiEdit.h"
 #include "tiff/listing/TagLabels.h"
@@ -14,21 +14,16 @@ using namespace brellix::testing;
 
 namespace {
 
-// The file's chain of pages as the walk records it: one page, at 8.
-PageChain OnePageAt8(ByteSource& file) {
-    PageChain chain = WalkPageChain(file, TiffLayout{}, 8, file.Size());
-    EXPECT_EQ(chain.offsets, std::vector<uint64_t>{8});
-    return chain;
-}
-
+// What the pointers of the IFDs at these offsets reach, by the model of the file.
 std::vector<std::pair<uint64_t, DirectoryState>> Children(const Bytes& bytes, std::vector<uint64_t> of) {
     MemoryByteSource file(bytes);
-    const TiffLayout layout;
-    const PageChain chain = OnePageAt8(file);
-    DirectoryTree tree(file, layout, chain);
+    const auto model = ReadFileStructure(file);
+    EXPECT_TRUE(model);
     std::vector<std::pair<uint64_t, DirectoryState>> found;
+    if (!model) return found;
     for (uint64_t ifd : of)
-        for (const DirectoryNode& node : tree.Children(ifd)) found.emplace_back(node.step.offset, node.state);
+        for (const DirectoryReach& reach : model->Children(model->IndexOf(ifd).value()))
+            found.emplace_back(reach.step.offset, reach.state);
     return found;
 }
 
@@ -37,12 +32,12 @@ constexpr DirectoryState kListed = DirectoryState::Listed;
 
 }  // namespace
 
-TEST(DirectoryTree, FindsEveryPointerEntryInOrder) {
+TEST(DirectoryModel, FindsEveryPointerEntryInOrder) {
     const Tree t;
     MemoryByteSource file(t.bytes);
-    const PageChain chain = OnePageAt8(file);
-    DirectoryTree tree(file, TiffLayout{}, chain);
-    const auto children = tree.Children(8);
+    const auto model = ReadFileStructure(file);
+    ASSERT_TRUE(model);
+    const auto children = model->Children(0);
     ASSERT_EQ(children.size(), 4u);
     const std::pair<uint16_t, uint64_t> expected[] = {{330, Tree::kSub1}, {330, Tree::kSub2}, {34665, Tree::kExif}, {34853, Tree::kGps}};
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -56,10 +51,10 @@ TEST(DirectoryTree, FindsEveryPointerEntryInOrder) {
     EXPECT_EQ(DirectoryName(330, 0, 1), "SubIFD");
     EXPECT_EQ(DirectoryName(34665, 0, 1), "Exif IFD");
     EXPECT_EQ(DirectoryName(700, 0, 1), "IFD of tag 700");
-    EXPECT_EQ(tree.Children(Tree::kExif).at(0).step.offset, Tree::kInterop);
+    EXPECT_EQ(model->Children(*model->IndexOf(Tree::kExif)).front().step.offset, Tree::kInterop);
 }
 
-TEST(DirectoryTree, TheChainsRulesHold) {
+TEST(DirectoryModel, LoopsSharingAndTheLimit) {
     const struct {
         const char* name;
         std::function<void(Bytes&)> change;
@@ -68,8 +63,9 @@ TEST(DirectoryTree, TheChainsRulesHold) {
     } cases[] = {
         {"a SubIFD that is the page itself", [](Bytes& b) { build::Store32(b, Tree::kSubIfds + 4, 8, false); }, {8},
          {{Tree::kSub1, kListed}, {8, DirectoryState::Loop}, {Tree::kExif, kListed}, {Tree::kGps, kListed}}},
+        // Listed once; the second pointer says so.
         {"the same directory twice", [](Bytes& b) { build::Store32(b, Tree::kSubIfds + 4, Tree::kSub1, false); }, {8},
-         {{Tree::kSub1, kListed}, {Tree::kSub1, DirectoryState::Loop}, {Tree::kExif, kListed}, {Tree::kGps, kListed}}},
+         {{Tree::kSub1, kListed}, {Tree::kSub1, DirectoryState::Shared}, {Tree::kExif, kListed}, {Tree::kGps, kListed}}},
         {"a directory pointing to itself",
          [](Bytes& b) { build::Store32(b, Tree::kExif + 2 + 12 + 8, Tree::kExif, false); }, {8, Tree::kExif},
          {{Tree::kSub1, kListed}, {Tree::kSub2, kListed}, {Tree::kExif, kListed}, {Tree::kGps, kListed},
@@ -86,7 +82,7 @@ TEST(DirectoryTree, TheChainsRulesHold) {
              build::Store32(b, 8 + 2 + 8, Tree::kGps, false);
          },
          {8}, {{Tree::kGps, kListed}, {Tree::kSub1, kListed}, {Tree::kSub2, kListed}, {Tree::kExif, kListed},
-               {Tree::kGps, DirectoryState::Loop}}},
+               {Tree::kGps, DirectoryState::Shared}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +101,7 @@ TEST(DirectoryTree, TheChainsRulesHold) {
     EXPECT_EQ(found.back(), (Listed{1600 + 4 * 255, DirectoryState::Limit}));
 }
 
-TEST(DirectoryTree, ASubIfdsOwnChainIsFollowedByTheSameRules) {
+TEST(DirectoryModel, ASubIfdsOwnChainIsFollowedByTheSameRules) {
     // The page's one SubIFD at 40 is followed by the IFDs at 60 and 80 through their next offsets.
     Bytes b = Header(false, 8);
     b.resize(100);
@@ -124,9 +120,7 @@ TEST(DirectoryTree, ASubIfdsOwnChainIsFollowedByTheSameRules) {
 
     // The path to the last one names its place in the chain and holds while the chain does.
     MemoryByteSource file(b);
-    const PageChain chain = OnePageAt8(file);
-    DirectoryTree tree(file, TiffLayout{}, chain);
-    const DirectoryStep last = tree.Children(8).at(2).step;
+    const DirectoryStep last = ReadFileStructure(file)->Children(0)[2].step;
     EXPECT_EQ(last, (DirectoryStep{10, 330, 0, 1, 80, 2}));
     EXPECT_EQ(DirectoryName(last), "SubIFD, next 2");
     EXPECT_TRUE(FollowDirectoryPath(file, TiffLayout{}, 8, {last}));

@@ -39,7 +39,7 @@ TEST(FileStructure, EveryDirectoryWithItsKindAndTheWayThere) {
         ASSERT_EQ(toInterop.size(), 2u);
         EXPECT_EQ(toInterop[0].offset, Tree::kExif);
         EXPECT_EQ(toInterop[1].offset, Tree::kInterop);
-        EXPECT_TRUE(s->unlisted.empty());
+        for (const DirectoryReach& r : s->reaches) EXPECT_EQ(r.state, DirectoryState::Listed);
     }
     // What a pointer names but the walk does not enter is kept with the reason.
     Bytes b = Tree().bytes;
@@ -47,9 +47,10 @@ TEST(FileStructure, EveryDirectoryWithItsKindAndTheWayThere) {
     MemoryByteSource file(b);
     const auto s = ReadFileStructure(file);
     ASSERT_TRUE(s);
-    ASSERT_EQ(s->unlisted.size(), 1u);
-    EXPECT_EQ(s->unlisted[0].state, DirectoryState::Outside);
-    EXPECT_EQ(s->unlisted[0].step.offset, 100000u);
+    ASSERT_EQ(s->reaches.size(), 5u);  // the page's four pointers and the Exif IFD's one
+    EXPECT_EQ(s->reaches[0].state, DirectoryState::Outside);
+    EXPECT_EQ(s->reaches[0].step.offset, 100000u);
+    EXPECT_EQ(s->reaches[0].directory, -1);
 }
 
 TEST(HeaderDiagnosis, NamesTheBytesAtFault) {

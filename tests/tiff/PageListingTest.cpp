@@ -1,6 +1,7 @@
 // Listing one page: rows, values, positions, status texts and page buttons.
 #include "config/BuildConfig.h"
 #include "tests/support/DocumentFixture.h"
+#include "tiff/facts/read/IfdReader.h"
 
 using namespace brellix;
 using namespace brellix::testing;
@@ -267,4 +268,29 @@ TEST_F(PageListing, OpeningAndRefreshingSayWhetherTheyListed) {
     files.Remove("/w.tif");
     EXPECT_FALSE(doc.RefreshAndShowPage(1));
     EXPECT_EQ(Cell(7, kValue), "ABCDE");  // the listing stays
+}
+
+TEST(IfdReading, ASecondPassOverAnIfdReadsNothingAgain) {
+    // The listing reads the page's measurements, then its rows: the entries are read once.
+    class CountingSource final : public ByteSource {
+    public:
+        explicit CountingSource(Bytes bytes) : inner_(std::move(bytes)) {}
+        uint64_t Size() const override { return inner_.Size(); }
+        std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override {
+            reads += n > 8;  // reads of more than a count or an offset: the entries
+            return inner_.ReadAt(pos, out, n);
+        }
+        int reads = 0;
+
+    private:
+        MemoryByteSource inner_;
+    };
+    CountingSource file(build::SampleTiff(false));
+    IfdReader reader(file, TiffLayout{}, 18440);
+    int raw = 0, decoded = 0;
+    reader.ForEachRaw([&](const uint8_t*, uint64_t, uint64_t) { ++raw; });
+    reader.ForEach([&](const TiffEntry&, uint64_t, uint64_t) { ++decoded; });
+    EXPECT_EQ(raw, 19);
+    EXPECT_EQ(decoded, 19);
+    EXPECT_EQ(file.reads, 1);
 }

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "tests/support/CheckFixtures.h"
-#include "tiff/facts/model/DirectoryTree.h"
 #include "tiff/facts/check/StructureCheck.h"
 
 using namespace brellix;
@@ -225,6 +224,16 @@ std::vector<Case> Cases(bool be) {
     add("RGB of one sample", rgbOfOne.bytes, "spp-photometric-mismatch", rgbOfOne.Entry(0, 277));
     const Built thumbnail = page(With(Without(GreyImage(0), {273, 278, 279}), {Long(513, {99999}), Long(514, {100})}));
     add("JPEG data beyond the end", thumbnail.bytes, "jpeg-beyond-eof", thumbnail.Entry(0, 513));
+    const Built jpegOnIfd = BuildFile(be, {}, [](const Built& b) {
+        return std::vector<Fields>{
+            With(Without(GreyImage(0), {273, 278, 279}), {Long(513, {b.ifds[0]}), Long(514, {20})})};
+    });
+    add("JPEG data over the IFD", jpegOnIfd.bytes, "jpeg-overlap", jpegOnIfd.ifds[0]);
+    const Built stripOverValue =
+        GreyFile(be, {RawField(305, 2, 8, 40, be), Long(279, {40})}, {Text(std::string("Brellix") + '\0')});
+    add("a strip over a value", stripOverValue.bytes, "strip-overlap", 8, kWarning);
+    const Built sameStrip = GreyFile(be, {Short(278, {2}), Long(273, {8, 8}), Long(279, {16, 16})});
+    add("two strips of the same bytes", sameStrip.bytes, "strip-shared", 8, kInfo);
 
     // Tiles.
     const Built narrow = TiledFile(be, {Short(322, {24})});
@@ -242,7 +251,17 @@ std::vector<Case> Cases(bool be) {
     });
     add("tile over the IFD", tileOnIfd.bytes, "tile-overlaps-ifd", tileOnIfd.ifds[0] - 200, kError, false);
     const Built mixed = TiledFile(be, {Long(273, {8}), Long(279, {32})});
-    add("strips and tiles", mixed.bytes, "strips-and-tiles-mixed", mixed.Entry(0, 273));
+    // The strip lies over the tiles too, which the map shows and the check says.
+    add("strips and tiles", mixed.bytes, "strips-and-tiles-mixed", mixed.Entry(0, 273), kError, false);
+    const Built tilesOverEachOther = BuildFile(be, {Bytes(512)}, [](const Built& b) {
+        return std::vector<Fields>{TiledImage(b.blobs[0], {Long(324, {b.blobs[0], b.blobs[0] + 100})})};
+    });
+    add("a tile over the one before", tilesOverEachOther.bytes, "tile-overlap", tilesOverEachOther.blobs[0] + 100,
+        kWarning);
+    const Built sameTile = BuildFile(be, {Bytes(512)}, [](const Built& b) {
+        return std::vector<Fields>{TiledImage(b.blobs[0], {Long(324, {b.blobs[0], b.blobs[0]})})};
+    });
+    add("two tiles of the same bytes", sameTile.bytes, "tile-shared", sameTile.blobs[0], kInfo);
 
     // Exif.
     const Built noVersion = ExifFile(be, {Ascii(36867, "2026:01:01 00:00:00")});

@@ -22,6 +22,7 @@ QColor ByteMapStrip::ColourOf(RangeKind kind) {
         case RangeKind::Value: return QColor(0x3C, 0xA0, 0x5A);
         case RangeKind::Strip: return QColor(0xC8, 0xB4, 0x78);
         case RangeKind::Tile: return QColor(0xB0, 0x90, 0xC8);
+        case RangeKind::Jpeg: return QColor(0xD0, 0x8C, 0x50);
         case RangeKind::Unused: return QColor(0xE8, 0xE8, 0xE8);
     }
     return Qt::white;

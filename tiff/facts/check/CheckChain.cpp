@@ -26,53 +26,19 @@ uint64_t EntryNumber(const Context& c, std::size_t d, uint64_t position) {
     return position < first ? 0 : (position - first) / c.layout.EntrySize() + 1;
 }
 
-bool SameChain(const DirectoryStep& a, const DirectoryStep& b) {
-    return a.entryPosition == b.entryPosition && a.index == b.index && a.tag == b.tag;
-}
-
-// The directories found under the page of directory `d`: the page and the
-// ones after it up to the next page (at most kMaxDirectoriesPerPage + 1).
-std::pair<std::size_t, std::size_t> PageDirectories(const Context& c, std::size_t d) {
-    std::size_t first = d;
-    while (c.s.directories[first].parent >= 0) first = static_cast<std::size_t>(c.s.directories[first].parent);
-    std::size_t end = first + 1;
-    while (end < c.s.directories.size() && c.s.directories[end].parent >= 0) ++end;
-    return {first, end};
-}
-
-// A directory under the same page reached through the same pointer entry
-// (and SubIFD chain), at `offset`; nothing when there is none.
-std::optional<std::size_t> ReachedThroughEntry(const Context& c, const UnlistedDirectory& u, uint64_t offset,
-                                               bool previousInChain) {
-    const auto [first, end] = PageDirectories(c, static_cast<std::size_t>(u.parent));
-    for (std::size_t d = first; d < end; ++d) {
-        const DirectoryFacts& f = c.s.directories[d];
-        if (f.parent != u.parent || f.step.entryPosition != u.step.entryPosition) continue;
-        if (previousInChain ? SameChain(f.step, u.step) && f.step.chain + 1 == u.step.chain : f.offset == offset)
-            return d;
-    }
-    return std::nullopt;
-}
-
-// True when following the pointer comes back to a directory on the way
-// there: its page, or an ancestor.
-bool LeadsBack(const Context& c, const UnlistedDirectory& u) {
-    for (int32_t at = u.parent; at >= 0; at = c.s.directories[static_cast<std::size_t>(at)].parent)
-        if (c.s.directories[static_cast<std::size_t>(at)].offset == u.step.offset) return true;
-    return false;
-}
-
 void CheckChainEnd(Context& c) {
     const PageChain& chain = c.s.chain;
     std::size_t last = 0;
     for (std::size_t d = 0; d < c.s.directories.size(); ++d)
         if (c.s.directories[d].parent < 0) last = d;
     const DirectoryFacts& f = c.s.directories[last];
-    const std::string label = DirectoryLabel(c, last);
+    const std::string label =
+        DirectoryLabel(c, last) + " (at byte " + GroupedNumber(f.NextField(c.layout)) + ")";
     switch (chain.end) {
         case ChainEnd::Loop:
             c.Report(last, Phase::Directory, 1, "ifd-loop", Severity::Error, f.offset, std::nullopt,
-                     "the next-IFD offset of " + label + " leads back to " + IfdName(f.nextOffset) +
+                     "the next-IFD offset of " + label + " leads back to " +
+                         (c.s.IndexOf(f.nextOffset) ? DirectoryLabel(c, *c.s.IndexOf(f.nextOffset)) : IfdName(f.nextOffset)) +
                          ", already in the chain of pages",
                      kIfdRule, "loops");
             break;
@@ -94,58 +60,72 @@ void CheckChainEnd(Context& c) {
     }
 }
 
-void CheckUnlisted(Context& c, const UnlistedDirectory& u) {
-    const std::size_t parent = static_cast<std::size_t>(u.parent);
-    const DirectoryStep& step = u.step;
-    const uint64_t number = EntryNumber(c, parent, step.entryPosition);
-    const std::string pointer = EntryName(number, step.tag);
-    const bool exif = IsExifKind(KindOfPointer(step.tag));
-    switch (u.state) {
-        case DirectoryState::Outside:
-            if (step.chain > 0) {
-                // The IFD chained before it holds the offset.
-                if (const auto d = ReachedThroughEntry(c, u, step.offset, true))
-                    c.Report(*d, Phase::Directory, 1, "next-ifd-beyond-eof", Severity::Error, c.Offset(*d),
-                             std::nullopt,
-                             "the next-IFD offset of " + DirectoryLabel(c, *d) + " is " + GroupedNumber(step.offset) +
-                                 ", beyond the end of the file (" + GroupedNumber(c.size) + " bytes)",
-                             kSubIfdRule, "next-IFD offsets beyond the end of the file");
-                return;
-            }
-            c.Report(parent, Phase::Entries, number, exif ? "exif-ifd-beyond-eof" : "subifd-beyond-eof",
-                     Severity::Error, step.entryPosition, step.tag,
-                     pointer + " points to " + DirectoryName(step) + " at " + GroupedNumber(step.offset) +
-                         ", beyond the end of the file (" + GroupedNumber(c.size) + " bytes)",
-                     exif ? kExifPointerRule : kSubIfdRule, "directories beyond the end of the file");
+// Where a reach's pointer is, in words: "entry 14 (tag 330)", or "the next-IFD
+// offset of SubIFD 1 at 1,020 (at byte 1,142)".
+std::string PointerText(const Context& c, const DirectoryReach& r) {
+    if (r.how == ReachKind::Pointer)
+        return EntryName(EntryNumber(c, static_cast<std::size_t>(r.from), r.field), r.step.tag);
+    return "the next-IFD offset of " + DirectoryLabel(c, static_cast<std::size_t>(r.from)) + " (at byte " +
+           GroupedNumber(r.field) + ")";
+}
+
+// The directory a finding about a reach belongs to, and its place there: a
+// pointer entry's, or the directory whose next-IFD field it is.
+void ReportReach(Context& c, const DirectoryReach& r, const char* code, Severity severity, std::string message,
+                 const char* rule, const char* more) {
+    const std::size_t holder = static_cast<std::size_t>(r.from);
+    if (r.how == ReachKind::Pointer)
+        c.Report(holder, Phase::Entries, EntryNumber(c, holder, r.field), code, severity, r.field, r.step.tag,
+                 std::move(message), rule, more);
+    else
+        c.Report(holder, Phase::Directory, 1, code, severity, c.Offset(holder), std::nullopt, std::move(message), rule,
+                 more);
+}
+
+void CheckReach(Context& c, const DirectoryReach& r) {
+    if (r.from < 0) return;
+    const bool exif = IsExifKind(KindOfPointer(r.step.tag));
+    const std::string pointer = PointerText(c, r);
+    const std::string reached = r.directory >= 0 ? DirectoryLabel(c, static_cast<std::size_t>(r.directory)) : "";
+    switch (r.state) {
+        case DirectoryState::Outside: {
+            const std::string beyond = ", beyond the end of the file (" + GroupedNumber(c.size) + " bytes)";
+            if (r.how == ReachKind::Next)
+                ReportReach(c, r, "next-ifd-beyond-eof", Severity::Error,
+                            pointer + " is " + GroupedNumber(r.step.offset) + beyond, kSubIfdRule,
+                            "next-IFD offsets beyond the end of the file");
+            else
+                ReportReach(c, r, exif ? "exif-ifd-beyond-eof" : "subifd-beyond-eof", Severity::Error,
+                            pointer + " points to " + DirectoryName(r.step) + " at " + GroupedNumber(r.step.offset) +
+                                beyond,
+                            exif ? kExifPointerRule : kSubIfdRule, "directories beyond the end of the file");
             return;
-        case DirectoryState::Loop: {
-            // A SubIFD chain that also lists its IFDs in the entry (as libtiff and tifffile
-            // write them), or a chain that comes back into itself.
-            const auto sameEntry = ReachedThroughEntry(c, u, step.offset, false);
-            if (sameEntry && step.chain == 0) return;
-            const bool back = sameEntry || LeadsBack(c, u);
-            const bool page = c.s.chain.HasPage(step.offset);
-            const std::string what = step.chain > 0 ? "the next-IFD offset of " + DirectoryName(step) : pointer;
-            if (back) {
-                c.Report(parent, Phase::Entries, number, "ifd-loop", Severity::Error, step.entryPosition, step.tag,
-                         what + " leads back to " + IfdName(step.offset) + ", on the way to it", kIfdRule, "loops");
-            } else {
-                c.Report(parent, Phase::Entries, number, "ifd-shared", page ? Severity::Warning : Severity::Info,
-                         step.entryPosition, step.tag,
-                         what + " points to " + IfdName(step.offset) + ", which the file reaches already as " +
-                             (page ? "a page of its chain" : "another directory"),
-                         kIfdRule, "directories reached twice");
-            }
+        }
+        case DirectoryState::Loop:
+            ReportReach(c, r, "ifd-loop", Severity::Error,
+                        pointer + " leads back to " + (reached.empty() ? IfdName(r.step.offset) : reached) +
+                            (r.how == ReachKind::Next ? ", which is already in its chain or its SubIFDs"
+                                                      : ", which lies on the way to it") +
+                            ": following it would never end",
+                        kIfdRule, "loops");
+            return;
+        case DirectoryState::Shared: {
+            const bool page = c.s.chain.HasPage(r.step.offset);
+            ReportReach(c, r, "ifd-shared", page ? Severity::Warning : Severity::Info,
+                        pointer + " points to " + IfdName(r.step.offset) + ", which the file reaches already as " +
+                            (reached.empty() ? std::string("another directory") : reached),
+                        kIfdRule, "directories reached twice");
             return;
         }
         case DirectoryState::Limit:
-            c.Report(parent, Phase::Entries, number, "check-limit", Severity::Info, step.entryPosition, step.tag,
-                     "more than " + std::to_string(kMaxDirectoriesPerPage) + " directories under page " +
-                         std::to_string(c.s.directories[parent].page) + "; " + pointer +
-                         " and the pointers after it are not followed",
-                     "", "limits reached");
+            ReportReach(c, r, "check-limit", Severity::Info,
+                        "more than " + std::to_string(kMaxDirectoriesPerPage) + " directories under page " +
+                            std::to_string(c.s.directories[static_cast<std::size_t>(r.from)].page) + "; " + pointer +
+                            " and the pointers after it are not followed",
+                        "", "limits reached");
             return;
-        case DirectoryState::Listed: return;
+        case DirectoryState::Listed:
+        case DirectoryState::Member: return;
     }
 }
 
@@ -153,7 +133,7 @@ void CheckUnlisted(Context& c, const UnlistedDirectory& u) {
 
 void CheckChain(Context& c) {
     CheckChainEnd(c);
-    for (const UnlistedDirectory& u : c.s.unlisted) CheckUnlisted(c, u);
+    for (const DirectoryReach& r : c.s.reaches) CheckReach(c, r);
 }
 
 void CheckDirectory(Context& c, std::size_t d) {

@@ -109,15 +109,6 @@ const TagSlot* DirectoryTags::Find(uint16_t tag) const {
     return slot && slot->present ? slot : nullptr;
 }
 
-void Context::Keep(const Range& range) {
-    if (range.end <= range.start) return;
-    if (ranges.size() >= kMaxRangesKept) {
-        rangesFull = true;
-        return;
-    }
-    ranges.push_back(range);
-}
-
 void Context::Add(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity,
                   uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
                   const char* more) {
@@ -125,31 +116,6 @@ void Context::Add(std::size_t directory, Phase phase, uint64_t item, const char*
     if (sink.CountRepeat(static_cast<int64_t>(directory), index)) return;
     Finding f{code, severity, pos, Offset(directory), tag, std::move(message), rule};
     sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, index, std::move(f), more);
-}
-
-void Context::IndexStructure() {
-    structure.push_back({0, std::min<uint64_t>(layout.HeaderSize(), size), 0, 0, 0, RangeKind::Header});
-    VisitedOffsets seen;
-    for (std::size_t d = 0; d < s.directories.size(); ++d) {
-        const DirectoryFacts& f = s.directories[d];
-        const uint64_t end = std::min(f.End(layout), size);
-        if (seen.FirstVisit(f.offset) && end > f.offset)
-            structure.push_back({f.offset, end, static_cast<uint32_t>(d), 0, 0, RangeKind::Directory});
-    }
-    std::sort(structure.begin(), structure.end(),
-              [](const Range& a, const Range& b) { return a.start != b.start ? a.start < b.start : a.end < b.end; });
-    furthest.resize(structure.size());
-    for (std::size_t k = 0; k < structure.size(); ++k)
-        furthest[k] = k > 0 && structure[furthest[k - 1]].end >= structure[k].end ? furthest[k - 1] : k;
-}
-
-const Range* Context::OverStructure(uint64_t start, uint64_t end) const {
-    // The ranges that begin before `end`; the one of them reaching furthest decides.
-    const auto after = std::lower_bound(structure.begin(), structure.end(), end,
-                                        [](const Range& r, uint64_t at) { return r.start < at; });
-    if (after == structure.begin()) return nullptr;
-    const Range& reach = structure[furthest[static_cast<std::size_t>(after - structure.begin()) - 1]];
-    return reach.end > start ? &reach : nullptr;
 }
 
 uint64_t ValuePosition(const Context& c, const TagSlot& slot, uint64_t index) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the parts of the structure check share while they read one file: the
-// file and its structure, the findings made so far (listed in the order of
-// the file's structure, repeats summed up), the byte ranges kept for the
-// overlap check, and the entries of one directory that later checks read.
+// file and its model, the findings made so far (listed in the order of the
+// file's structure, repeats summed up), and the entries of one directory that
+// later checks read.
 
 #include <array>
 #include <compare>
@@ -72,17 +72,6 @@ private:
     std::vector<Tally> perCode_ = std::vector<Tally>(FindingCodes().size());
 };
 
-// A byte range of the file that belongs to one part of its structure.
-enum class RangeKind : uint8_t { Header, Directory, Value, Block };
-struct Range {
-    uint64_t start = 0, end = 0;  // [start, end), within the file
-    uint32_t directory = 0;       // index into FileStructure::directories
-    uint32_t item = 0;            // entry number (from 1) or block index (from 0)
-    uint16_t tag = 0;
-    RangeKind kind = RangeKind::Header;
-    bool tiled = false;           // a block: a tile rather than a strip
-};
-
 // An entry of one directory that a later check reads: its first occurrence.
 struct TagSlot {
     TiffEntry entry;
@@ -115,23 +104,12 @@ struct Context {
     const TiffLayout& layout;
     uint64_t size;
     FindingSink sink;
-    std::vector<Range> ranges;  // values, for the overlaps among them
-    bool rangesFull = false;
-    // The header and every directory, by where they begin, and for each the
-    // index of the one among it and those before that reaches furthest.
-    std::vector<Range> structure;
-    std::vector<std::size_t> furthest;
     std::vector<uint8_t> scratch;  // bytes of values being read
     EntryValueList values;            // reused for each value read
     // The field type + 1 of each tag's first entry in the directory being read; 0 for none.
     std::vector<uint32_t> seenTypes = std::vector<uint32_t>(65536);
+    uint64_t blocksChecked = 0;  // strips and tiles checked so far in the file, against kMaxBlocksChecked
 
-    // Keeps a value's range for the overlap check, up to kMaxRangesKept of them.
-    void Keep(const Range& range);
-    // Indexes the header and the directories (each offset once).
-    void IndexStructure();
-    // The header or a directory that [start, end) overlaps, or nullptr.
-    const Range* OverStructure(uint64_t start, uint64_t end) const;
     // The directory's offset, for a finding's ifd.
     uint64_t Offset(std::size_t directory) const { return s.directories[directory].offset; }
     // Adds a finding about directory `directory`. `message` is its text, or
@@ -182,8 +160,7 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& entry, uint64_t p
 void CheckImage(Context& c, std::size_t d, const DirectoryTags& tags);  // the image and its data
 void CheckExifDirectory(Context& c, std::size_t d, const DirectoryTags& tags);
 void CheckPointerEntry(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
-void CheckOverlaps(Context& c);                  // after every directory: directories and values over each other
-// Reports that a value or a block overlaps another range.
-void ReportOverlap(Context& c, const Range& mine, const Range& other);
+// After every directory: the model's ranges over each other, and the bytes claimed more than once.
+void CheckOverlaps(Context& c);
 
 }  // namespace brellix::check

@@ -18,10 +18,9 @@ constexpr const char* kValueRule = "TIFF 6.0, p. 15";
 void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
     const DirectoryFacts& f = c.s.directories[d];
     if (!f.countRead) return;
-    IfdReader reader(c.file, c.layout, f.offset);
     std::vector<uint16_t> seen;
     uint16_t previous = 0;
-    reader.ForEach([&](const TiffEntry& e, uint64_t position, uint64_t number) {
+    c.s.ForEachEntry(c.file, d, [&](const TiffEntry& e, uint64_t position, uint64_t number) {
         const auto name = [&] { return EntryName(number, e.Tag); };  // made only for a finding
         if (number > 1 && e.Tag < previous)
             c.Report(
@@ -78,10 +77,6 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
                                     "; values begin on a word boundary";
                          },
                          kValueRule, "values at odd offsets");
-            const Range value{at, at + values->length, static_cast<uint32_t>(d), static_cast<uint32_t>(number), e.Tag,
-                              RangeKind::Value};
-            if (const Range* over = c.OverStructure(value.start, value.end)) ReportOverlap(c, value, *over);
-            else c.Keep(value);
         }
         CheckValues(c, d, e, position, number);
         CheckPointerEntry(c, d, e, position, number);

@@ -297,12 +297,15 @@ void ImageCheck::CheckBlocks(const Blocks& b, Needs&& needs) {
                    " byte counts for " + GroupedNumber(b.offsets->entry.Count) + " " + block + " offsets",
                rule, "block counts that do not fit");
     const uint64_t n = std::min(b.offsets->entry.Count, b.counts->entry.Count);
-    const uint64_t checked = std::min(n, kMaxBlocksChecked);
+    const uint64_t room = kMaxBlocksChecked - std::min(c_.blocksChecked, kMaxBlocksChecked);
+    const uint64_t checked = std::min(n, room);
+    c_.blocksChecked += checked;
     if (checked < n)
         Report(Phase::Image, b.offsets->number, "check-limit", Severity::Info, b.offsets->position,
                b.offsets->entry.Tag,
-               "the image has " + GroupedNumber(n) + " " + block + "s; the first " + GroupedNumber(checked) +
-                   " are checked",
+               "the image has " + GroupedNumber(n) + " " + block + "s; " +
+                   (checked == 0 ? std::string("none is checked") : "the first " + GroupedNumber(checked) + " are checked") +
+                   " (at most " + GroupedNumber(kMaxBlocksChecked) + " strips and tiles are checked in a file)",
                "", "limits reached");
     constexpr uint64_t kChunk = 8192;
     std::vector<uint64_t> offsets, counts;
@@ -326,10 +329,6 @@ void ImageCheck::CheckBlocks(const Blocks& b, Needs&& needs) {
                        rule, beyond);
                 continue;
             }
-            if (const Range* over = c_.OverStructure(at, at + bytes))
-                ReportOverlap(c_, {at, at + bytes, static_cast<uint32_t>(d_), static_cast<uint32_t>(i),
-                                   b.offsets->entry.Tag, RangeKind::Block, b.tiled},
-                              *over);
             const uint64_t needed = needs(i);
             if (needed != 0 && bytes < needed)
                 Report(Phase::Image, b.counts->number, b.tiled ? "tile-size-short" : "strip-size-short",

@@ -1,77 +1,132 @@
-// The structure check of byte ranges: values, directories and image data
-// that lie over one another or over the header.
+// The structure check of the model's byte ranges: directories, values, image
+// data and JPEG data that lie over one another or over the header, and the
+// bytes that more than one part claims. These are exactly the overlaps the
+// byte map draws, by the same rule.
 #include <algorithm>
 
 #include "tiff/facts/check/CheckContext.h"
-#include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/check/StructureCheck.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix::check {
 namespace {
 
 constexpr const char* kRule = "TIFF 6.0, p. 15";
 
-std::string Bytes(const Range& r) { return "bytes " + GroupedNumber(r.start) + "-" + GroupedNumber(r.end - 1); }
+bool IsBlock(RangeKind kind) { return kind == RangeKind::Strip || kind == RangeKind::Tile; }
 
-std::string What(const Context& c, const Range& r) {
+std::string Bytes(const ByteRange& r) { return "bytes " + GroupedNumber(r.start) + "-" + GroupedNumber(r.end - 1); }
+
+uint64_t EntryNumber(const Context& c, const ByteRange& r) {
+    const uint64_t first = c.layout.EntryPosition(c.Offset(static_cast<std::size_t>(r.directory)), 0);
+    return r.entry < first ? 0 : (r.entry - first) / c.layout.EntrySize() + 1;
+}
+
+// "strip 3", "tiles 0-15": the blocks a range holds, numbered from 0.
+std::string BlocksName(const ByteRange& r) {
+    const std::string kind = r.kind == RangeKind::Tile ? "tile" : "strip";
+    if (r.blocks <= 1 || r.claims == r.blocks) return kind + " " + GroupedNumber(r.first);
+    return kind + "s " + GroupedNumber(r.first) + "-" + GroupedNumber(r.first + r.blocks - 1);
+}
+
+std::string What(const Context& c, const ByteRange& r) {
+    const std::string of = r.directory >= 0 ? " of " + IfdName(c.Offset(static_cast<std::size_t>(r.directory))) : "";
     switch (r.kind) {
         case RangeKind::Header: return "the file header";
-        case RangeKind::Directory: return IfdName(c.Offset(r.directory));
-        case RangeKind::Value:
-            return "the value of " + EntryName(r.item, r.tag) + " of " + IfdName(c.Offset(r.directory));
-        case RangeKind::Block: return std::string(r.tiled ? "tile " : "strip ") + GroupedNumber(r.item + 1u);
+        case RangeKind::Ifd: return IfdName(r.start);
+        case RangeKind::Value: return "the value of " + EntryName(EntryNumber(c, r), r.tag.value_or(0)) + of;
+        case RangeKind::Strip:
+        case RangeKind::Tile: return BlocksName(r) + of;
+        case RangeKind::Jpeg: return "the JPEG data" + of;
+        case RangeKind::Unused: break;
     }
     return "";
 }
 
-bool SameBytes(const Range& a, const Range& b) { return a.start == b.start && a.end == b.end; }
+bool IsStructure(RangeKind kind) { return kind == RangeKind::Header || kind == RangeKind::Ifd; }
+
+// Old-style JPEG images point their strips into their own JPEG interchange data.
+bool InOwnJpeg(const ByteRange& block, const ByteRange& jpeg) {
+    return jpeg.kind == RangeKind::Jpeg && IsBlock(block.kind) && block.directory == jpeg.directory &&
+           block.start >= jpeg.start && block.end <= jpeg.end;
+}
+
+void ReportOverlap(Context& c, const ByteRange& earlier, const ByteRange& later) {
+    // A directory's own fault is reported with the directory (ifd-overlaps-header), and a block's with the block.
+    if (IsStructure(earlier.kind) && IsStructure(later.kind)) {
+        if (earlier.kind == RangeKind::Header || later.kind == RangeKind::Header) return;
+        c.Report(static_cast<std::size_t>(later.directory), Phase::Directory, 0, "ifd-overlap", Severity::Error,
+                 later.start, std::nullopt, What(c, later) + " (" + Bytes(later) + ") overlaps " + What(c, earlier),
+                 "TIFF 6.0, p. 14", "directories that overlap");
+        return;
+    }
+    const ByteRange& mine = IsStructure(later.kind)                          ? earlier
+                            : IsStructure(earlier.kind)                      ? later
+                            : IsBlock(earlier.kind) && !IsBlock(later.kind) ? earlier
+                                                                             : later;
+    const ByteRange& other = &mine == &later ? earlier : later;
+    if (InOwnJpeg(mine, other) || InOwnJpeg(other, mine)) return;
+    const std::size_t d = static_cast<std::size_t>(mine.directory);
+    const bool overStructure = IsStructure(other.kind);
+    const std::string text = What(c, mine) + " (" + Bytes(mine) + ") overlaps " + What(c, other);
+    switch (mine.kind) {
+        case RangeKind::Value:
+            c.Report(d, Phase::Entries, EntryNumber(c, mine), "value-overlap",
+                     overStructure ? Severity::Error : Severity::Warning, mine.start, mine.tag, text, kRule,
+                     "values that overlap");
+            return;
+        case RangeKind::Strip:
+        case RangeKind::Tile: {
+            const bool tiled = mine.kind == RangeKind::Tile;
+            const char* rule = tiled ? "TIFF 6.0, p. 68" : "TIFF 6.0, p. 40";
+            if (overStructure)
+                c.Report(d, Phase::Image, mine.first, tiled ? "tile-overlaps-ifd" : "strip-overlaps-ifd", Severity::Error,
+                         mine.start, mine.tag, text, rule, tiled ? "tiles over directories" : "strips over directories");
+            else
+                c.Report(d, Phase::Image, mine.first, tiled ? "tile-overlap" : "strip-overlap", Severity::Warning,
+                         mine.start, mine.tag, text + "; the bytes cannot be both", rule,
+                         tiled ? "tiles over other data" : "strips over other data");
+            return;
+        }
+        case RangeKind::Jpeg:
+            c.Report(d, Phase::Image, 0, "jpeg-overlap", overStructure ? Severity::Error : Severity::Warning, mine.start,
+                     mine.tag, text, "TIFF 6.0, p. 95", "JPEG data over other data");
+            return;
+        default: return;
+    }
+}
+
+// Bytes more than one part claims as the same kind: shared on purpose, as a
+// rule, so they are told but are no fault.
+void ReportShared(Context& c, const ByteRange& r) {
+    if (r.claims < 2 || r.directory < 0) return;
+    const std::size_t d = static_cast<std::size_t>(r.directory);
+    const std::string times = GroupedNumber(r.claims) + " times";
+    if (r.kind == RangeKind::Value) {
+        c.Report(d, Phase::Entries, EntryNumber(c, r), "value-overlap", Severity::Info, r.start, r.tag,
+                 What(c, r) + " (" + Bytes(r) + ") is claimed " + times + ": other entries name the very same bytes",
+                 kRule, "values that overlap");
+    } else if (IsBlock(r.kind)) {
+        const bool tiled = r.kind == RangeKind::Tile;
+        c.Report(d, Phase::Image, r.first, tiled ? "tile-shared" : "strip-shared", Severity::Info, r.start, r.tag,
+                 What(c, r) + " (" + Bytes(r) + ") is claimed " + times +
+                     ": other " + (tiled ? "tiles" : "strips") + ", of this image or another, name the very same bytes",
+                 tiled ? "TIFF 6.0, p. 68" : "TIFF 6.0, p. 40", tiled ? "tiles claimed again" : "strips claimed again");
+    }
+}
 
 }  // namespace
 
-void ReportOverlap(Context& c, const Range& mine, const Range& other) {
-    if (mine.kind == RangeKind::Block) {
-        c.Report(mine.directory, Phase::Image, 0, mine.tiled ? "tile-overlaps-ifd" : "strip-overlaps-ifd",
-                 Severity::Error, mine.start, mine.tag,
-                 What(c, mine) + " (" + Bytes(mine) + ") overlaps " + What(c, other),
-                 mine.tiled ? "TIFF 6.0, p. 68" : "TIFF 6.0, p. 40",
-                 mine.tiled ? "tiles over directories" : "strips over directories");
-        return;
-    }
-    const bool shared = other.kind == RangeKind::Value && SameBytes(mine, other);
-    const Severity severity = other.kind != RangeKind::Value ? Severity::Error
-                              : shared                        ? Severity::Info
-                                                              : Severity::Warning;
-    c.Report(mine.directory, Phase::Entries, mine.item, "value-overlap", severity, mine.start, mine.tag,
-             EntryName(mine.item, mine.tag) + ": its value (" + Bytes(mine) + ") " +
-                 (shared ? "is the same bytes as " : "overlaps ") + What(c, other),
-             kRule, "values that overlap");
-}
-
 void CheckOverlaps(Context& c) {
-    // Directories over one another: each against the one before it that reaches furthest.
-    for (std::size_t k = 1; k < c.structure.size(); ++k) {
-        const Range& r = c.structure[k];
-        const Range& before = c.structure[c.furthest[k - 1]];
-        if (r.kind != RangeKind::Directory || before.end <= r.start) continue;
-        if (before.kind == RangeKind::Header) continue;  // reported as ifd-overlaps-header
-        c.Report(r.directory, Phase::Directory, 0, "ifd-overlap", Severity::Error, r.start, std::nullopt,
-                 IfdName(r.start) + " (" + Bytes(r) + ") overlaps " + What(c, before), "TIFF 6.0, p. 14",
-                 "directories that overlap");
-    }
-    // Values over one another: each against the one before it that reaches furthest.
-    if (c.rangesFull)
+    const FileStructure& s = c.s;
+    for (const RangeOverlap& o : s.overlaps) ReportOverlap(c, s.ranges[o.earlier], s.ranges[o.later]);
+    for (const ByteRange& r : s.ranges) ReportShared(c, r);
+    if (s.rangesCut || s.overlapsCut)
         c.Report(0, Phase::Directory, 2, "check-limit", Severity::Info, c.Offset(0), std::nullopt,
-                 "the file has more than " + GroupedNumber(kMaxRangesKept) +
-                     " values outside their entries; overlaps among them are looked for among the first",
+                 s.rangesCut ? "the file's structure claims more than " + GroupedNumber(s.ranges.size()) +
+                                   " ranges of bytes; overlaps among those beyond are not looked for"
+                             : "more than " + GroupedNumber(kMaxOverlaps) + " overlaps; those beyond are not listed",
                  "", "limits reached");
-    std::vector<Range>& values = c.ranges;
-    std::sort(values.begin(), values.end(),
-              [](const Range& a, const Range& b) { return a.start != b.start ? a.start < b.start : a.end < b.end; });
-    std::size_t reach = 0;
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        if (values[reach].end > values[i].start) ReportOverlap(c, values[i], values[reach]);
-        if (values[i].end > values[reach].end) reach = i;
-    }
 }
 
 }  // namespace brellix::check

@@ -8,7 +8,7 @@ namespace {
 
 // The codes, in the order a file is read: header, directories, entries,
 // values, the image and its data, Exif and GPS, and the check's own limits.
-constexpr std::array<std::string_view, 46> kCodes = {
+constexpr std::array<std::string_view, 51> kCodes = {
     "header-bad",          "bigtiff-header-bad",   "no-ifd",
     "ifd-beyond-eof",      "ifd-odd-offset",       "ifd-overlaps-header",
     "ifd-overlap",         "ifd-truncated",        "zero-entries",
@@ -25,6 +25,9 @@ constexpr std::array<std::string_view, 46> kCodes = {
     "spp-photometric-mismatch", "colormap-count",  "subifd-beyond-eof",
     "exif-ifd-beyond-eof", "exif-pointer-wrong-type", "exif-required-missing",
     "check-limit",
+    // Image data and JPEG data over other bytes, and bytes claimed again.
+    "strip-overlap",       "tile-overlap",         "strip-shared",
+    "tile-shared",         "jpeg-overlap",
 };
 
 }  // namespace

@@ -28,12 +28,9 @@ Finding HeaderFinding(const HeaderDiagnosis& h) {
 // Everything after the header, over a structure read from the file.
 std::vector<Finding> CheckStructure(ByteSource& file, const FileStructure& structure) {
     check::Context c(file, structure);
-    c.IndexStructure();
     check::CheckChain(c);
-    // A directory that several pages reach (one Exif IFD for two pages) is checked once.
-    VisitedOffsets checked;
+    // Each directory is one of the model's once, however many pointers reach it.
     for (std::size_t d = 0; d < structure.directories.size(); ++d) {
-        if (!checked.FirstVisit(structure.directories[d].offset)) continue;
         check::CheckDirectory(c, d);
         check::DirectoryTags tags;
         check::CheckEntries(c, d, tags);

@@ -22,11 +22,8 @@ inline constexpr int kRepeatsListed = 5;
 // ...and at most kMaxFindingsPerCode times in the file, summaries included,
 // the rest summed up in one last finding of the code.
 inline constexpr std::size_t kMaxFindingsPerCode = 1000;
-// Strips or tiles of one image whose offsets and byte counts are checked.
-inline constexpr uint64_t kMaxBlocksChecked = 1u << 24;
-// Values outside their entries kept to find the overlaps among them (each
-// value, strip and tile is also held against the header and every directory).
-inline constexpr std::size_t kMaxRangesKept = 1u << 21;
+// Strips and tiles whose offsets and byte counts are checked, all images of the file together.
+inline constexpr uint64_t kMaxBlocksChecked = 1u << 26;
 
 // Every finding, never stopping at the first. A file that is not TIFF gives
 // one error (header-bad, bigtiff-header-bad, no-ifd or ifd-beyond-eof).

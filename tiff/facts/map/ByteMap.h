@@ -1,39 +1,33 @@
 #pragma once
-// What every byte of a file is: the header, the directories, the values that
-// lie outside their entries, the strips and tiles of image data, and the
-// bytes nothing points to.
+// What every byte of a file is: the ranges the model of the file claims (the
+// header, the directories, the values that lie outside their entries, the
+// strips, tiles and JPEG data), and the bytes nothing points to between them.
 
-#include <cstdint>
-#include <optional>
+#include <algorithm>
 #include <vector>
 
-#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/model/ByteRanges.h"
 #include "tiff/facts/model/FileStructure.h"
 
 namespace brellix {
 
-enum class RangeKind : uint8_t { Header, Ifd, Value, Strip, Tile, Unused };
+// Calls visit(range) for each range of the file, sorted by start: those
+// claimed (which may overlap one another, and end where the file does), and
+// the unused bytes between them, which overlap nothing. Together they cover
+// the file exactly. Nothing is copied, so that a map of a million ranges
+// costs no more than the model already holds.
+template <typename Visit>
+void ForEachMapRange(const FileStructure& structure, Visit&& visit) {
+    uint64_t covered = 0;
+    for (const ByteRange& r : structure.ranges) {
+        if (r.start > covered) visit(PlainRange(covered, r.start, RangeKind::Unused));
+        visit(r);
+        covered = std::max(covered, r.end);
+    }
+    if (covered < structure.size) visit(PlainRange(covered, structure.size, RangeKind::Unused));
+}
 
-// The kind's name in the lister's map: "header", "ifd", "value", "strip", "tile", "unused".
-const char* RangeKindName(RangeKind kind);
-
-struct ByteRange {
-    uint64_t start = 0;
-    uint64_t end = 0;  // one past the last byte
-    RangeKind kind = RangeKind::Unused;
-    std::optional<uint64_t> ifd;  // the directory that claims the bytes
-    std::optional<uint16_t> tag;  // the entry that does
-    bool operator==(const ByteRange&) const = default;
-};
-
-// The most strips or tiles one directory's ranges are taken for; a bound
-// against hostile files (a page of a hundred megapixels in one-row strips has
-// a few tens of thousands).
-inline constexpr uint64_t kMaxMappedBlocks = 4'000'000;
-
-// The ranges of the file, sorted by their start: those claimed (which may
-// overlap one another, and end where the file does), and the unused bytes
-// between them, which overlap nothing. Together they cover the file exactly.
-std::vector<ByteRange> MapFile(ByteSource& file, const FileStructure& structure);
+// The same ranges, as a list.
+std::vector<ByteRange> MapFile(const FileStructure& structure);
 
 }  // namespace brellix

@@ -17,9 +17,14 @@ IfdReader::IfdReader(ByteSource& file, const TiffLayout& layout, uint64_t offset
 }
 
 bool IfdReader::ReadChunk(uint64_t first, uint64_t n) {
+    if (bufferCount_ == n && bufferFirst_ == first) return true;
     const std::size_t bytes = static_cast<std::size_t>(n * layout_.EntrySize());
     buffer_.resize(bytes);
-    return file_.ReadAt(layout_.EntryPosition(offset_, first), buffer_.data(), bytes) == bytes;
+    bufferCount_ = 0;
+    if (file_.ReadAt(layout_.EntryPosition(offset_, first), buffer_.data(), bytes) != bytes) return false;
+    bufferFirst_ = first;
+    bufferCount_ = n;
+    return true;
 }
 
 std::optional<uint64_t> NextIfdOffset(ByteSource& file, const TiffLayout& layout, uint64_t ifd) {

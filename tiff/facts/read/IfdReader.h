@@ -57,7 +57,9 @@ public:
     void ForEachRaw(Visit&& visit);
 
 private:
-    // Reads the entries [first, first + n) into buffer_; false on a short read.
+    // Reads the entries [first, first + n) into buffer_, unless it holds them
+    // already (a second pass over an IFD of one chunk reads nothing again);
+    // false on a short read.
     bool ReadChunk(uint64_t first, uint64_t n);
 
     ByteSource& file_;
@@ -67,6 +69,7 @@ private:
     uint64_t declared_ = 0;
     uint64_t available_ = 0;
     std::vector<uint8_t> buffer_;
+    uint64_t bufferFirst_ = 0, bufferCount_ = 0;  // the entries buffer_ holds
 };
 
 template <typename Visit>
