@@ -7,8 +7,9 @@ namespace brellix {
 namespace {
 
 // The codes, in the order a file is read: header, directories, entries,
-// values, the image and its data, Exif and GPS, and the check's own limits.
-constexpr std::array<std::string_view, 46> kCodes = {
+// values, the image and its data, Exif and GPS, and the check's own limits;
+// then the data check's, which decodes the strips and tiles.
+constexpr std::array<std::string_view, 52> kCodes = {
     "header-bad",          "bigtiff-header-bad",   "no-ifd",
     "ifd-beyond-eof",      "ifd-odd-offset",       "ifd-overlaps-header",
     "ifd-overlap",         "ifd-truncated",        "zero-entries",
@@ -25,6 +26,8 @@ constexpr std::array<std::string_view, 46> kCodes = {
     "spp-photometric-mismatch", "colormap-count",  "subifd-beyond-eof",
     "exif-ifd-beyond-eof", "exif-pointer-wrong-type", "exif-required-missing",
     "check-limit",
+    "data-decode-failed",  "data-short",           "data-long",
+    "jpeg-tables-missing", "predictor-mismatch",   "compression-unsupported",
 };
 
 }  // namespace
