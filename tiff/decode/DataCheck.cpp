@@ -260,6 +260,13 @@ void ImageDataCheck::CheckBlock(const Image& image, const BlockFacts& block) {
 
 }  // namespace
 
+bool IsDataCheckCode(std::string_view code) {
+    for (std::string_view c : {"data-decode-failed", "data-short", "data-long", "jpeg-tables-missing",
+                               "predictor-mismatch", "compression-unsupported"})
+        if (code == c) return true;
+    return false;
+}
+
 std::vector<Finding> CheckImageData(ByteSource& file, const std::vector<ImageDirectory>& images,
                                     const DataCheckOptions& options) {
     return ImageDataCheck(file, options).Run(images);

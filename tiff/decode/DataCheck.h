@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "tiff/decode/ImageDirectory.h"
@@ -42,6 +43,10 @@ struct DataCheckOptions {
     // Called between blocks, now and then; may be empty.
     std::function<void(const DataCheckProgress&)> progress;
 };
+
+// The codes only the data check gives (check-limit, which the structure check
+// gives as well, aside).
+bool IsDataCheckCode(std::string_view code);
 
 // The findings of the data check, in the order of `images` and of their blocks.
 std::vector<Finding> CheckImageData(ByteSource& file, const std::vector<ImageDirectory>& images,
