@@ -25,11 +25,15 @@ constexpr const char* kLimitRule = "the data check's own bounds";
 bool IsDeflate(uint16_t compression) { return compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE; }
 
 // Where the element `index` of the entry `tag` of the IFD at `ifd` lies: the
-// field that points to a block beyond the end of the file.
+// field that points to a block beyond the end of the file; the entry itself
+// when that element lies beyond it too.
 std::optional<uint64_t> ElementPosition(ByteSource& file, uint64_t ifd, uint16_t tag, uint64_t index) {
     const auto found = decode::FindEntry(file, ifd, tag);
     if (!found || index >= found->entry.Count) return std::nullopt;
-    return found->valuePosition + index * found->valueSize;
+    const uint64_t size = found->valueSize == 0 ? 1 : found->valueSize;
+    if (index > (file.Size() - std::min(file.Size(), found->valuePosition)) / size) return found->position;
+    const uint64_t at = found->valuePosition + index * size;
+    return at < file.Size() ? at : found->position;
 }
 
 // Counts the findings of each code in one image and sums up those past the

@@ -14,7 +14,7 @@ std::optional<FoundEntry> FindEntry(ByteSource& file, uint64_t ifd, uint16_t tag
         if (found || entry.Tag != tag) return;
         const auto outside = OutsideValueSpan(entry, header->layout);
         // The value field follows the tag, the type and the count.
-        found = FoundEntry{entry, outside ? outside->start : position + 4 + entry.FieldSize,
+        found = FoundEntry{entry, position, outside ? outside->start : position + 4 + entry.FieldSize,
                            DecodedValueSize(entry.FieldType, header->layout)};
     });
     return found;

@@ -13,6 +13,7 @@ namespace brellix::decode {
 
 struct FoundEntry {
     TiffEntry entry;
+    uint64_t position = 0;       // the entry's first byte
     uint64_t valuePosition = 0;  // where its first value lies: inside the entry or at its offset
     uint32_t valueSize = 0;      // the bytes one value takes
 };
