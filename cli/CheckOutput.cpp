@@ -2,6 +2,7 @@
 
 #include "cli/CellText.h"
 #include "cli/JsonListingView.h"
+#include "tiff/decode/DataCheck.h"
 #include "tiff/facts/check/StructureCheck.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/NumberText.h"
@@ -51,11 +52,21 @@ void AppendFindingLine(std::string& out, const std::string& name, const Finding&
     out += ")\n";
 }
 
+// The structure's findings, then those of decoding every strip and tile.
+std::vector<Finding> CheckStructureAndData(ByteSource& source) {
+    const std::optional<FileStructure> structure = ReadFileStructure(source);
+    if (!structure) return CheckFile(source);
+    std::vector<Finding> findings = CheckFile(source, *structure);
+    std::vector<Finding> data = CheckImageData(source, ImageDirectoriesOf(*structure), DataCheckOptions{});
+    findings.insert(findings.end(), std::make_move_iterator(data.begin()), std::make_move_iterator(data.end()));
+    return findings;
+}
+
 }  // namespace
 
 void WriteFindings(const std::string& name, ByteSource& source, const DumpOptions& options, OutputBuffer& out,
                    bool inJsonArray, FileResult& result) {
-    const std::vector<Finding> findings = CheckFile(source);
+    const std::vector<Finding> findings = options.data ? CheckStructureAndData(source) : CheckFile(source);
     for (const Finding& f : findings) {
         result.errors += f.severity == Severity::Error;
         result.warnings += f.severity == Severity::Warning;

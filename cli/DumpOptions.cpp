@@ -48,6 +48,8 @@ std::string DumpUsage() {
            "                      one a finding)\n"
            "  --check             check the whole structure and report every finding, one a line:\n"
            "                      FILE:POS: error|warning|info: message [code] (rule)\n"
+           "  --data              with --check: decode every strip and tile as well and report\n"
+           "                      each one that is broken, where and why\n"
            "  --map               list the ranges of bytes and what each holds\n"
            "  --pdf OUT.pdf       write the printed report of the page to a PDF file\n"
            "\n"
@@ -90,6 +92,7 @@ Expected<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args) {
         {"--values", [&] { o.values = true; }},
         {"--subifds", [&] { o.subIfds = true; }},
         {"--check", [&] { o.check = true; }},
+        {"--data", [&] { o.data = true; }},
         {"--map", [&] { o.map = true; }},
         {"-r", [&] { o.recursive = true; }},
         {"--recursive", [&] { o.recursive = true; }},
@@ -157,6 +160,7 @@ Expected<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args) {
     if (o.help || o.version) return o;
     if (pageGiven && o.all) return Refusal{"--page and --all exclude each other"};
     if (o.json && o.jsonl) return Refusal{"--json and --jsonl exclude each other"};
+    if (o.data && !o.check) return Refusal{"--data decodes the image data for --check, which it needs"};
     if (o.check && o.map) return Refusal{"--check and --map exclude each other"};
     if ((o.check || o.map) && (pageGiven || o.all || o.values || o.subIfds || o.hex))
         return Refusal{std::string(o.check ? "--check" : "--map") +

@@ -19,6 +19,7 @@ struct DumpOptions {
     bool values = false;   // every value of every entry
     bool subIfds = false;  // the directories the entries point to
     bool check = false;    // the structure check's findings instead of the listing
+    bool data = false;     // with check: decode every strip and tile too
     bool map = false;      // the ranges of bytes and what each holds
     int page = 1;
     std::string pdfPath;   // --pdf OUT: write the page's report to a PDF

@@ -1,5 +1,5 @@
 // Writes the fuzzers' seed corpora: make-fuzz-seeds DIR
-// (DIR/listing, DIR/edit, DIR/report, DIR/check and DIR/map, which has the check's).
+// (DIR/listing, DIR/edit, DIR/report, DIR/check, DIR/map, which has the check's, and DIR/data).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/DataSeeds.h"
 #include "tests/support/CheckFixtures.h"
 #include "tools/TiffBuilder.h"
 
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(argv[1]);
-    for (const char* sub : {"listing", "edit", "report", "check", "map"}) std::filesystem::create_directories(dir / sub);
+    for (const char* sub : {"listing", "edit", "report", "check", "map", "data"}) std::filesystem::create_directories(dir / sub);
+    brellix::fuzz::WriteDataSeeds(dir / "data");
 
     const std::vector<Data> files = {SampleTiff(false), SampleTiff(true), Small(false),    Small(true), LargePageTiff(40),
                                      Pointers(false),  Pointers(true),  BigTiff(false), BigTiff(true)};

@@ -5,10 +5,11 @@ BRELLIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages that building and running the window need (scripts/run):
 # GIO's development files find the desktop's applications, rsvg-convert draws
-# the icon's fixed sizes.
+# the icon's fixed sizes, libtiff's and zlib's decode the image data.
 BRELLIX_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libglib2.0-dev librsvg2-bin fonts-liberation
+  libtiff-dev zlib1g-dev
 )
 
 # Debian packages that the tests need besides (scripts/test): the test

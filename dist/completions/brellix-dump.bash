@@ -22,7 +22,7 @@ _brellix_dump()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--hex --page --all --values --subifds --json
-            --jsonl --check --map --pdf -r --recursive -L --files-from -0 --null
+            --jsonl --check --data --map --pdf -r --recursive -L --files-from -0 --null
             -j --jobs --progress --no-progress -h --help --version' -- "$cur"))
         return
     fi

@@ -22,6 +22,7 @@ complete -c brellix-dump -l subifds -d 'List the directories that entries point 
 complete -c brellix-dump -l json -d 'Write the listing as one JSON object'
 complete -c brellix-dump -l jsonl -d 'Write the listing as JSON, one object a line'
 complete -c brellix-dump -l check -d 'Check the structure of the file'
+complete -c brellix-dump -l data -d 'With --check: decode every strip and tile'
 complete -c brellix-dump -l map -d 'Show where the parts of the file lie'
 complete -c brellix-dump -l pdf -x -a '(__brellix_dump_files --only pdf)' -d 'Write the printed report to a PDF file'
 complete -c brellix-dump -s r -l recursive -d 'List the files in folders and their subfolders'

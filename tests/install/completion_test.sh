@@ -16,7 +16,7 @@ zsh_dir=$share/zsh/vendor-completions
 fish_file=$share/fish/vendor_completions.d/brellix-dump.fish
 
 # Every option of brellix-dump, as its --help names them.
-options="--all --check --files-from --help --hex --jobs --json --jsonl --map --no-progress --null --page --pdf
+options="--all --check --data --files-from --help --hex --jobs --json --jsonl --map --no-progress --null --page --pdf
   --progress --recursive --subifds --values --version -0 -L -h -j -r"
 helped=$("$tmp/prefix/bin/brellix-dump" --help | grep -E '^  -' | sed -E 's/^  //; s/  .*//' | tr ',' '\n' |
   awk '{print $1}' | LC_ALL=C sort -u | paste -sd ' ' -)

@@ -272,6 +272,18 @@ for_check = [odd, little, os.path.join(tmp, "notes.txt"), "/nonexistent/x.tif"]
 lines = subprocess.run([dump, "--check", "--jsonl", *for_check], capture_output=True).stdout.decode().splitlines()
 documents = [json.loads(l) for l in lines] + [json.loads(subprocess.run([dump, "--check", "--json", *for_check],
                                                                         capture_output=True).stdout)]
+# With --data, an LZW strip overwritten (tiffcp writes the first strip at byte
+# 8): the data check's findings in the same forms.
+broken = os.path.join(tmp, "broken.tif")
+subprocess.run(["tiffcp", "-c", "lzw", little, broken], check=True, capture_output=True)
+with open(broken, "r+b") as f:
+    f.seek(8)
+    f.write(bytes(range(7, 250)))
+data_lines = subprocess.run([dump, "--check", "--data", "--jsonl", broken, little], capture_output=True).stdout.decode()
+check("--check --data gives data findings to validate", '"code": "data-' in data_lines)
+documents += [json.loads(l) for l in data_lines.splitlines()]
+documents.append(json.loads(subprocess.run([dump, "--check", "--data", "--json", broken, little],
+                                           capture_output=True).stdout))
 check("--check gives findings to validate", len(lines) >= 2)
 for document in documents:
     found = [e.message for e in check_validator.iter_errors(document)]

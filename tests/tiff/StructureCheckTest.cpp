@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/support/CheckFixtures.h"
+#include "tiff/decode/DataCheck.h"
 #include "tiff/facts/check/StructureCheck.h"
 
 using namespace brellix;
@@ -325,8 +326,13 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
                 }
         }
     }
-    // Every code the check promises is planted above.
-    for (std::string_view code : FindingCodes()) EXPECT_TRUE(planted.count(std::string(code))) << code;
+    // Every code the structure check promises is planted above; the data
+    // check's (tests/decode) decode the strips, which these files have not.
+    for (std::string_view code : FindingCodes()) {
+        if (!IsDataCheckCode(code)) {
+            EXPECT_TRUE(planted.count(std::string(code))) << code;
+        }
+    }
 }
 
 // What a finding says of a fault in a page's entry, in whole.

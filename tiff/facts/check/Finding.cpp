@@ -7,8 +7,9 @@ namespace brellix {
 namespace {
 
 // The codes, in the order a file is read: header, directories, entries,
-// values, the image and its data, Exif and GPS, and the check's own limits.
-constexpr std::array<std::string_view, 51> kCodes = {
+// values, the image and its data, Exif and GPS, and the check's own limits;
+// then the data check's, which decodes the strips and tiles.
+constexpr std::array<std::string_view, 57> kCodes = {
     "header-bad",          "bigtiff-header-bad",   "no-ifd",
     "ifd-beyond-eof",      "ifd-odd-offset",       "ifd-overlaps-header",
     "ifd-overlap",         "ifd-truncated",        "zero-entries",
@@ -28,6 +29,9 @@ constexpr std::array<std::string_view, 51> kCodes = {
     // Image data and JPEG data over other bytes, and bytes claimed again.
     "strip-overlap",       "tile-overlap",         "strip-shared",
     "tile-shared",         "jpeg-overlap",
+    // The data check's.
+    "data-decode-failed",  "data-short",           "data-long",
+    "jpeg-tables-missing", "predictor-mismatch",   "compression-unsupported",
 };
 
 }  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// Damage done to a real file's bytes in a test: its first page's entries
+// found, changed or taken out, its strips' bytes overwritten. Files of
+// libtiff's tools and ImageMagick are classic TIFF in the machine's order.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/read/EntryValues.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
+#include "tiff/facts/read/IfdReader.h"
+#include "tools/TiffBuilder.h"
+
+namespace brellix::testing {
+
+class TiffSurgery {
+public:
+    explicit TiffSurgery(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+        MemoryByteSource file(bytes_);
+        const HeaderReading header = ReadHeader(file);
+        if (header.layout) header_ = TiffHeader{*header.layout, header.firstIfd};
+        EXPECT_TRUE(header_ && !header_->layout.IsBig()) << "not a classic TIFF file";
+    }
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+    uint64_t FirstIfd() const { return header_->firstIfd; }
+
+    struct Found {
+        TiffEntry entry;
+        uint64_t position = 0;
+    };
+    std::optional<Found> Entry(uint16_t tag) const {
+        MemoryByteSource file(bytes_);
+        std::optional<Found> found;
+        IfdReader(file, header_->layout, header_->firstIfd).ForEach([&](const TiffEntry& e, uint64_t at, uint64_t) {
+            if (e.Tag == tag && !found) found = Found{e, at};
+        });
+        return found;
+    }
+    std::vector<uint64_t> Values(uint16_t tag) const {
+        const auto found = Entry(tag);
+        EXPECT_TRUE(found) << "no tag " << tag;
+        std::vector<uint64_t> values;
+        if (!found) return values;
+        MemoryByteSource file(bytes_);
+        std::vector<uint8_t> scratch;
+        ReadUnsignedValues(file, header_->layout, found->entry, 0, found->entry.Count, scratch, values);
+        return values;
+    }
+    // Sets value `index` of a SHORT or LONG entry.
+    void Set(uint16_t tag, uint32_t value, uint64_t index = 0) {
+        const auto found = Entry(tag);
+        ASSERT_TRUE(found) << "no tag " << tag;
+        const bool isShort = found->entry.FieldType == 3;
+        const uint64_t size = isShort ? 2 : 4;
+        const bool inside = found->entry.Count * size <= 4;
+        const uint64_t at = (inside ? found->position + 8 : found->entry.ValueOffset) + index * size;
+        if (isShort) build::Store16(bytes_, at, value, header_->layout.bigEndian);
+        else build::Store32(bytes_, at, value, header_->layout.bigEndian);
+    }
+    // Takes the entry out of the IFD: the entries after it move up, the count drops by one.
+    void Remove(uint16_t tag) {
+        const auto found = Entry(tag);
+        ASSERT_TRUE(found) << "no tag " << tag;
+        const uint64_t ifd = header_->firstIfd;
+        const uint64_t count = bytes_[ifd] | bytes_[ifd + 1] << 8;
+        const uint64_t end = ifd + 2 + count * 12 + 4;  // the next offset included
+        std::copy(bytes_.begin() + found->position + 12, bytes_.begin() + end, bytes_.begin() + found->position);
+        build::Store16(bytes_, ifd, static_cast<uint32_t>(count - 1), header_->layout.bigEndian);
+    }
+    std::vector<uint8_t>& Raw() { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::optional<TiffHeader> header_;
+};
+
+}  // namespace brellix::testing

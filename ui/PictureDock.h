@@ -1,0 +1,45 @@
+#pragma once
+// The Picture dock: the page's image, decoded on a thread of the dock's own
+// so that the window stays responsive; a newer request stops the decoding
+// under way. A click on the picture names the strip or tile under it.
+
+#include <QDockWidget>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "ui/views/PictureView.h"
+
+namespace brellix::ui {
+
+class PictureDock : public QDockWidget {
+    Q_OBJECT
+
+public:
+    explicit PictureDock(QWidget* parent = nullptr);
+    ~PictureDock() override;
+
+    // Decodes page `page` (from 1) of the file at `path` for the dock's size.
+    void ShowPage(const QString& path, int page);
+    // Stops the decoding under way, if any, and waits for its thread.
+    void Stop();
+
+    PictureView* View() const { return view_; }
+
+signals:
+    // The strip or tile clicked, from 0 as the page's offsets list them.
+    void blockClicked(qint64 index);
+    // A picture, or the reason there is none, is shown.
+    void pictureShown();
+
+private:
+    void Shown(quint64 request, Picture picture);
+
+    PictureView* view_;
+    std::thread worker_;
+    std::shared_ptr<std::atomic<bool>> stop_;
+    quint64 request_ = 0;  // the latest request; older results are dropped
+};
+
+}  // namespace brellix::ui
