@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "tests/ui/EditorFixture.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/check/Finding.h"
 #include "ui/FileDocks.h"
 #include "ui/views/ByteMapStrip.h"
@@ -91,8 +92,9 @@ TEST_F(FileDocksTest, TheViewMenuShowsEachDockAndTheWindowRemembersWhichAreShown
     EXPECT_EQ(menus.mid(menus.indexOf("Program"), 3), (QStringList{"Program", "View", "About"})) << menus.join(",").toStdString();
     QStringList items;
     for (QAction* a : w.View1->actions())
-        if (!a->isSeparator()) items << a->text().remove(QLatin1Char('&'));
-    EXPECT_EQ(items, (QStringList{"Directories", "Bytes", "Byte map", "Problems", "Go to offset…"}));
+        if (!a->isSeparator()) items << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    EXPECT_EQ(items, (QStringList{"Directories", "Bytes", "Byte map", "Problems", "Find in the file", "Go to offset…",
+                                  "Find in the file…", "Show the value's bytes"}));
     EXPECT_EQ(docks.GoToOffsetAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     for (QDockWidget* dock : docks.Docks()) {
         EXPECT_FALSE(dock->isVisible()) << dock->objectName().toStdString();
@@ -115,6 +117,36 @@ TEST_F(FileDocksTest, TheViewMenuShowsEachDockAndTheWindowRemembersWhichAreShown
     EXPECT_TRUE(again.BytesDock->toggleViewAction()->isChecked());
     for (QDockWidget* dock : {again.DirectoriesDock, again.ByteMapDock, again.ProblemsDock})
         EXPECT_FALSE(dock->isVisible()) << dock->objectName().toStdString();
+}
+
+TEST_F(FileDocksTest, TheDocksShownStayRememberedAcrossANormalCloseAndARestart) {
+    // Every dock shown from the View menu in a window on the screen, then the
+    // window closed as the user closes it: File, Exit, and the window's own close.
+    for (const bool exitCommand : {true, false}) {
+        SCOPED_TRACE(exitCommand ? "File, Exit" : "the window's close");
+        ui::TfrmMain& w = StartOnDisk(build::SampleTiff(false));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ui::FileDocks& docks = Docks(w);
+        for (QDockWidget* dock : docks.Docks())
+            if (!dock->isVisible()) dock->toggleViewAction()->trigger();
+        docks.FindDock->toggleViewAction()->trigger();  // and one hidden again
+        if (exitCommand) w.Exit1->trigger();
+        else w.close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.isVisible());
+        program.reset();
+
+        StartOnDisk();
+        ui::TfrmMain& next = *program->frmMain;
+        next.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+        for (QDockWidget* dock : {next.Docks->DirectoriesDock, next.Docks->BytesDock, next.Docks->ByteMapDock,
+                                  next.Docks->ProblemsDock})
+            EXPECT_TRUE(dock->isVisible()) << dock->objectName().toStdString();
+        EXPECT_FALSE(next.Docks->FindDock->isVisible());
+        program.reset();
+    }
 }
 
 TEST_F(FileDocksTest, TheTreeListsTheDirectoryClickedAndFollowsTheList) {
@@ -238,8 +270,7 @@ TEST_F(FileDocksTest, GoToOffsetTakesDecimalOrHexadecimalAndAsksFromAFloatingByt
     } cases[] = {
         {"0x10000", 0x10000},
         {"1000", 1000},
-        {"zz", 1000},  // not an offset: the bytes stay where they are
-        {"0xFFFFFFFF", bytes.size() - 1},  // past the end: the last byte
+        {"0x1F", 31},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -250,6 +281,31 @@ TEST_F(FileDocksTest, GoToOffsetTakesDecimalOrHexadecimalAndAsksFromAFloatingByt
         EXPECT_TRUE(docks.BytesDock->isVisible());
         EXPECT_EQ(docks.Bytes->Cursor(), c.cursor);
         EXPECT_TRUE(InSight(w, c.cursor)) << docks.Bytes->TopOffset();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+
+    // What is no offset, or lies past the end, is refused with a message, and the bytes stay.
+    const QString size = QString::fromStdString(GroupedNumber(bytes.size()));
+    const struct {
+        const char* typed;
+        const char* says;
+    } refused[] = {
+        {"abc", "is not an offset"}, {"-1", "is not an offset"}, {"0x", "is not an offset"},
+        {"12abc", "is not an offset"}, {"1,000", "is not an offset"}, {"  ", "is not an offset"},
+        {"99999999999999999999", "is past the end of the file"},
+        {"0xFFFFFFFF", "Offset 4,294,967,295 is past the end of the file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TypeIntoNextPrompt(c.typed);
+        QTest::keyClick(w.ListView1, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(docks.Bytes->Cursor(), 31u);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_NE(messages[0].indexOf(c.says), -1) << messages[0].toStdString();
+        if (QString(c.says).contains("past the end")) EXPECT_NE(messages[0].indexOf(size + " bytes"), -1) << messages[0].toStdString();
     }
 
     // The window's shortcut reaches the Bytes dock in a window of its own.
@@ -280,21 +336,33 @@ TEST_F(FileDocksTest, AProblemLeadsToItsEntryAndTheStatusBarCountsThem) {
     EXPECT_TRUE(InSight(w, docks.Problems->Findings()[0].pos)) << docks.Bytes->TopOffset();
     EXPECT_FALSE(docks.Bytes->Lights().empty());
 
-    // A clean file: no problems. A file that is refused leaves the views on the one listed.
+    // A clean file: no problems. Another file that is refused leaves the views on the one listed.
     dialogAnswer = QString::fromStdString(path + ".clean");
     WriteFile(path + ".clean", build::SampleTiff(false));
     w.Open1->trigger();
     docks.WaitUntilRead();
     EXPECT_EQ(docks.ProblemCount->text(), "No problems");
     const std::size_t directories = docks.Directories->Structure().directories.size();
-    WriteFile(path + ".clean", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
+    dialogAnswer = QString::fromStdString(path + ".text");
+    WriteFile(path + ".text", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
     w.Open1->trigger();
     docks.WaitUntilRead();
     EXPECT_FALSE(messages.isEmpty());
     EXPECT_EQ(docks.Directories->Structure().directories.size(), directories);
     EXPECT_EQ(docks.ProblemCount->text(), "No problems");
     EXPECT_EQ(docks.Bytes->FileSize(), build::SampleTiff(false).size());
+
+    // The listed file itself, refused now: its facts are no longer on disk, and the docks show none.
+    dialogAnswer = QString::fromStdString(path + ".clean");
+    WriteFile(path + ".clean", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
+    w.Open1->trigger();
+    docks.WaitUntilRead();
+    EXPECT_EQ(w.Document.Listed().FileName, path + ".clean");  // the list keeps it as it was listed
+    EXPECT_TRUE(docks.Directories->Structure().directories.empty());
+    EXPECT_EQ(docks.Bytes->FileSize(), 0u);
+    EXPECT_EQ(docks.ProblemCount->text(), "");
     ::unlink((path + ".clean").c_str());
+    ::unlink((path + ".text").c_str());
 }
 
 TEST_F(FileDocksTest, AnEditIsReadAgainByTheDocks) {

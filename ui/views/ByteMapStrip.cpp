@@ -5,35 +5,36 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/DockColours.h"
+
 namespace brellix::ui {
 
 ByteMapStrip::ByteMapStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ByteMapStrip"));
-    setMinimumHeight(16);
+    setMinimumHeight(16 + kMarkerBand);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(QStringLiteral("The file from its first byte to its last: header, directories, values, strips and tiles, "
-                              "unused bytes; red where claims overlap. Click to show the bytes there."));
+                              "unused bytes hatched; red where claims overlap. The mark above it is the byte shown in "
+                              "the Bytes dock. Click to show the bytes there."));
 }
-
-QColor ByteMapStrip::ColourOf(RangeKind kind) {
-    switch (kind) {
-        case RangeKind::Header: return QColor(0x44, 0x44, 0x44);
-        case RangeKind::Ifd: return QColor(0x1F, 0x5F, 0xBF);
-        case RangeKind::Value: return QColor(0x3C, 0xA0, 0x5A);
-        case RangeKind::Strip: return QColor(0xC8, 0xB4, 0x78);
-        case RangeKind::Tile: return QColor(0xB0, 0x90, 0xC8);
-        case RangeKind::Unused: return QColor(0xE8, 0xE8, 0xE8);
-    }
-    return Qt::white;
-}
-
-QColor ByteMapStrip::OverlapColour() { return QColor(0xE0, 0x20, 0x20); }
 
 void ByteMapStrip::SetRanges(std::vector<ByteRange> ranges, uint64_t size) {
     ranges_ = std::move(ranges);
     size_ = size;
+    marker_.reset();
     Measure();
     update();
+}
+
+void ByteMapStrip::SetMarker(uint64_t offset) {
+    if (size_ == 0) return;
+    marker_ = std::min(offset, size_ - 1);
+    update();
+}
+
+int ByteMapStrip::ColumnOf(uint64_t offset) const {
+    if (size_ == 0 || width() <= 0) return 0;
+    return std::min(width() - 1, static_cast<int>(static_cast<long double>(offset) * width() / size_));
 }
 
 uint64_t ByteMapStrip::OffsetAt(int x) const {
@@ -85,10 +86,25 @@ ByteMapStrip::Column ByteMapStrip::ColumnAt(int x) const {
 void ByteMapStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
+    const int barTop = kMarkerBand, barHeight = height() - kMarkerBand;
+    const QBrush hatch(MapColour(RangeKind::Unused, palette()), Qt::BDiagPattern);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const Column& column = columns_[c];
         if (!column.any) continue;
-        p.fillRect(QRect(static_cast<int>(c), 0, 1, height()), column.overlap ? OverlapColour() : ColourOf(column.kind));
+        const QRect bar(static_cast<int>(c), barTop, 1, barHeight);
+        if (column.overlap) p.fillRect(bar, MapOverlapColour(palette()));
+        else if (column.kind == RangeKind::Unused) p.fillRect(bar, hatch);
+        else p.fillRect(bar, MapColour(column.kind, palette()));
+    }
+    if (marker_) {
+        // A small triangle pointing down at the column, on the window's ground.
+        const int x = ColumnOf(*marker_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(MapMarkerColour(palette()));
+        const QPointF tip(x + 0.5, kMarkerBand);
+        p.drawPolygon(QPolygonF{tip, QPointF(x + 0.5 - kMarkerBand, 0), QPointF(x + 0.5 + kMarkerBand, 0)});
+        p.fillRect(QRect(x, barTop, 1, barHeight), MapMarkerColour(palette()));
     }
 }
 
