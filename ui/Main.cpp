@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
@@ -353,7 +354,9 @@ void TfrmMain::CreateList() {
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setAllColumnsShowFocus(true);
-    ListView1->setMinimumSize(700, 300);
+    // As narrow as the columns are with the Value column at its least, so that
+    // the docks beside the list keep the window on the screen.
+    ListView1->setMinimumSize(MinimumListWidth(), 300);
     ListView1->setToolTip(QStringLiteral("Tag values for current page : only ascii values could be edited"));
     UseWhiteSheet(ListView1);
     ListView1->header()->setStretchLastSection(false);
@@ -371,6 +374,33 @@ void TfrmMain::CreateList() {
     connect(ListView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { RunCommand([this] { ListView1Click(); }); });
     setCentralWidget(ListView1);
+}
+
+namespace {
+
+// The least width of the Value column: its text is cut with "…" and shown whole as its tooltip.
+constexpr int kLeastValueWidth = 100;
+
+int ColumnsWidth() {
+    int total = 0;
+    for (int c = 0; c < kColumnCount; ++c) total += ListingModel::ColumnWidth(c);
+    return total;
+}
+
+}  // namespace
+
+int TfrmMain::MinimumListWidth() const {
+    return ColumnsWidth() - (ListingModel::ColumnWidth(kValue + 1) - kLeastValueWidth) + 2 * ListView1->frameWidth() +
+           ListView1->verticalScrollBar()->sizeHint().width();
+}
+
+void TfrmMain::FitValueColumn() {
+    // Where the columns are wider than the list (its scroll bar shown, docks
+    // beside it), the Value column gives up the room, down to its least, so
+    // that the numbers after it stay in sight; elsewhere it has its own width.
+    const int value = kValue + 1, own = ListingModel::ColumnWidth(value);
+    const int over = ColumnsWidth() - ListView1->viewport()->width();
+    ListView1->header()->resizeSection(value, std::clamp(own - std::max(0, over), kLeastValueWidth, own));
 }
 
 void TfrmMain::CreateStatusBar() {
@@ -418,6 +448,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             ListView1->selectionModel()->clear();
         }
     }
+    if (watched == ListView1->viewport() && event->type() == QEvent::Resize) FitValueColumn();
     if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         RunCommand([this] { ListView1Click(); });

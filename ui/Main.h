@@ -225,6 +225,8 @@ private:
     void CreateToolBar();
     void CreateList();
     void CreateStatusBar();
+    int MinimumListWidth() const;
+    void FitValueColumn();
     void CreateMenus();
     void CreatePopupMenu();
     void FormCreate(const std::vector<std::string>& arguments);
