@@ -282,9 +282,9 @@ void FileDocks::CreateProblems() {
     ProblemsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ProblemsTable->setTabKeyNavigation(false);  // Tab leaves the table, as it leaves the other views
     // A message longer than its column ends in "…"; the row's tooltip holds it whole.
+    // The table scrolls sideways only when it is too narrow for the columns before the message.
     ProblemsTable->setWordWrap(false);
     ProblemsTable->setTextElideMode(Qt::ElideRight);
-    ProblemsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ProblemsTable->verticalHeader()->hide();
     // A line a finding, as high as the list's rows rather than the style's default.
     ProblemsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
