@@ -21,6 +21,7 @@
 #include "tiff/facts/model/FileStructure.h"
 #include "tools/TiffBuilder.h"
 #include "ui/FileDocks.h"
+#include "ui/ProblemTally.h"
 #include "ui/FileFactsReader.h"
 #include "ui/views/ByteMapStrip.h"
 #include "ui/views/DirectoryTreeModel.h"
@@ -126,17 +127,15 @@ void WindowViewsReady(benchmark::State& state, const std::string& path) {
             state.SkipWithError("the file could not be read");
             break;
         }
-        std::set<uint64_t> troubled;
-        for (const brellix::Finding& f : facts.findings)
-            if (f.ifd && f.severity != brellix::Severity::Info) troubled.insert(*f.ifd);
+        brellix::ui::ProblemTally tally = brellix::ui::TallyProblems(facts);
         brellix::ui::DirectoryTreeModel tree;
-        tree.SetStructure(std::move(facts.structure), std::move(troubled));
+        tree.SetStructure(std::move(facts.structure), std::move(tally.byDirectory));
         brellix::ui::ByteMapStrip strip;
         strip.resize(1200, 20);
         strip.SetRanges(std::move(facts.ranges), facts.size);
         brellix::ui::ProblemsModel problems;
         problems.SetFindings(std::move(facts.findings));
-        const QString count = brellix::ui::ProblemCountText(problems.Problems());
+        const QString count = brellix::ui::ProblemCountText(tally);
         benchmark::DoNotOptimize(strip.ColumnAt(600).kind);
         benchmark::DoNotOptimize(count.size());
     }

@@ -94,9 +94,18 @@ QString EntryValuesText(const EntryValueList& v, uint64_t count, uint16_t fieldT
     return lines.join(QLatin1Char('\n'));
 }
 
+QString EntryWindowTitle(const QString& file, int32_t page, const QString& directory, const EntryDetails& d) {
+    QString where = QStringLiteral("%1, page %2").arg(file).arg(page);
+    if (!directory.isEmpty()) where += QStringLiteral(", ") + directory;
+    const QString name = d.name.empty() ? QStringLiteral("tag %1").arg(d.entry.Tag) : Utf8(d.name);
+    return QStringLiteral("Brellix entry: %1, entry %2 (%3)").arg(where).arg(d.number).arg(name);
+}
+
 TformEntry::TformEntry(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("formEntry"));
     setWindowTitle(QStringLiteral("Brellix entry"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 480);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* layout = new QVBoxLayout(this);
@@ -118,7 +127,7 @@ TformEntry::TformEntry(QWidget* owner) : QDialog(owner) {
     CloseButton = new QPushButton(QStringLiteral("Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setDefault(true);
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(CloseButton);
     layout->addLayout(buttons);
 }
@@ -185,8 +194,8 @@ QString IndentedXml(const QString& xml) {
     return reader.hasError() ? xml : out;
 }
 
-std::optional<DirectoryStep> TformEntry::ShowEntry(const EntryDetails& d, const TiffLayout& layout, bool hex) {
-    chosen_.reset();
+void TformEntry::ShowEntry(const EntryDetails& d, const TiffLayout& layout, bool hex, const QString& title) {
+    setWindowTitle(title);
     Fields->setText(EntryFieldsText(d, layout, hex));
     Values->setPlainText(EntryValuesText(d.values, d.entry.Count, d.entry.FieldType));
     const QString meaning = MeaningText(d);
@@ -197,29 +206,22 @@ std::optional<DirectoryStep> TformEntry::ShowEntry(const EntryDetails& d, const 
     if (!d.valuesInside && !d.values.bytes.empty()) bytes += QStringLiteral("\n\n") + HexDumpText(d.values.bytes, d.values.valuePosition, hex);
     Bytes->setPlainText(bytes);
     ShowDirectoryButtons(d.directories, hex);
+    show();
+    raise();
+    activateWindow();
     if (Hook()) {
-        show();
         Hook()(*this);
-        hide();
-    } else {
-        exec();
+        close();
     }
-    return chosen_;
 }
 
 void TformEntry::ShowDirectoryButtons(const std::vector<DirectoryStep>& directories, bool hex) {
-    // The buttons of the entry shown before go now: this runs outside their
-    // clicks, and a deferred deletion would wait for the event loop the entry
-    // was opened from, leaving them in the window through the next exec().
     qDeleteAll(DirectoryButtons);
     DirectoryButtons.clear();
     for (const DirectoryStep& step : directories) {
         const std::string name = DirectoryName(step);
         auto* button = new QPushButton(QStringLiteral("List the %1 at %2").arg(QString::fromStdString(name)).arg(Position(step.offset, hex)), this);
-        connect(button, &QPushButton::clicked, this, [this, step] {
-            chosen_ = step;
-            accept();
-        });
+        connect(button, &QPushButton::clicked, this, [this, step] { emit DirectoryChosen(step); });
         directories_->addWidget(button);
         DirectoryButtons.push_back(button);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The window of one entry: its fields, every value decoded, its bytes in
 // hexadecimal with their file positions, and for an entry that points to
-// directories, a button to list each one.
+// directories, a button to list each one. It is not modal: several can be
+// open at once, each titled with its file, page and entry, and each goes
+// when it is closed.
 
 #include <QDialog>
 #include <functional>
@@ -22,13 +24,20 @@ class TformEntry : public QDialog {
 public:
     explicit TformEntry(QWidget* owner);
 
-    // Shows the entry modally, positions in hexadecimal when `hex`; returns
-    // the directory the user chose to list, if any.
-    std::optional<DirectoryStep> ShowEntry(const EntryDetails& details, const TiffLayout& layout, bool hex);
+    // Shows the entry, positions in hexadecimal when `hex`, under `title`,
+    // and returns at once; a directory button the user presses later is
+    // reported by DirectoryChosen.
+    void ShowEntry(const EntryDetails& details, const TiffLayout& layout, bool hex, const QString& title);
 
     // Lets tests play the user while the window is shown; the function
-    // returns when the user is done.
+    // returns when the user is done, and the window is closed then.
     static void SetShowHook(std::function<void(TformEntry&)> hook);
+
+signals:
+    // The user asked to list the directory `step` leads to.
+    void DirectoryChosen(const DirectoryStep& step);
+
+public:
 
     QLabel* Fields = nullptr;
     QPlainTextEdit* Values = nullptr;
@@ -43,8 +52,10 @@ private:
     void ShowDirectoryButtons(const std::vector<DirectoryStep>& directories, bool hex);
 
     QVBoxLayout* directories_ = nullptr;
-    std::optional<DirectoryStep> chosen_;
 };
+
+// The window's title: "Brellix entry: scan.tif, page 2, Exif IFD, entry 5 (ExposureTime)".
+QString EntryWindowTitle(const QString& file, int32_t page, const QString& directory, const EntryDetails& details);
 
 // The texts the window shows, one value or one line of 16 bytes a line.
 QString EntryFieldsText(const EntryDetails& details, const TiffLayout& layout, bool hex);

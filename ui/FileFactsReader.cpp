@@ -43,8 +43,12 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
     try {
         facts.path = path;
         auto structure = ReadFileStructure(file);
-        if (!structure) return facts;
         facts.size = file.Size();
+        if (!structure) {
+            facts.findings = CheckFile(file);  // the header's fault, for the refused file's bytes
+            facts.notTiff = true;
+            return facts;
+        }
         facts.ranges = MapFile(*structure);
         facts.findings = CheckFile(file, *structure);
         facts.structure = std::move(*structure);
@@ -53,6 +57,7 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
         // Gone, cut or refused while read, stopped, or out of memory: shown as nothing rather
         // than as another file. Nothing may leave the reader's thread, where it would end the program.
         facts.readable = false;
+        facts.notTiff = false;
     }
     return facts;
 }

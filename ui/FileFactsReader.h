@@ -26,6 +26,7 @@ namespace brellix::ui {
 struct FileFacts {
     std::string path;
     bool readable = false;  // false: the file cannot be read as TIFF now
+    bool notTiff = false;   // read, and refused as TIFF: only its size and the header's finding
     uint64_t size = 0;
     FileStructure structure;
     std::vector<ByteRange> ranges;

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
@@ -28,6 +30,7 @@
 #include "ui/ImageToolButton.h"
 #include "ui/Launches.h"
 #include "ui/ListSelection.h"
+#include "ui/ListedFileWatch.h"
 #include "ui/ListingCells.h"
 #include "ui/ListingCopy.h"
 #include "ui/ListingFind.h"
@@ -44,6 +47,7 @@
 #include "ui/platform/ErrorHandlingApplication.h"
 #include "ui/platform/ExclusiveFile.h"
 #include "ui/platform/MessageBox.h"
+#include "ui/platform/SettingsStore.h"
 #include "ui/platform/UriList.h"
 
 namespace brellix::ui {
@@ -69,6 +73,29 @@ QString Latin1(const std::string& text) { return QString::fromLatin1(text.data()
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// A path's last part, as the system names it.
+QString FileNameText(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
+}
+
+// Where the open dialog's last choice of files is kept.
+const char* const kOpenFilterKey = "window/open";
+const char* const kOpenFilterValue = "filter";
+
+int RememberedOpenFilter() {
+    SettingsStore store(QString::fromLatin1(kOpenFilterKey));
+    if (!store.OpenKey()) return 0;
+    bool number = false;
+    const int index = store.ReadString(QString::fromLatin1(kOpenFilterValue)).value_or(QString()).toInt(&number);
+    return number ? index : 0;
+}
+
+void RememberOpenFilter(int index) {
+    SettingsStore store(QString::fromLatin1(kOpenFilterKey));
+    if (store.OpenKey()) store.WriteString(QString::fromLatin1(kOpenFilterValue), QString::number(index));
+}
+
 // A menu shows an action's first key beside it; one with more keys shows them all.
 void ShowEveryKey(QAction* action) {
     QStringList keys;
@@ -89,6 +116,12 @@ bool SameEntries(const TiffDocument::RowsOrigin& a, const TiffDocument::RowsOrig
 }
 
 }  // namespace
+
+const char* const kOpenFilter =
+    "Tiff Files (*.tif)|*.tif|"
+    "TIFF and raw files (*.tif *.tiff *.dng *.nef *.cr2 *.arw *.orf *.rw2 *.pef *.srw *.raf *.gtiff *.btf *.tf8)|"
+    "*.tif;*.tiff;*.dng;*.nef;*.cr2;*.arw;*.orf;*.rw2;*.pef;*.srw;*.raf;*.gtiff;*.btf;*.tf8|"
+    "All Files (*.*)|*.*";
 
 std::vector<std::string> SystemBytes(const QStringList& arguments) {
     std::vector<std::string> bytes;
@@ -111,14 +144,21 @@ TfrmMain::TfrmMain(const std::vector<std::string>& arguments, const FileAccess& 
     SetMainMessageOwner(this);
 
     OpenDialog1.Title = QStringLiteral("Select tif file");
-    OpenDialog1.Filter = QStringLiteral("Tiff Files (*.tif)|*.tif|All Files (*.*)|*.*");
+    OpenDialog1.Filter = QString::fromLatin1(kOpenFilter);
+    OpenDialog1.FilterIndex = RememberedOpenFilter();
     OpenDialog1.DefaultExt = QStringLiteral("*.tif");
 
     CreateMenus();
     CreateToolBar();
     CreateList();
     CreateStatusBar();
-    Docks = std::make_unique<FileDocks>(*this, files_, View1);
+    Docks = std::make_unique<FileDocks>(*this, *this, *ListView1, *StatusBar1, files_, View1);
+    // The docks' command of a row, in the list's pop-up menu too.
+    ShowValueBytes1 = Docks->ShowValueBytesAction;
+    ShowEveryKey(ShowValueBytes1);
+    PopupMenu1->addAction(ShowValueBytes1);
+    connect(Docks.get(), &FileDocks::FileSearched, this, [this] { findInFile_ = true; });
+    FileWatch = new ListedFileWatch([this] { ListedFileChanged(); }, this);
     ListView1->setFocus();  // the keyboard starts in the list
     FormCreate(arguments);
 }
@@ -163,6 +203,9 @@ void TfrmMain::CreateMenus() {
     Saveas1 = MenuItem(File1, "Saveas1", "&Save as", kSavePicture, nullptr);
     Saveas1->setEnabled(false);
     Saveas1->setVisible(false);
+    ReadAgain1 = MenuItem(File1, "ReadAgain1", "&Read again", -1, &TfrmMain::ReadAgainClick);
+    ReadAgain1->setShortcut(QKeySequence(Qt::Key_F5));
+    ReadAgain1->setEnabled(false);
     Exit1 = MenuItem(File1, "Exit1", "E&xit", kExitPicture, &TfrmMain::Exit1Click);
 
     Options1 = bar->addMenu(QStringLiteral("&Options"));
@@ -174,6 +217,8 @@ void TfrmMain::CreateMenus() {
     BackToPage1 = MenuItem(Options1, "BackToPage1", "Back to the p&age", -1, &TfrmMain::BackToPageClick);
     BackToPage1->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Up)});
     ShowEveryKey(BackToPage1);
+    GoToPage1 = MenuItem(Options1, "GoToPage1", "&Go to page…", -1, &TfrmMain::GoToPageClick);
+    GoToPage1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     viewimage1 = MenuItem(Options1, "viewimage1", "&View image", kViewerPicture, &TfrmMain::viewimage1Click);
     Exportcurrentimagetofile1 = MenuItem(Options1, "Exportcurrentimagetofile1", "&Export page to file", kExportPicture, nullptr);
     Combinetomultipage1 = MenuItem(Options1, "Combinetomultipage1", "&Combine to multipage", kCombinePicture, nullptr);
@@ -309,7 +354,9 @@ void TfrmMain::CreateList() {
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setAllColumnsShowFocus(true);
-    ListView1->setMinimumSize(700, 300);
+    // As narrow as the columns are with the Value column at its least, so that
+    // the docks beside the list keep the window on the screen.
+    ListView1->setMinimumSize(MinimumListWidth(), 300);
     ListView1->setToolTip(QStringLiteral("Tag values for current page : only ascii values could be edited"));
     UseWhiteSheet(ListView1);
     ListView1->header()->setStretchLastSection(false);
@@ -329,6 +376,33 @@ void TfrmMain::CreateList() {
     setCentralWidget(ListView1);
 }
 
+namespace {
+
+// The least width of the Value column: its text is cut with "…" and shown whole as its tooltip.
+constexpr int kLeastValueWidth = 100;
+
+int ColumnsWidth() {
+    int total = 0;
+    for (int c = 0; c < kColumnCount; ++c) total += ListingModel::ColumnWidth(c);
+    return total;
+}
+
+}  // namespace
+
+int TfrmMain::MinimumListWidth() const {
+    return ColumnsWidth() - (ListingModel::ColumnWidth(kValue + 1) - kLeastValueWidth) + 2 * ListView1->frameWidth() +
+           ListView1->verticalScrollBar()->sizeHint().width();
+}
+
+void TfrmMain::FitValueColumn() {
+    // Where the columns are wider than the list (its scroll bar shown, docks
+    // beside it), the Value column gives up the room, down to its least, so
+    // that the numbers after it stay in sight; elsewhere it has its own width.
+    const int value = kValue + 1, own = ListingModel::ColumnWidth(value);
+    const int over = ColumnsWidth() - ListView1->viewport()->width();
+    ListView1->header()->resizeSection(value, std::clamp(own - std::max(0, over), kLeastValueWidth, own));
+}
+
 void TfrmMain::CreateStatusBar() {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -344,6 +418,14 @@ void TfrmMain::CreateStatusBar() {
         StatusBar1->addWidget(panel);
         StatusPanels[static_cast<std::size_t>(k)] = panel;
     }
+    // Offered while the listed file has changed on disk since it was read.
+    ReadAgainButton = new QPushButton(QStringLiteral("Read again"), StatusBar1);
+    ReadAgainButton->setObjectName(QStringLiteral("ReadAgainButton"));
+    ReadAgainButton->setToolTip(QStringLiteral("Read the file again as it is on disk now (F5)"));
+    ReadAgainButton->setFont(ListingFont());
+    ReadAgainButton->hide();
+    connect(ReadAgainButton, &QPushButton::clicked, this, [this] { RunCommand([this] { ReadAgainClick(); }); });
+    StatusBar1->addPermanentWidget(ReadAgainButton);
     setStatusBar(StatusBar1);
 }
 
@@ -366,6 +448,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             ListView1->selectionModel()->clear();
         }
     }
+    if (watched == ListView1->viewport() && event->type() == QEvent::Resize) FitValueColumn();
     if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         RunCommand([this] { ListView1Click(); });
@@ -377,20 +460,64 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::Open1Click() {
     if (!OpenDialog1.Execute()) return;
+    RememberOpenFilter(OpenDialog1.FilterIndex);
     OpenFile(OpenDialog1.FileName.toStdString());
 }
 
 void TfrmMain::OpenFile(const std::string& path) {
-    // An accepted file is listed; a rejected one leaves the list, and so the docks, as they were.
+    // An accepted file is listed; a rejected one leaves the list as it was.
     switch (Document.OpenTiffFile(path)) {
-        case OpenOutcome::Listed: Docks->ReadListedFile(); break;
-        case OpenOutcome::NotTiff: ShowMessage(kNotTiffMessage); break;
+        case OpenOutcome::Listed: ReadDocksAndWatch(); break;
+        case OpenOutcome::NotTiff: ShowRefusal(path); break;
         case OpenOutcome::NoFile: break;
     }
 }
 
+void TfrmMain::ShowRefusal(const std::string& path) {
+    // The listed file refused now: what the docks show of it is no longer on disk.
+    if (path == Docks->ShownFile()) Docks->ForgetFile();
+    const QString reason = FileNameText(path) + QStringLiteral(": ") + Utf8(Document.Refusal().reason);
+    const QString choice = AskMessageBox(QString::fromLatin1(kNotTiffMessage), reason,
+                                         {QString::fromLatin1(kShowBytesChoice)}, this);
+    if (choice == QString::fromLatin1(kShowBytesChoice)) Docks->ShowRefusedFile(path);
+}
+
+void TfrmMain::ReadDocksAndWatch() {
+    ClearChangedNotice();
+    Docks->ReadListedFile();
+    FileWatch->Watch(Document.Listed().FileName);
+}
+
 void TfrmMain::RefreshFromFile() {
-    if (Document.RefreshAndShowPage(Document.CurrentPage())) Docks->ReadListedFile();
+    const ListSelection selection = TakeListSelection(*ListView1);
+    const TiffDocument::RowsOrigin before = Document.Origin();
+    if (!Document.RefreshAndShowPage(Document.CurrentPage())) return;
+    if (SameEntries(Document.Origin(), before)) RestoreListSelection(*ListView1, selection);
+    ReadDocksAndWatch();
+}
+
+void TfrmMain::ListedFileChanged() {
+    Docks->ForgetFile();
+    StatusBar1->showMessage(QStringLiteral("%1 has changed on disk since it was read: what is listed is as it was.")
+                                .arg(FileNameText(Document.Listed().FileName)));
+    ReadAgainButton->show();
+    ReadAgain1->setEnabled(true);
+}
+
+void TfrmMain::ClearChangedNotice() {
+    StatusBar1->clearMessage();
+    ReadAgainButton->hide();
+    ReadAgain1->setEnabled(false);
+}
+
+void TfrmMain::ReadAgainClick() {
+    if (!FileWatch->Changed()) return;
+    if (Document.RefreshAndShowPage(Document.CurrentPage())) {
+        ReadDocksAndWatch();
+        return;
+    }
+    // Gone, or no longer TIFF: the list stays as it was, and says so.
+    ShowMessage("The file cannot be listed as it is now; the list shows it as it was read before.");
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -428,6 +555,7 @@ void TfrmMain::ShowDisplayMode(bool hex) {
     tb10->SetDown(!hex);
     tb16->SetDown(hex);
     menuitem_hexvalues->setChecked(hex);
+    Docks->SetHexMode(hex);
 }
 
 void TfrmMain::ListAgainInMode() {
@@ -558,17 +686,58 @@ void TfrmMain::EntryWindowClick() {
         if (details.Failure().listAgain) RefreshFromFile();
         return;
     }
-    if (!EntryWindow1) EntryWindow1 = new TformEntry(this);
-    const auto directory = EntryWindow1->ShowEntry(*details, Document.Listed().Layout, Document.Origin().hex);
-    if (!directory) return;
-    DirectoryPath path = Document.Origin().path;
-    path.push_back(*directory);
-    ShowListing(Document.CurrentPage(), path);
+    ShowEntryWindow(*details);
+}
+
+void TfrmMain::ShowEntryWindow(const EntryDetails& details) {
+    auto* window = new TformEntry(this);
+    const TiffDocument::RowsOrigin origin = Document.Origin();
+    const std::string file = Document.Listed().FileName;
+    const QString directory = origin.path.empty() ? QString() : Utf8(DirectoryPathText(origin.path));
+    // A directory button lists from the place the entry was listed at, while that file is listed.
+    connect(window, &TformEntry::DirectoryChosen, this, [this, origin, file](const DirectoryStep& step) {
+        RunCommand([&] {
+            if (Document.Listed().FileName != file || Document.CurrentPage() == 0) {
+                ShowMessage("The entry's file is no longer the one listed.");
+                return;
+            }
+            DirectoryPath path = origin.path;
+            path.push_back(step);
+            ShowListing(origin.page, path);
+        });
+    });
+    window->ShowEntry(details, Document.Listed().Layout, origin.hex,
+                      EntryWindowTitle(FileNameText(file), origin.page, directory, details));
+}
+
+std::vector<TformEntry*> TfrmMain::EntryWindows() const {
+    std::vector<TformEntry*> windows;
+    for (TformEntry* w : findChildren<TformEntry*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) windows.push_back(w);
+    return windows;
 }
 
 void TfrmMain::BackToPageClick() {
     if (Document.Origin().path.empty()) return;  // the page is listed
+    // The row of the page's entry that led to the directory is chosen again.
+    const uint64_t cameFrom = Document.Origin().path.front().entryPosition;
     ShowListing(Document.CurrentPage(), {});
+    const std::vector<ListingRow>& rows = Rows();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].Entry() && rows[r].Entry()->position == cameFrom) {
+            SelectRow(static_cast<int>(r));
+            break;
+        }
+}
+
+void TfrmMain::GoToPageClick() {
+    if (Document.PageCount() == 0) return;
+    bool confirmed = false;
+    const int page = QInputDialog::getInt(this, QString::fromLatin1(kApplicationTitle),
+                                          QStringLiteral("Go to page (1 to %L1):").arg(Document.PageCount()),
+                                          Document.CurrentPage(), 1, Document.PageCount(), 1, &confirmed);
+    if (!confirmed) return;
+    ShowListing(page, {});
 }
 
 void TfrmMain::ShowListing(int32_t page, const DirectoryPath& path) {
@@ -593,6 +762,7 @@ void TfrmMain::CopyPageClick() {
 }
 
 void TfrmMain::FindClick() {
+    findInFile_ = false;
     bool confirmed = false;
     const QString text = QInputDialog::getText(this, QString::fromLatin1(kApplicationTitle),
                                                QStringLiteral("Find the tag number, label or value:"),
@@ -603,6 +773,8 @@ void TfrmMain::FindClick() {
 }
 
 void TfrmMain::FindNextClick() {
+    // After a find in the whole file, F3 goes to its next hit.
+    if (findInFile_ && Docks->GoToNextHit()) return;
     if (findText_.isEmpty()) {
         FindClick();
         return;

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "ui/ImageList.h"
+#include "ui/ListingHost.h"
 #include "tiff/listing/ListingView.h"
+#include "tiff/facts/model/EntryDetails.h"
 #include "tiff/listing/TiffDocument.h"
 #include "ui/platform/OpenDialog.h"
 #include "ui/platform/PrintDialog.h"
@@ -22,6 +24,7 @@
 
 class QAction;
 class QLabel;
+class QPushButton;
 class QMenu;
 class QToolBar;
 class QTreeView;
@@ -30,14 +33,20 @@ namespace brellix::ui {
 
 class FileDocks;
 class ImageToolButton;
+class ListedFileWatch;
 class ListingModel;
 class TformAbout;
 class TfrmEdit;
 class TformEntry;
 
-// The message of a file that is refused.
+// The message of a file that is refused, and its choice to look at the file's bytes.
 inline constexpr const char* kNotTiffMessage =
     "This is not a valid TIF file or the file is corrupt. Please select another file";
+inline constexpr const char* kShowBytesChoice = "Show bytes";
+
+// The open dialog's choices of files: *.tif first, then TIFF and the raw
+// formats built on it, then every file.
+extern const char* const kOpenFilter;
 
 // The status bar's panel that shows a status text of the listing.
 constexpr int StatusPanelOf(StatusText which) {
@@ -52,7 +61,7 @@ constexpr int StatusPanelOf(StatusText which) {
 // Text arguments as the bytes the system names files by.
 std::vector<std::string> SystemBytes(const QStringList& arguments);
 
-class TfrmMain : public QMainWindow, public ListingView {
+class TfrmMain : public QMainWindow, public ListingView, public ListingHost {
     Q_OBJECT
 
 public:
@@ -100,6 +109,10 @@ public:
     void CopyPageClick();
     void FindClick();
     void FindNextClick();
+    // Asks for a page number and lists that page.
+    void GoToPageClick();
+    // Reads the listed file again after it changed on disk.
+    void ReadAgainClick();
 
     // ListingView: what the document shows.
     bool HexMode() const override;
@@ -113,18 +126,23 @@ public:
     char DecimalSeparator() const override;
 
     QString StatusPanelText(int panel) const;
-    const std::vector<ListingRow>& Rows() const;
+    const std::vector<ListingRow>& Rows() const override;
     // The row the commands of one row work on (the editor, the edit button,
     // the entry window): the current row when it is selected, so that a row
     // the user took out of the selection is never edited; -1 otherwise.
-    int CurrentRow() const;
+    int CurrentRow() const override;
     // The selected rows, top to bottom.
     std::vector<int> SelectedRows() const;
     // Makes `row` the current row, alone selected, and scrolls it into sight.
-    void SelectRow(int row);
+    void SelectRow(int row) override;
     // Lists page `page`, or the directory `path` leads to from it, leaving no
     // row chosen to edit, as the page commands do.
-    void ShowListing(int32_t page, const DirectoryPath& path);
+    void ShowListing(int32_t page, const DirectoryPath& path) override;
+    // ListingHost: what the docks read of the listing.
+    const TiffDocument& ListedDocument() const override { return Document; }
+    bool HexPositions() const override { return HexMode(); }
+    // The entry windows open now, oldest first.
+    std::vector<TformEntry*> EntryWindows() const;
 
     // The document and the state kept beside it.
     TiffDocument Document;
@@ -184,10 +202,14 @@ public:
     QAction* FindAction = nullptr;
     QAction* FindNextAction = nullptr;
     QAction* BackToPage1 = nullptr;
-    TformEntry* EntryWindow1 = nullptr;  // made when first shown
+    QAction* GoToPage1 = nullptr;
+    QAction* ReadAgain1 = nullptr;
+    QAction* ShowValueBytes1 = nullptr;  // the docks' command, in the pop-up menu
+    QPushButton* ReadAgainButton = nullptr;  // in the status bar while the listed file has changed on disk
     // The docks that show the whole file. Gone before the window's widgets are,
     // so that the docks' going away is not remembered as their closing.
     std::unique_ptr<FileDocks> Docks;
+    ListedFileWatch* FileWatch = nullptr;
     OpenDialog OpenDialog1{this};
     PrintDialog PrintDialog1{this};
     // The program's printer, made on the first print: making one asks the
@@ -203,6 +225,8 @@ private:
     void CreateToolBar();
     void CreateList();
     void CreateStatusBar();
+    int MinimumListWidth() const;
+    void FitValueColumn();
     void CreateMenus();
     void CreatePopupMenu();
     void FormCreate(const std::vector<std::string>& arguments);
@@ -211,8 +235,18 @@ private:
     void DisableEditButton();
     // Opens a file as every way of opening does; when it is accepted the docks read it.
     void OpenFile(const std::string& path);
+    // Says why the file was refused, and shows its bytes when asked.
+    void ShowRefusal(const std::string& path);
     // Reads the listed file's pages again and lists the current one; the docks read it again.
+    // The listing's chosen rows and the bytes' place stay when the same entries are listed.
     void RefreshFromFile();
+    // The docks read the listed file, and it is watched from now on.
+    void ReadDocksAndWatch();
+    // The listed file changed on disk: the docks forget it, the status bar says so.
+    void ListedFileChanged();
+    void ClearChangedNotice();
+    // Shows the entry window of `details` for the rows listed now.
+    void ShowEntryWindow(const EntryDetails& details);
     QAction* Command(const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
     QAction* MenuItem(QMenu* menu, const char* name, const char* caption, int picture, void (TfrmMain::*handler)());
     ImageToolButton* Button(const char* name, const QString& hint, int picture, QAction* action);
@@ -221,6 +255,7 @@ private:
     TformAbout* about_ = nullptr;
     TfrmEdit* editor_ = nullptr;
     QString findText_;  // the text last asked for by the find command
+    bool findInFile_ = false;  // F3 goes to the file search's next hit rather than the list's next row
     std::vector<ListingRow> pendingRows_;  // the listing being made
     std::unique_ptr<QPrinter> printer_;
 };

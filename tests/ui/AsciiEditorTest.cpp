@@ -34,7 +34,7 @@ TEST_F(AsciiEditor, NineCharactersEditedToTwoArePaddedAndTheNulStays) {
     PutText(expected, 58, "AB       ");
     EXPECT_EQ(ReadFile(path), expected);
     EXPECT_EQ(Cell(6, kValue), "AB       ");
-    EXPECT_EQ(w.CurrentRow(), -1);
+    EXPECT_EQ(w.CurrentRow(), 6);  // the entry listed again stays chosen
 }
 
 TEST_F(AsciiEditor, LongerTextIsCutToTheOldLength) {

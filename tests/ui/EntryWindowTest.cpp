@@ -47,37 +47,37 @@ protected:
     QStringList buttons;
 };
 
-// The entry window run as the program runs it, modally in its own event loop.
-class ModalEntryWindow : public EntryWindowTest {
+// The entry windows run as the program runs them: not modal, several open at once.
+class OpenEntryWindows : public EntryWindowTest {
 protected:
-    ModalEntryWindow() { ui::TformEntry::SetShowHook({}); }
-    ~ModalEntryWindow() override { ::unlink(secondPath.c_str()); }
+    OpenEntryWindows() { ui::TformEntry::SetShowHook({}); }
+    ~OpenEntryWindows() override { ::unlink(secondPath.c_str()); }
 
     struct Shown {
         QStringList existing;  // the directory buttons the window holds
         QStringList visible;   // those of them on screen
     };
 
-    // Opens the row's entry; once the window is up, looks at its directory
-    // buttons and presses the one whose text is `press`, or Close.
-    Shown OpenEntryModally(ui::TfrmMain& w, int row, const QString& press = {}) {
+    // Opens the row's entry; the double click returns with its window up, one
+    // more than before, whose directory buttons are looked at and the one
+    // whose text is `press` pressed.
+    Shown OpenEntryWindow(ui::TfrmMain& w, int row, const QString& press = {}) {
         Shown shown;
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<ui::TformEntry*>(QApplication::activeModalWidget());
-            if (!window) return;
-            seen = true;
-            QPushButton* chosen = window->CloseButton;
-            for (QPushButton* b : window->findChildren<QPushButton*>()) {
-                if (!b->text().startsWith("List the ")) continue;
-                shown.existing << b->text();
-                if (b->isVisible()) shown.visible << b->text();
-                if (b->text() == press) chosen = b;
-            }
-            chosen->click();
-        });
+        const std::size_t before = w.EntryWindows().size();
         OpenEntry(w, row);
-        EXPECT_TRUE(seen) << "the entry window of row " << row << " did not come up";
+        const std::vector<ui::TformEntry*> windows = w.EntryWindows();
+        EXPECT_EQ(windows.size(), before + 1) << "the entry window of row " << row << " did not come up";
+        if (windows.size() != before + 1) return shown;
+        ui::TformEntry* window = windows.back();
+        EXPECT_FALSE(window->isModal());
+        QPushButton* chosen = nullptr;
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            if (!b->text().startsWith("List the ")) continue;
+            shown.existing << b->text();
+            if (b->isVisible()) shown.visible << b->text();
+            if (b->text() == press) chosen = b;
+        }
+        if (chosen) chosen->click();
         return shown;
     }
 
@@ -216,7 +216,7 @@ TEST_F(EntryWindowTest, AValueInADirectoryIsEditedAsOnAPage) {
     EXPECT_EQ(Cell(2, kValue), "1");
 }
 
-TEST_F(ModalEntryWindow, OnlyTheCurrentEntrysDirectoriesHaveButtons) {
+TEST_F(OpenEntryWindows, EachWindowHasItsEntrysDirectoriesAndNamesItsFilePageAndEntry) {
     ui::TfrmMain& w = StartOnDisk(Tree().bytes);
     const struct {
         int row;
@@ -229,17 +229,27 @@ TEST_F(ModalEntryWindow, OnlyTheCurrentEntrysDirectoriesHaveButtons) {
         {7, {"List the Exif IFD at 106"}},
     };
     for (const auto& c : firstFile) {
-        const Shown shown = OpenEntryModally(w, c.row);
+        const Shown shown = OpenEntryWindow(w, c.row);
         EXPECT_EQ(shown.existing, c.buttons) << "row " << c.row;
         EXPECT_EQ(shown.visible, c.buttons) << "row " << c.row;
     }
+    // All five are open side by side, each titled with its own entry.
+    const std::vector<ui::TformEntry*> open = w.EntryWindows();
+    ASSERT_EQ(open.size(), 5u);
+    const QString file = QString::fromStdString(path.substr(path.rfind('/') + 1));
+    EXPECT_EQ(open[0]->windowTitle(), "Brellix entry: " + file + ", page 1, entry 4 (GPSInfo)");
+    EXPECT_EQ(open[2]->windowTitle(), "Brellix entry: " + file + ", page 1, entry 2 (SubIFDs)");
+    // The window's Close button closes that window alone.
+    open[1]->CloseButton->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.EntryWindows().size(), 4u);
 
     // Another file, whose Exif entry is in the row the GPS entry was in.
     WriteFile(secondPath, ExifOnly());
     dialogAnswer = QString::fromStdString(secondPath);
     w.Open1->trigger();
     ASSERT_EQ(Cell(6, kTagInfo), "ExifIFD   Photoshop");
-    const Shown shown = OpenEntryModally(w, 6, "List the Exif IFD at 60");
+    const Shown shown = OpenEntryWindow(w, 6, "List the Exif IFD at 60");
     EXPECT_EQ(shown.existing, QStringList{"List the Exif IFD at 60"});
     EXPECT_EQ(shown.visible, QStringList{"List the Exif IFD at 60"});
     // The button lists its own directory.
@@ -248,6 +258,11 @@ TEST_F(ModalEntryWindow, OnlyTheCurrentEntrysDirectoriesHaveButtons) {
     EXPECT_EQ(Cell(5, kValue), "2025:05:06 07:08:09");
     EXPECT_EQ(w.Rows().size(), 8u);
     EXPECT_TRUE(messages.isEmpty());
+
+    // A window of the first file lists nothing of the second.
+    for (QPushButton* b : w.EntryWindows().front()->DirectoryButtons) b->click();
+    EXPECT_EQ(w.StatusPanelText(1), "Page 1 of 1, Exif IFD");
+    EXPECT_EQ(messages, QStringList{"The entry's file is no longer the one listed."});
 }
 
 TEST(EntryWindowTexts, XmlIsIndentedAsWrittenAndBrokenXmlShownAsItStands) {

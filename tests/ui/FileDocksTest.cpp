@@ -12,7 +12,22 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "tests/support/TreeTiff.h"
+#include "tests/ui/DesktopPalette.h"
 #include "tests/ui/EditorFixture.h"
+#include "tiff/facts/read/FileByteSource.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
+#include "ui/DockColours.h"
+#include "ui/ListedFileWatch.h"
+#include "ui/ProblemTally.h"
+#include "ui/ReadableColour.h"
+#include "ui/platform/FileChooser.h"
 #include "tiff/facts/check/Finding.h"
 #include "ui/FileDocks.h"
 #include "ui/views/ByteMapStrip.h"
@@ -91,8 +106,9 @@ TEST_F(FileDocksTest, TheViewMenuShowsEachDockAndTheWindowRemembersWhichAreShown
     EXPECT_EQ(menus.mid(menus.indexOf("Program"), 3), (QStringList{"Program", "View", "About"})) << menus.join(",").toStdString();
     QStringList items;
     for (QAction* a : w.View1->actions())
-        if (!a->isSeparator()) items << a->text().remove(QLatin1Char('&'));
-    EXPECT_EQ(items, (QStringList{"Directories", "Bytes", "Byte map", "Problems", "Go to offset…"}));
+        if (!a->isSeparator()) items << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    EXPECT_EQ(items, (QStringList{"Directories", "Bytes", "Byte map", "Problems", "Find in the file", "Go to offset…",
+                                  "Find in the file…", "Show the value's bytes"}));
     EXPECT_EQ(docks.GoToOffsetAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     for (QDockWidget* dock : docks.Docks()) {
         EXPECT_FALSE(dock->isVisible()) << dock->objectName().toStdString();
@@ -115,6 +131,36 @@ TEST_F(FileDocksTest, TheViewMenuShowsEachDockAndTheWindowRemembersWhichAreShown
     EXPECT_TRUE(again.BytesDock->toggleViewAction()->isChecked());
     for (QDockWidget* dock : {again.DirectoriesDock, again.ByteMapDock, again.ProblemsDock})
         EXPECT_FALSE(dock->isVisible()) << dock->objectName().toStdString();
+}
+
+TEST_F(FileDocksTest, TheDocksShownStayRememberedAcrossANormalCloseAndARestart) {
+    // Every dock shown from the View menu in a window on the screen, then the
+    // window closed as the user closes it: File, Exit, and the window's own close.
+    for (const bool exitCommand : {true, false}) {
+        SCOPED_TRACE(exitCommand ? "File, Exit" : "the window's close");
+        ui::TfrmMain& w = StartOnDisk(build::SampleTiff(false));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ui::FileDocks& docks = Docks(w);
+        for (QDockWidget* dock : docks.Docks())
+            if (!dock->isVisible()) dock->toggleViewAction()->trigger();
+        docks.FindDock->toggleViewAction()->trigger();  // and one hidden again
+        if (exitCommand) w.Exit1->trigger();
+        else w.close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.isVisible());
+        program.reset();
+
+        StartOnDisk();
+        ui::TfrmMain& next = *program->frmMain;
+        next.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+        for (QDockWidget* dock : {next.Docks->DirectoriesDock, next.Docks->BytesDock, next.Docks->ByteMapDock,
+                                  next.Docks->ProblemsDock})
+            EXPECT_TRUE(dock->isVisible()) << dock->objectName().toStdString();
+        EXPECT_FALSE(next.Docks->FindDock->isVisible());
+        program.reset();
+    }
 }
 
 TEST_F(FileDocksTest, TheTreeListsTheDirectoryClickedAndFollowsTheList) {
@@ -238,8 +284,7 @@ TEST_F(FileDocksTest, GoToOffsetTakesDecimalOrHexadecimalAndAsksFromAFloatingByt
     } cases[] = {
         {"0x10000", 0x10000},
         {"1000", 1000},
-        {"zz", 1000},  // not an offset: the bytes stay where they are
-        {"0xFFFFFFFF", bytes.size() - 1},  // past the end: the last byte
+        {"0x1F", 31},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -250,6 +295,33 @@ TEST_F(FileDocksTest, GoToOffsetTakesDecimalOrHexadecimalAndAsksFromAFloatingByt
         EXPECT_TRUE(docks.BytesDock->isVisible());
         EXPECT_EQ(docks.Bytes->Cursor(), c.cursor);
         EXPECT_TRUE(InSight(w, c.cursor)) << docks.Bytes->TopOffset();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+
+    // What is no offset, or lies past the end, is refused with a message, and the bytes stay.
+    const QString size = QString::fromStdString(GroupedNumber(bytes.size()));
+    const struct {
+        const char* typed;
+        const char* says;
+    } refused[] = {
+        {"abc", "is not an offset"}, {"-1", "is not an offset"}, {"0x", "is not an offset"},
+        {"12abc", "is not an offset"}, {"1,000", "is not an offset"}, {"  ", "is not an offset"},
+        {"99999999999999999999", "is past the end of the file"},
+        {"0xFFFFFFFF", "Offset 4,294,967,295 is past the end of the file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TypeIntoNextPrompt(c.typed);
+        QTest::keyClick(w.ListView1, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(docks.Bytes->Cursor(), 31u);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_NE(messages[0].indexOf(c.says), -1) << messages[0].toStdString();
+        if (QString(c.says).contains("past the end")) {
+            EXPECT_NE(messages[0].indexOf(size + " bytes"), -1) << messages[0].toStdString();
+        }
     }
 
     // The window's shortcut reaches the Bytes dock in a window of its own.
@@ -280,21 +352,33 @@ TEST_F(FileDocksTest, AProblemLeadsToItsEntryAndTheStatusBarCountsThem) {
     EXPECT_TRUE(InSight(w, docks.Problems->Findings()[0].pos)) << docks.Bytes->TopOffset();
     EXPECT_FALSE(docks.Bytes->Lights().empty());
 
-    // A clean file: no problems. A file that is refused leaves the views on the one listed.
+    // A clean file: no problems. Another file that is refused leaves the views on the one listed.
     dialogAnswer = QString::fromStdString(path + ".clean");
     WriteFile(path + ".clean", build::SampleTiff(false));
     w.Open1->trigger();
     docks.WaitUntilRead();
     EXPECT_EQ(docks.ProblemCount->text(), "No problems");
     const std::size_t directories = docks.Directories->Structure().directories.size();
-    WriteFile(path + ".clean", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
+    dialogAnswer = QString::fromStdString(path + ".text");
+    WriteFile(path + ".text", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
     w.Open1->trigger();
     docks.WaitUntilRead();
     EXPECT_FALSE(messages.isEmpty());
     EXPECT_EQ(docks.Directories->Structure().directories.size(), directories);
     EXPECT_EQ(docks.ProblemCount->text(), "No problems");
     EXPECT_EQ(docks.Bytes->FileSize(), build::SampleTiff(false).size());
+
+    // The listed file itself, refused now: its facts are no longer on disk, and the docks show none.
+    dialogAnswer = QString::fromStdString(path + ".clean");
+    WriteFile(path + ".clean", {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
+    w.Open1->trigger();
+    docks.WaitUntilRead();
+    EXPECT_EQ(w.Document.Listed().FileName, path + ".clean");  // the list keeps it as it was listed
+    EXPECT_TRUE(docks.Directories->Structure().directories.empty());
+    EXPECT_EQ(docks.Bytes->FileSize(), 0u);
+    EXPECT_EQ(docks.ProblemCount->text(), "");
     ::unlink((path + ".clean").c_str());
+    ::unlink((path + ".text").c_str());
 }
 
 TEST_F(FileDocksTest, AnEditIsReadAgainByTheDocks) {
@@ -317,4 +401,440 @@ TEST_F(FileDocksTest, AnEditIsReadAgainByTheDocks) {
     docks.WaitUntilRead();
     EXPECT_EQ(docks.ProblemCount->text(), "No problems");
     EXPECT_EQ(docks.Problems->rowCount(), 0);
+}
+
+namespace {
+
+// A page of 2 by 2 pixels, whole but for what `fields` leave out.
+std::vector<build::TiffField> SmallPage(uint32_t strip) {
+    return {build::Short(256, {2}), build::Short(257, {2}), build::Short(258, {8}), build::Short(259, {1}),
+            build::Short(262, {1}), build::Long(273, {strip}), build::Short(277, {1}), build::Short(278, {2}),
+            build::Long(279, {4}), build::Rational(282, {{72, 1}}), build::Rational(283, {{72, 1}})};
+}
+
+}  // namespace
+
+TEST_F(FileDocksTest, EveryDirectoryTheTallyCountsIsMarkedAndTheStatusBarGivesItsTotals) {
+    // 1,500 pages, each with a date the check finds at fault: more findings of one code than the check lists.
+    build::TiffBuilder b(false);
+    const uint32_t strip = b.AddBlob(std::vector<uint8_t>(4, 0x80));
+    constexpr int kPages = 1500;
+    for (int page = 0; page < kPages; ++page) {
+        std::vector<build::TiffField> fields = SmallPage(strip);
+        fields.push_back(build::Ascii(306, "2026-12-22 11:59:58"));
+        b.AddPage(fields);
+    }
+    ui::TfrmMain& w = StartOnDisk(b.Build());
+    ui::FileDocks& docks = Docks(w);
+    ASSERT_EQ(docks.Directories->rowCount(), kPages);
+
+    // What the tree and the status bar show is what the tally of the file's facts says, directory by directory.
+    FileByteSource source(path);
+    ui::FileFacts facts = ui::ReadFileFacts(source, path);
+    const ui::ProblemTally tally = ui::TallyProblems(facts);
+    ASSERT_GT(tally.total, 0u);
+    int marked = 0;
+    for (int page = 0; page < kPages; ++page) {
+        const QModelIndex row = docks.Directories->index(page, 0);
+        const uint64_t offset = w.Document.PageOffset(page + 1);
+        const bool mark = docks.Directories->data(row, Qt::DecorationRole).isValid();
+        EXPECT_EQ(mark, tally.InDirectory(offset) > 0) << "page " << page + 1;
+        marked += mark;
+    }
+    EXPECT_GE(marked, 1000);  // at least as many as the check lists
+    EXPECT_EQ(docks.ProblemCount->text(), ui::ProblemCountText(tally));
+}
+
+TEST(ProblemTallyOfTheDocks, CountsProblemsByDirectoryAndSaysWhenNotAllAreListed) {
+    // The tally of the listed findings: errors and warnings by their directory; info is no problem.
+    ui::FileFacts facts;
+    const auto finding = [](Severity severity, std::optional<uint64_t> ifd) {
+        Finding f;
+        f.severity = severity;
+        f.ifd = ifd;
+        return f;
+    };
+    facts.findings = {finding(Severity::Error, 8), finding(Severity::Warning, 8), finding(Severity::Info, 8),
+                      finding(Severity::Warning, 200), finding(Severity::Error, std::nullopt)};
+    const ui::ProblemTally tally = ui::TallyProblems(facts);
+    EXPECT_EQ(tally.total, 4u);
+    EXPECT_EQ(tally.listed, 4u);
+    EXPECT_EQ(tally.InDirectory(8), 2u);
+    EXPECT_EQ(tally.InDirectory(200), 1u);
+    EXPECT_EQ(tally.InDirectory(300), 0u);
+
+    const struct {
+        uint64_t total, listed;
+        const char* text;
+    } texts[] = {
+        {0, 0, "No problems"},
+        {1, 1, "1 problem"},
+        {3, 3, "3 problems"},
+        {2002, 2002, "2,002 problems"},
+        {312004, 2002, "312,004 problems, 2,002 listed"},
+    };
+    for (const auto& t : texts) {
+        ui::ProblemTally shown;
+        shown.total = t.total;
+        shown.listed = t.listed;
+        EXPECT_EQ(ui::ProblemCountText(shown), t.text);
+    }
+
+    // The tree marks what the counts say, also a directory none of whose findings is listed.
+    Bytes file = Tree().bytes;
+    MemoryByteSource source(file);
+    auto structure = ReadFileStructure(source);
+    ASSERT_TRUE(structure);
+    ui::DirectoryTreeModel model;
+    model.SetStructure(*structure, {{Tree::kExif, 40000}});
+    const QModelIndex page = model.index(0, 0);
+    EXPECT_FALSE(model.data(page, Qt::DecorationRole).isValid());
+    EXPECT_TRUE(model.data(model.index(2, 0, page), Qt::DecorationRole).isValid());
+    EXPECT_NE(model.data(model.index(2, 0, page), Qt::ToolTipRole).toString().indexOf("40000 problems"), -1);
+}
+
+TEST_F(FileDocksTest, TheDocksColoursReadInALightAndADarkLook) {
+    ui::TfrmMain& w = StartOnDisk(ExifWithBadDate());
+    ui::FileDocks& docks = Docks(w);
+    for (QDockWidget* dock : docks.Docks()) dock->show();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    AppPalette palette;
+    const struct {
+        const char* look;
+        QPalette palette;
+        const char* styleSheet;
+    } looks[] = {
+        {"light", Desktop(QColor(0xEF, 0xEF, 0xEF), Qt::black), ""},
+        {"dark", Desktop(QColor(0x2B, 0x2B, 0x2B), QColor(0xE8, 0xE8, 0xE8)), ""},
+        {"dark style sheet", Desktop(QColor(0x35, 0x35, 0x35), Qt::white),
+         "QWidget { background-color: #1E1E1E; color: #DDDDDD; }"},
+    };
+    const int row = RowOfTag(w, 282);
+    ASSERT_GE(row, 0);
+    ClickRow(w, row);
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.look);
+        palette.Set(look.palette);
+        qApp->setStyleSheet(QString::fromLatin1(look.styleSheet));
+        QApplication::processEvents();
+        // The bytes: the entry's, its value's and the cursor's cells, each text on its fill.
+        const QPalette bytes = docks.Bytes->palette();
+        for (const ui::LightKind kind : {ui::LightKind::Entry, ui::LightKind::Value, ui::LightKind::Cursor}) {
+            const ui::LitColours lit = ui::LitColoursOf(kind, bytes);
+            EXPECT_GE(ui::ContrastRatio(lit.text, lit.fill), 4.5) << static_cast<int>(kind);
+            EXPECT_NE(lit.fill, bytes.color(QPalette::Base)) << static_cast<int>(kind);  // lit bytes stand out
+        }
+        // Drawn as chosen: the lit entry's first cell has the entry's fill.
+        const ListedEntry entry = *w.Rows()[static_cast<std::size_t>(row)].Entry();
+        docks.Bytes->GoTo(entry.position + 5);
+        const QImage drawn = docks.Bytes->viewport()->grab().toImage();
+        const qreal cw = QFontMetricsF(docks.Bytes->font()).horizontalAdvance(QLatin1Char('0'));
+        const int lh = docks.Bytes->fontMetrics().height();
+        const int line = static_cast<int>((entry.position - docks.Bytes->TopOffset()) / 16);
+        const int column = 14 + 3 * static_cast<int>(entry.position % 16);
+        const QPoint cell(qRound(column * cw * drawn.devicePixelRatio()) + 1, line * lh + 1);
+        EXPECT_EQ(drawn.pixelColor(cell), ui::LitColoursOf(ui::LightKind::Entry, bytes).fill);
+
+        // The problems' severities on the table's ground.
+        const QColor base = docks.ProblemsTable->palette().color(QPalette::Base);
+        for (int r = 0; r < docks.Problems->rowCount(); ++r) {
+            const QVariant colour = docks.Problems->data(docks.Problems->index(r, ui::ProblemsModel::kSeverity), Qt::ForegroundRole);
+            ASSERT_TRUE(colour.isValid());
+            EXPECT_GE(ui::ContrastRatio(colour.value<QColor>(), base), 4.5);
+        }
+        for (const Severity s : {Severity::Error, Severity::Warning})
+            EXPECT_GE(ui::ContrastRatio(ui::SeverityColour(s, docks.ProblemsTable->palette()), base), 4.5);
+        // The tree's mark on the tree's ground.
+        int exif = -1;  // the directory of the warning
+        const auto& all = docks.Directories->Structure().directories;
+        for (std::size_t d = 0; d < all.size(); ++d)
+            if (all[d].kind == DirectoryKind::Exif) exif = static_cast<int>(d);
+        const QVariant mark = docks.Directories->data(docks.Directories->IndexOf(exif), Qt::DecorationRole);
+        ASSERT_TRUE(mark.isValid());
+        EXPECT_GE(ui::ContrastRatio(mark.value<QColor>(), docks.DirectoryTree->palette().color(QPalette::Base)), 4.5);
+        // The map's kinds, its overlaps and its mark of the current byte on its ground.
+        const QPalette map = docks.ByteMap->palette();
+        const QColor ground = map.color(QPalette::Window);
+        for (const RangeKind kind : {RangeKind::Header, RangeKind::Ifd, RangeKind::Value, RangeKind::Strip,
+                                     RangeKind::Tile, RangeKind::Unused})
+            EXPECT_GE(ui::ContrastRatio(ui::MapColour(kind, map), ground), 4.5) << static_cast<int>(kind);
+        EXPECT_GE(ui::ContrastRatio(ui::MapOverlapColour(map), ground), 4.5);
+        EXPECT_GE(ui::ContrastRatio(ui::MapMarkerColour(map), ground), 4.5);
+        // The mark stands over the current byte's column.
+        ASSERT_TRUE(docks.ByteMap->Marker());
+        EXPECT_EQ(*docks.ByteMap->Marker(), docks.Bytes->Cursor());
+        const QImage strip = docks.ByteMap->grab().toImage();
+        const int x = docks.ByteMap->ColumnOf(docks.Bytes->Cursor());
+        EXPECT_EQ(strip.pixelColor(qRound(x * strip.devicePixelRatio()), 0), ui::MapMarkerColour(map));
+    }
+    qApp->setStyleSheet({});
+}
+
+TEST_F(FileDocksTest, TheDocksFollowDecimalOrHexadecimal) {
+    ui::TfrmMain& w = StartOnDisk(ExifWithBadDate());
+    ui::FileDocks& docks = Docks(w);
+    const Finding finding = docks.Problems->Findings().at(0);
+    const auto shown = [&] {
+        return QStringList{docks.Bytes->LineText(0x10000, Bytes(16, 0)).left(12).trimmed(),
+                           docks.Directories->data(docks.Directories->index(0, ui::DirectoryTreeModel::kOffset), Qt::DisplayRole).toString(),
+                           docks.Problems->data(docks.Problems->index(0, ui::ProblemsModel::kPosition), Qt::DisplayRole).toString()};
+    };
+    const QString page = QString::number(w.Document.PageOffset(1));
+    EXPECT_EQ(shown(), (QStringList{"65536", page, QString::number(finding.pos)}));
+    QTest::mouseClick(w.tb16, Qt::LeftButton);
+    EXPECT_EQ(shown(), (QStringList{"10000", QString::number(w.Document.PageOffset(1), 16).toUpper(),
+                                    QString::number(finding.pos, 16).toUpper()}));
+    QTest::mouseClick(w.tb10, Qt::LeftButton);
+    EXPECT_EQ(shown(), (QStringList{"65536", page, QString::number(finding.pos)}));
+}
+
+TEST_F(FileDocksTest, AfterAnEditTheBytesKeepTheirPlaceAndTheRowStaysChosen) {
+    build::TiffBuilder b(false);
+    const uint32_t strip = b.AddBlob(std::vector<uint8_t>(4096, 0x80));
+    std::vector<build::TiffField> fields = SmallPage(strip);
+    fields.push_back(build::Ascii(305, "Brellix tests"));
+    b.AddPage(fields);
+    ui::TfrmMain& w = StartOnDisk(b.Build());
+    ui::FileDocks& docks = Docks(w);
+    docks.BytesDock->toggleViewAction()->trigger();
+    const int software = RowOfTag(w, 305);
+    ASSERT_GE(software, 0);
+    ClickRow(w, software);
+    const uint64_t top = docks.Bytes->TopOffset();
+    ASSERT_GT(top, 0u);
+    EditRow(w, software, "Other tests");
+    docks.WaitUntilRead();
+    EXPECT_EQ(Cell(software, kValue), "OTHER TESTS  ");
+    EXPECT_EQ(w.CurrentRow(), software);
+    EXPECT_EQ(docks.Bytes->TopOffset(), top);
+    EXPECT_FALSE(docks.Bytes->Lights().empty());  // the chosen row's entry is lit again
+}
+
+TEST_F(FileDocksTest, FindInTheFileSearchesEverySubDirectoryAndF3GoesToTheNextHit) {
+    // A page whose four SubIFDs each have NewSubfileType; the page itself has not.
+    build::TiffBuilder b(false);
+    const uint32_t strip = b.AddBlob(std::vector<uint8_t>(4, 0x80));
+    std::vector<std::size_t> subs;
+    for (uint32_t k = 0; k < 4; ++k) {
+        std::vector<build::TiffField> sub = SmallPage(strip);
+        sub.insert(sub.begin(), build::Long(254, {1}));
+        subs.push_back(b.AddDirectory(sub));
+    }
+    std::vector<build::TiffField> page = SmallPage(strip);
+    page.push_back(build::Pointer(330, subs));
+    b.AddPage(page);
+    ui::TfrmMain& w = StartOnDisk(b.Build());
+    ui::FileDocks& docks = Docks(w);
+
+    // Ctrl+Shift+F shows the Find dock with its field taking the keys.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.ListView1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(docks.FindDock->isVisible());
+    EXPECT_TRUE(docks.FindEdit->hasFocus());
+    QTest::keyClicks(docks.FindEdit, "NewSubfile");
+    QTest::keyClick(docks.FindEdit, Qt::Key_Return);
+    ASSERT_EQ(docks.Hits().size(), 4u);
+    EXPECT_EQ(docks.FindResults->topLevelItemCount(), 4);
+    EXPECT_EQ(docks.FindSummary->text(), "4 entries hold \"NewSubfile\".");
+    for (const ui::SearchHit& hit : docks.Hits()) {
+        EXPECT_EQ(hit.kind, DirectoryKind::SubIfd);
+        EXPECT_EQ(hit.tag, 254);
+        EXPECT_EQ(hit.field, ui::SearchField::Name);
+    }
+    EXPECT_EQ(docks.FindResults->topLevelItem(1)->text(1).left(8), "SubIFD 2");
+    // The first hit is listed and its entry chosen; F3 goes to the next, and round.
+    EXPECT_EQ(w.StatusPanelText(1), "Page 1 of 1, SubIFD 1");
+    ASSERT_GE(w.CurrentRow(), 0);
+    EXPECT_EQ(w.Rows()[static_cast<std::size_t>(w.CurrentRow())].Entry()->entry.Tag, 254);
+    for (const char* next : {"SubIFD 2", "SubIFD 3", "SubIFD 4", "SubIFD 1"}) {
+        QTest::keyClick(w.ListView1, Qt::Key_F3);
+        EXPECT_EQ(w.StatusPanelText(1), QStringLiteral("Page 1 of 1, %1").arg(next));
+        ASSERT_GE(w.CurrentRow(), 0);
+        EXPECT_EQ(w.Rows()[static_cast<std::size_t>(w.CurrentRow())].Entry()->position,
+                  docks.Hits()[static_cast<std::size_t>(docks.FindResults->indexOfTopLevelItem(docks.FindResults->currentItem()))].entryPosition);
+    }
+
+    // A value's text, a label and a tag number are found as the list shows them.
+    const struct {
+        const char* text;
+        std::size_t hits;
+        ui::SearchField field;
+    } cases[] = {{"330", 1, ui::SearchField::TagNumber}, {"SubIFDs", 1, ui::SearchField::Name}, {"nothing like it", 0, ui::SearchField::Value}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        docks.FindInFile(QString::fromLatin1(c.text));
+        ASSERT_EQ(docks.Hits().size(), c.hits);
+        if (c.hits) {
+            EXPECT_EQ(docks.Hits()[0].field, c.field);
+        }
+    }
+    EXPECT_EQ(docks.FindSummary->text(), "Cannot find \"nothing like it\" in the file.");
+    // After a find in the list, F3 is the list's again.
+    TypeIntoNextPrompt("ImageWidth");
+    QTest::keyClick(w.ListView1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w.Rows()[static_cast<std::size_t>(w.CurrentRow())].Entry()->entry.Tag, 256);
+}
+
+TEST_F(FileDocksTest, AFileRewrittenWhileOpenIsNoticedAndItsOldFactsAreNotShown) {
+    ui::TfrmMain& w = StartOnDisk(ExifWithBadDate());
+    ui::FileDocks& docks = Docks(w);
+    ASSERT_EQ(docks.ProblemCount->text(), "1 problem");
+    EXPECT_FALSE(w.ReadAgainButton->isVisible());
+
+    // Another program writes another file in its place.
+    WriteFile(path, build::SampleTiff(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.FileWatch->Changed(); }, 5000));
+    EXPECT_TRUE(docks.Directories->Structure().directories.empty());
+    EXPECT_EQ(docks.Problems->rowCount(), 0);
+    EXPECT_EQ(docks.Bytes->FileSize(), 0u);
+    EXPECT_EQ(docks.ProblemCount->text(), "");
+    EXPECT_NE(w.StatusBar1->currentMessage().indexOf("has changed on disk"), -1) << w.StatusBar1->currentMessage().toStdString();
+    EXPECT_FALSE(w.ReadAgainButton->isHidden());
+    EXPECT_TRUE(w.ReadAgain1->isEnabled());
+
+    // Read again: the list and the docks show what is on disk now.
+    QTest::mouseClick(w.ReadAgainButton, Qt::LeftButton);
+    docks.WaitUntilRead();
+    EXPECT_EQ(w.Document.PageCount(), 3);
+    EXPECT_EQ(docks.ProblemCount->text(), "No problems");
+    EXPECT_EQ(docks.Bytes->FileSize(), build::SampleTiff(false).size());
+    EXPECT_TRUE(w.ReadAgainButton->isHidden());
+    EXPECT_TRUE(w.StatusBar1->currentMessage().isEmpty());
+
+    // Cut short: noticed again; read again, it is no TIFF file and the list stays as it was.
+    WriteFile(path, Bytes{'I', 'I', 42});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.FileWatch->Changed(); }, 5000));
+    EXPECT_EQ(docks.Bytes->FileSize(), 0u);
+    w.ReadAgain1->trigger();
+    EXPECT_EQ(w.Document.PageCount(), 3);
+    EXPECT_EQ(messages.size(), 1);
+
+    // An edit of the window's own is no change to report.
+    WriteFile(path, build::SampleTiff(false));
+    w.ReadAgain1->trigger();
+    docks.WaitUntilRead();
+    ASSERT_FALSE(w.FileWatch->Changed());
+    const int software = RowOfTag(w, 305);
+    ASSERT_GE(software, 0);
+    EditRow(w, software, "Edited");
+    QTest::qWait(300);  // the system's notices of the write have come
+    EXPECT_FALSE(w.FileWatch->Changed());
+    docks.WaitUntilRead();
+    EXPECT_GT(docks.Bytes->FileSize(), 0u);
+}
+
+TEST_F(FileDocksTest, ARefusedFileSaysWhyAndShowsItsBytesWhileTheListKeepsTheFileBefore) {
+    ui::TfrmMain& w = StartOnDisk(build::SampleTiff(false));
+    ui::FileDocks& docks = Docks(w);
+    // A header whose first IFD lies beyond the end of its 108 bytes.
+    Bytes refused = Header(false, 9000000);
+    refused.resize(108, 0x55);
+    const std::string refusedPath = path + "-refused.tif";
+    WriteFile(refusedPath, refused);
+    QString text, detail;
+    QStringList choices;
+    ui::SetMessageChoiceSink([&](const QString& t, const QString& d, const QStringList& c) {
+        text = t;
+        detail = d;
+        choices = c;
+        return QString::fromLatin1(ui::kShowBytesChoice);
+    });
+    dialogAnswer = QString::fromStdString(refusedPath);
+    w.Open1->trigger();
+    ui::SetMessageChoiceSink({});
+    EXPECT_EQ(text, ui::kNotTiffMessage);
+    const QString name = QString::fromStdString(refusedPath.substr(refusedPath.rfind('/') + 1));
+    EXPECT_EQ(detail, name + ": first IFD at 9,000,000 is beyond the end (108 bytes)");
+    EXPECT_EQ(choices, QStringList{"Show bytes"});
+
+    docks.WaitUntilRead();
+    EXPECT_TRUE(docks.BytesDock->isVisibleTo(&w));
+    EXPECT_TRUE(docks.ProblemsDock->isVisibleTo(&w));
+    EXPECT_EQ(docks.BytesDock->windowTitle(), "Bytes: " + name);
+    EXPECT_EQ(docks.ProblemsDock->windowTitle(), "Problems: " + name);
+    EXPECT_EQ(docks.Bytes->FileSize(), 108u);
+    ASSERT_EQ(docks.Problems->rowCount(), 1);
+    EXPECT_EQ(docks.Problems->Findings()[0].code, "ifd-beyond-eof");
+    EXPECT_TRUE(docks.Directories->Structure().directories.empty());
+    // The list keeps the file listed before, and a click on a byte leads nowhere.
+    EXPECT_EQ(w.Document.Listed().FileName, path);
+    EXPECT_EQ(w.StatusPanelText(1), "Page 1 of 3");
+    emit docks.Bytes->ByteClicked(20);
+    EXPECT_EQ(w.Document.Listed().FileName, path);
+
+    // Opening the listed file again puts the docks back on it, with their plain titles.
+    dialogAnswer = QString::fromStdString(path);
+    w.Open1->trigger();
+    docks.WaitUntilRead();
+    EXPECT_EQ(docks.BytesDock->windowTitle(), "Bytes");
+    EXPECT_EQ(docks.Bytes->FileSize(), build::SampleTiff(false).size());
+    ::unlink(refusedPath.c_str());
+}
+
+TEST_F(FileDocksTest, CtrlEnterShowsTheValuesBytesAndCtrlJGoesToAPage) {
+    const Bytes bytes = ExifWithBadDate();
+    ui::TfrmMain& w = StartOnDisk(bytes);
+    ui::FileDocks& docks = Docks(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int row = RowOfTag(w, 282);  // XResolution, its rational outside the entry
+    ClickRow(w, row);
+    docks.Bytes->GoTo(0);
+    QTest::keyClick(w.ListView1, Qt::Key_Return, Qt::ControlModifier);
+    const ListedEntry entry = *w.Rows()[static_cast<std::size_t>(row)].Entry();
+    EXPECT_TRUE(docks.BytesDock->isVisible());
+    EXPECT_EQ(docks.Bytes->Cursor(), entry.entry.ValueOffset);
+    EXPECT_TRUE(InSight(w, entry.entry.ValueOffset));
+    // A value inside its entry: its value field.
+    const int width = RowOfTag(w, 256);
+    ClickRow(w, width);
+    QTest::keyClick(w.ListView1, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(docks.Bytes->Cursor(), w.Rows()[static_cast<std::size_t>(width)].Entry()->position + 8);
+
+    // Ctrl+J asks for a page within the chain.
+    ui::TfrmMain& sample = StartOnDisk(build::SampleTiff(false));
+    sample.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sample));
+    TypeIntoNextPrompt("3");
+    QTest::keyClick(sample.ListView1, Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(sample.StatusPanelText(1), "Page 3 of 3");
+}
+
+TEST_F(FileDocksTest, TheOpenDialogOffersTiffAndRawFilesAndRemembersTheChoice) {
+    ui::TfrmMain& w = StartOnDisk(build::SampleTiff(false));
+    const std::vector<ui::FileFilter> filters = w.OpenDialog1.Filters();
+    ASSERT_EQ(filters.size(), 3u);
+    EXPECT_EQ(filters[0].caption, "Tiff Files (*.tif)");
+    EXPECT_EQ(filters[0].patterns, QStringList{"*.tif"});
+    EXPECT_EQ(filters[1].patterns, (QStringList{"*.tif", "*.tiff", "*.dng", "*.nef", "*.cr2", "*.arw", "*.orf", "*.rw2",
+                                                "*.pef", "*.srw", "*.raf", "*.gtiff", "*.btf", "*.tf8"}));
+    EXPECT_EQ(w.OpenDialog1.FilterIndex, 0);
+    // The raw files' choice lists a .NEF and a .tiff and leaves out a .jpg.
+    for (const char* name : {"a.NEF", "b.tiff"}) {
+        ui::FolderEntry e;
+        e.name = name;
+        e.shown = QString::fromLatin1(name);
+        EXPECT_TRUE(ui::MatchesFilter(e, filters[1])) << name;
+        EXPECT_FALSE(ui::MatchesFilter(e, filters[0])) << name;
+    }
+    ui::FolderEntry jpeg;
+    jpeg.name = "c.jpg";
+    jpeg.shown = "c.jpg";
+    EXPECT_FALSE(ui::MatchesFilter(jpeg, filters[1]));
+
+    // The choice left in the real dialog comes up again at the next start.
+    ui::OpenDialog::SetExecuteHook({});
+    ui::OpenDialog::SetShowHook([](ui::FileChooser& dialog) {
+        dialog.TypeBox->setCurrentIndex(1);
+        dialog.NameEdit->setText(QStringLiteral("/no/such/file.tif"));
+        dialog.accept();
+    });
+    w.Open1->trigger();
+    ui::OpenDialog::SetShowHook({});
+    EXPECT_EQ(w.OpenDialog1.FilterIndex, 1);
+    program.reset();
+    ui::TfrmMain& next = StartOnDisk();
+    EXPECT_EQ(next.OpenDialog1.FilterIndex, 1);
 }

@@ -25,7 +25,7 @@ TEST(DirectoryTreeView, ShowsEveryDirectoryUnderItsPageWithKindOffsetAndMark) {
     auto structure = ReadFileStructure(file);
     ASSERT_TRUE(structure);
     ui::DirectoryTreeModel model;
-    model.SetStructure(*structure, {Tree::kExif});
+    model.SetStructure(*structure, {{Tree::kExif, 2}});
     ASSERT_EQ(model.rowCount(), 1);  // one page
     const QModelIndex page = model.index(0, 0);
     EXPECT_EQ(model.data(page, Qt::DisplayRole).toString(), "Page 1");
@@ -36,6 +36,7 @@ TEST(DirectoryTreeView, ShowsEveryDirectoryUnderItsPageWithKindOffsetAndMark) {
     const QModelIndex exif = model.index(2, 0, page);
     EXPECT_EQ(model.data(model.index(2, ui::DirectoryTreeModel::kOffset, page), Qt::DisplayRole).toString(), "106");
     EXPECT_TRUE(model.data(exif, Qt::DecorationRole).isValid());  // the check's mark
+    EXPECT_NE(model.data(exif, Qt::ToolTipRole).toString().indexOf("2 problems"), -1);
     EXPECT_FALSE(model.data(model.index(3, 0, page), Qt::DecorationRole).isValid());
     ASSERT_EQ(model.rowCount(exif), 1);
     const QModelIndex interop = model.index(0, 0, exif);
@@ -84,7 +85,11 @@ TEST(HexViewOfTheFile, ReadsOnlyWhatIsInSightAndNamesTheByteClicked) {
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(clicked, view.TopOffset() + 16 + 2);
     }
-    EXPECT_EQ(view.ByteAt(at(14 + 2, 0)), -1);  // the space between the first two bytes
+    // The space between the first two bytes: its left half is the first's, its right half the second's.
+    const auto between = [&](qreal share) { return QPoint(qRound((14 + 2 + share) * w), h / 2); };
+    EXPECT_EQ(view.ByteAt(between(0.2)), static_cast<int64_t>(view.TopOffset()));
+    EXPECT_EQ(view.ByteAt(between(0.8)), static_cast<int64_t>(view.TopOffset() + 1));
+    EXPECT_EQ(view.ByteAt(QPoint(qRound(5 * w), h / 2)), -1);  // the position column
 
     // A file of more lines than a scroll bar can count: any byte is brought into sight,
     // its end too, and the arrow keys move line by line from there.

@@ -365,6 +365,7 @@ TEST_F(Keyboard, TheListsPopUpShowsItsCommandsWithTheirKeys) {
         {w.FindAction, "Find\u2026", "Ctrl+F"},
         {w.FindNextAction, "Find next", "F3"},
         {w.BackToPage1, "Back to the page", "Backspace, Alt+Up"},
+        {w.ShowValueBytes1, "Show the value's bytes", "Ctrl+Return, Ctrl+Enter"},
     };
     const QList<QAction*> shown = w.PopupMenu1->actions();
     ASSERT_EQ(shown.size(), static_cast<qsizetype>(std::size(items)));
@@ -417,11 +418,12 @@ TEST_F(Keyboard, EachKeyOfTheListRunsItsCommand) {
         {"Enter", [] { Press(Qt::Key_Return); }, [&] { return w.StatusPanelText(1) == "Page 1 of 1, Exif IFD"; }},
         {"F2", [&] { down(6); Press(Qt::Key_F2); }, [&] { return edited == QStringList{"2026:01:02 03:04:05"}; }},
         {"Backspace", [] { Press(Qt::Key_Backspace); }, [&] { return w.StatusPanelText(1) == "Page 1 of 1"; }},
-        {"Enter again", [&] { down(8); Press(Qt::Key_Return); },
-         [&] { return w.StatusPanelText(1) == "Page 1 of 1, Exif IFD"; }},
-        {"Alt+Up", [] { Press(Qt::Key_Up, Qt::AltModifier); }, [&] { return w.StatusPanelText(1) == "Page 1 of 1"; }},
+        // Back chose the row it came from: Enter opens it again.
+        {"Enter again", [&] { Press(Qt::Key_Return); }, [&] { return w.StatusPanelText(1) == "Page 1 of 1, Exif IFD"; }},
+        {"Alt+Up", [] { Press(Qt::Key_Up, Qt::AltModifier); },
+         [&] { return w.StatusPanelText(1) == "Page 1 of 1" && w.SelectedRows() == std::vector<int>{7}; }},
         {"Ctrl+Shift+C", [] { Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); },
-         [&] { return clipboard.text().count('\n') == static_cast<qsizetype>(w.Rows().size()) && w.SelectedRows().empty(); }},
+         [&] { return clipboard.text().count('\n') == static_cast<qsizetype>(w.Rows().size()); }},
     };
     for (const auto& s : steps) {
         s.press();

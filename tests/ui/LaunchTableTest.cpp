@@ -204,7 +204,7 @@ TEST(LaunchTable, ATypedProgramIsStoredAsTyped) {
     EXPECT_EQ(ui::LoadViewerLocation(), QFile::decodeName(viewer));
     // The open dialog has its suffix and filter back.
     EXPECT_EQ(w.OpenDialog1.DefaultExt, "*.tif");
-    EXPECT_EQ(w.OpenDialog1.Filter, "Tiff Files (*.tif)|*.tif|All Files (*.*)|*.*");
+    EXPECT_EQ(w.OpenDialog1.Filter, ui::kOpenFilter);
     EXPECT_EQ(w.OpenDialog1.FileName, desk.folder + "/sample.tif");
 }
 

@@ -1,6 +1,8 @@
 // The list's cells and the status panels at the column widths of the window:
 // the font they are drawn in, what shows whole, and the tooltip of a cut cell.
 #include <QFontInfo>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
@@ -61,6 +63,31 @@ TEST_F(ListingCells, NumbersAndPositionsShowWholeAtTheColumnWidths) {
     // The system's default sans would cut the entry number.
     const QFontMetrics wide(QFont("DejaVu Sans", 8));
     EXPECT_GT(wide.horizontalAdvance("65535"), w.ListView1->columnWidth(0) - 6);
+}
+
+TEST_F(ListingCells, AtTheDefaultSizeThePositionsStayInSightBesideTheScrollBar) {
+    // A page of 100 entries: the list scrolls, its bar takes room from the columns.
+    std::vector<build::TiffField> fields;
+    for (uint16_t tag = 1; tag <= 100; ++tag) fields.push_back(build::Long(static_cast<uint16_t>(40000 + tag), {tag}));
+    build::TiffBuilder b(false);
+    b.AddPage(fields);
+    files.Add("/long.tif", b.Build());
+    ui::TfrmMain& w = Start({"/long.tif"});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(w.ListView1->verticalScrollBar()->isVisible());
+    const QHeaderView& header = *w.ListView1->header();
+    const int last = kColumnCount - 1;
+    EXPECT_LE(header.sectionViewportPosition(last) + header.sectionSize(last), w.ListView1->viewport()->width());
+    for (int c = 0; c < kColumnCount; ++c)
+        if (c != kValue + 1) {
+            EXPECT_EQ(header.sectionSize(c), ui::ListingModel::ColumnWidth(c)) << c;
+        }
+    EXPECT_LT(header.sectionSize(kValue + 1), 205);  // the Value column gave up the room
+    // Wide enough for every column, the Value column has its own width again.
+    w.resize(w.width() + 40, w.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header.sectionSize(kValue + 1), 205);
 }
 
 TEST_F(ListingCells, TheStatusTextsShowWhole) {

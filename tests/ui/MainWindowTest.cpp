@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -131,7 +132,9 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
     EXPECT_EQ(w.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(w.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(w.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(w.ListView1->minimumSize(), QSize(700, 300));
+    // As narrow as the columns with Value at its least (100), its frame and its scroll bar.
+    EXPECT_EQ(w.ListView1->minimumSize(), QSize(715 - 105 + 2 * w.ListView1->frameWidth() +
+                                                    w.ListView1->verticalScrollBar()->sizeHint().width(), 300));
     EXPECT_EQ(w.ListView1->toolTip(), "Tag values for current page : only ascii values could be edited");
 
     const struct {

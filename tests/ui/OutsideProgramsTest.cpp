@@ -106,7 +106,7 @@ TEST_F(OutsidePrograms, SetResetAndRestart) {
     EXPECT_EQ(filters.last(), "Executables (*.exe)|*.exe|All files (*.*)|*.*");
     // The dialog is given back as it was found.
     EXPECT_EQ(w.OpenDialog1.Title, "Select tif file");
-    EXPECT_EQ(w.OpenDialog1.Filter, "Tiff Files (*.tif)|*.tif|All Files (*.*)|*.*");
+    EXPECT_EQ(w.OpenDialog1.Filter, ui::kOpenFilter);
     EXPECT_EQ(w.OpenDialog1.FileName, "/sample.tif");
 
     QTest::mouseClick(w.tbLauchImageViewer, Qt::LeftButton);

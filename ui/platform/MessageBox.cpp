@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QShowEvent>
 #include <QWindow>
+#include <vector>
 
 namespace brellix::ui {
 namespace {
@@ -34,9 +36,18 @@ protected:
     }
 };
 
+MessageChoiceSink& ChoiceSink() {
+    static MessageChoiceSink sink;
+    return sink;
+}
+
 QPointer<QWidget>& MainOwner() {
     static QPointer<QWidget> owner;
     return owner;
+}
+
+QWidget* OwnerFor(QWidget* owner) {
+    return owner ? owner : QApplication::activeWindow() ? QApplication::activeWindow() : MainOwner().data();
 }
 
 }  // namespace
@@ -48,11 +59,29 @@ void ShowMessageBox(const QString& text, QWidget* owner) {
         Sink()(text);
         return;
     }
-    CentredMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
-                    owner ? owner : QApplication::activeWindow() ? QApplication::activeWindow() : MainOwner().data());
+    CentredMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok, OwnerFor(owner));
     box.exec();
 }
 
 void SetMessageBoxSink(std::function<void(const QString&)> sink) { Sink() = std::move(sink); }
+
+QString AskMessageBox(const QString& text, const QString& detail, const QStringList& choices, QWidget* owner) {
+    if (ChoiceSink()) return ChoiceSink()(text, detail, choices);
+    if (Sink()) {
+        Sink()(text);
+        return {};
+    }
+    CentredMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok, OwnerFor(owner));
+    box.setDetailedText(detail);
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices) buttons.push_back(box.addButton(choice, QMessageBox::ActionRole));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+        if (box.clickedButton() == buttons[k]) return choices[static_cast<qsizetype>(k)];
+    return {};
+}
+
+void SetMessageChoiceSink(MessageChoiceSink sink) { ChoiceSink() = std::move(sink); }
 
 }  // namespace brellix::ui

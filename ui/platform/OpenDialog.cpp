@@ -1,5 +1,6 @@
 #include "ui/platform/OpenDialog.h"
 
+#include <QComboBox>
 #include <QTimer>
 
 namespace brellix::ui {
@@ -33,10 +34,12 @@ bool OpenDialog::Execute() {
     QString suffix = DefaultExt;
     if (suffix.startsWith(QStringLiteral("*."))) suffix = suffix.mid(2);
     FileChooser dialog(owner_, Title, Filters(), suffix);
+    if (FilterIndex >= 0 && FilterIndex < dialog.TypeBox->count()) dialog.TypeBox->setCurrentIndex(FilterIndex);
     dialog.Start(FileName);
     if (ShowHook()) QTimer::singleShot(0, &dialog, [&dialog] { ShowHook()(dialog); });
     if (dialog.exec() != QDialog::Accepted) return false;
     FileName = dialog.Chosen();
+    FilterIndex = dialog.TypeBox->currentIndex();
     return true;
 }
 

@@ -18,8 +18,11 @@ public:
     explicit OpenDialog(QWidget* owner) : owner_(owner) {}
 
     QString Title;
-    // Choices as "Description|patterns|Description|patterns"; the first is selected.
+    // Choices as "Description|patterns|Description|patterns".
     QString Filter;
+    // The choice selected when the dialog comes up, and the one the user left
+    // selected when they confirmed a name.
+    int FilterIndex = 0;
     // Such as "*.tif": added to a confirmed name that has no suffix and names no file.
     QString DefaultExt;
     // The name last confirmed (or put there by the program), as the system's bytes.

@@ -5,36 +5,37 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/DockColours.h"
+
 namespace brellix::ui {
 
 ByteMapStrip::ByteMapStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ByteMapStrip"));
-    setMinimumHeight(16);
+    setMinimumHeight(16 + kMarkerBand);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(QStringLiteral("The file from its first byte to its last: header, directories, values, strips and tiles, "
-                              "unused bytes; red where claims overlap. Click to show the bytes there."));
+                              "JPEG data, unused bytes hatched, shared bytes crossed; red where claims overlap. The "
+                              "mark above it is the byte shown in "
+                              "the Bytes dock. Click to show the bytes there."));
 }
-
-QColor ByteMapStrip::ColourOf(RangeKind kind) {
-    switch (kind) {
-        case RangeKind::Header: return QColor(0x44, 0x44, 0x44);
-        case RangeKind::Ifd: return QColor(0x1F, 0x5F, 0xBF);
-        case RangeKind::Value: return QColor(0x3C, 0xA0, 0x5A);
-        case RangeKind::Strip: return QColor(0xC8, 0xB4, 0x78);
-        case RangeKind::Tile: return QColor(0xB0, 0x90, 0xC8);
-        case RangeKind::Jpeg: return QColor(0xD0, 0x8C, 0x50);
-        case RangeKind::Unused: return QColor(0xE8, 0xE8, 0xE8);
-    }
-    return Qt::white;
-}
-
-QColor ByteMapStrip::OverlapColour() { return QColor(0xE0, 0x20, 0x20); }
 
 void ByteMapStrip::SetRanges(std::vector<ByteRange> ranges, uint64_t size) {
     ranges_ = std::move(ranges);
     size_ = size;
+    marker_.reset();
     Measure();
     update();
+}
+
+void ByteMapStrip::SetMarker(uint64_t offset) {
+    if (size_ == 0) return;
+    marker_ = std::min(offset, size_ - 1);
+    update();
+}
+
+int ByteMapStrip::ColumnOf(uint64_t offset) const {
+    if (size_ == 0 || width() <= 0) return 0;
+    return std::min(width() - 1, static_cast<int>(static_cast<long double>(offset) * width() / size_));
 }
 
 uint64_t ByteMapStrip::OffsetAt(int x) const {
@@ -48,7 +49,8 @@ void ByteMapStrip::Measure() {
     columns_.assign(static_cast<std::size_t>(w), Column{});
     if (size_ == 0) return;
     // Bytes of each kind under each column, and whether claims meet there.
-    std::vector<std::array<uint64_t, 6>> bytes(static_cast<std::size_t>(w), std::array<uint64_t, 6>{});
+    constexpr std::size_t kKinds = static_cast<std::size_t>(RangeKind::Jpeg) + 1;
+    std::vector<std::array<uint64_t, kKinds>> bytes(static_cast<std::size_t>(w), std::array<uint64_t, kKinds>{});
     std::vector<uint64_t> claimEnd(static_cast<std::size_t>(w), 0);
     uint64_t furthest = 0;  // the end of the claims seen so far, to notice an overlap
     const auto columnOf = [&](uint64_t offset) {
@@ -64,6 +66,7 @@ void ByteMapStrip::Measure() {
             const uint64_t to = std::min<uint64_t>(r.end, static_cast<uint64_t>(static_cast<long double>(c + 1) * size_ / w));
             bytes[static_cast<std::size_t>(c)][static_cast<std::size_t>(r.kind)] += to > from ? to - from : 1;
             if (overlaps) columns_[static_cast<std::size_t>(c)].overlap = true;
+            if (claim && r.claims > 1) columns_[static_cast<std::size_t>(c)].shared = true;
         }
     }
     for (int c = 0; c < w; ++c) {
@@ -86,10 +89,31 @@ ByteMapStrip::Column ByteMapStrip::ColumnAt(int x) const {
 void ByteMapStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
+    const int barTop = kMarkerBand, barHeight = height() - kMarkerBand;
+    const QBrush hatch(MapColour(RangeKind::Unused, palette()), Qt::BDiagPattern);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const Column& column = columns_[c];
         if (!column.any) continue;
-        p.fillRect(QRect(static_cast<int>(c), 0, 1, height()), column.overlap ? OverlapColour() : ColourOf(column.kind));
+        const QRect bar(static_cast<int>(c), barTop, 1, barHeight);
+        if (column.overlap) {
+            p.fillRect(bar, MapOverlapColour(palette()));
+        } else if (column.kind == RangeKind::Unused) {
+            p.fillRect(bar, hatch);
+        } else {
+            p.fillRect(bar, MapColour(column.kind, palette()));
+            // Shared bytes: the kind's colour crossed with the window's, so that they read as no fault.
+            if (column.shared) p.fillRect(bar, QBrush(palette().color(QPalette::Window), Qt::DiagCrossPattern));
+        }
+    }
+    if (marker_) {
+        // A small triangle pointing down at the column, on the window's ground.
+        const int x = ColumnOf(*marker_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(MapMarkerColour(palette()));
+        const QPointF tip(x + 0.5, kMarkerBand);
+        p.drawPolygon(QPolygonF{tip, QPointF(x + 0.5 - kMarkerBand, 0), QPointF(x + 0.5 + kMarkerBand, 0)});
+        p.fillRect(QRect(x, barTop, 1, barHeight), MapMarkerColour(palette()));
     }
 }
 

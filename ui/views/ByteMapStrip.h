@@ -1,10 +1,14 @@
 #pragma once
 // A strip as long as the file, coloured by what each part of it holds:
-// header, directories, values, strips and tiles, unused bytes, and in a
-// warning colour where claims overlap. A click names the offset under it.
+// header, directories, values, strips, tiles and JPEG data, unused bytes
+// (hatched), bytes claimed more than once (shared, crossed), and in a warning
+// colour where claims overlap; a mark above it shows where the
+// current byte is. A click names the offset under it. The colours come from
+// the palette (DockColours).
 
 #include <QColor>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "tiff/facts/map/ByteMap.h"
@@ -20,22 +24,28 @@ public:
     void SetRanges(std::vector<ByteRange> ranges, uint64_t size);
     const std::vector<ByteRange>& Ranges() const { return ranges_; }
 
-    // The colour of a kind of range, and of claims that overlap.
-    static QColor ColourOf(RangeKind kind);
-    static QColor OverlapColour();
+    // The current byte, marked above the strip; nothing marked after SetRanges.
+    void SetMarker(uint64_t offset);
+    std::optional<uint64_t> Marker() const { return marker_; }
+    // The pixel column of a byte.
+    int ColumnOf(uint64_t offset) const;
+    // The height of the band above the strip that holds the mark.
+    static constexpr int kMarkerBand = 5;
 
     // What the column of pixels at x shows: the kind that holds most of its
-    // bytes, or nothing; overlap when two claims meet in it.
+    // bytes, or nothing; overlap when two claims meet in it; shared when the
+    // very same bytes are claimed more than once there.
     struct Column {
         bool any = false;
         RangeKind kind = RangeKind::Unused;
         bool overlap = false;
+        bool shared = false;
     };
     Column ColumnAt(int x) const;
     // The first byte under the pixel column x.
     uint64_t OffsetAt(int x) const;
 
-    QSize sizeHint() const override { return {400, 24}; }
+    QSize sizeHint() const override { return {400, 24 + kMarkerBand}; }
 
 signals:
     void OffsetClicked(uint64_t offset);
@@ -51,6 +61,7 @@ private:
     std::vector<ByteRange> ranges_;
     uint64_t size_ = 0;
     std::vector<Column> columns_;
+    std::optional<uint64_t> marker_;
 };
 
 }  // namespace brellix::ui

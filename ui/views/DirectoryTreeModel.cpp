@@ -6,10 +6,10 @@
 
 namespace brellix::ui {
 
-void DirectoryTreeModel::SetStructure(FileStructure structure, std::set<uint64_t> troubled) {
+void DirectoryTreeModel::SetStructure(FileStructure structure, std::unordered_map<uint64_t, uint64_t> problems) {
     beginResetModel();
     structure_ = std::move(structure);
-    troubled_ = std::move(troubled);
+    problems_ = std::move(problems);
     pages_.clear();
     const std::size_t n = structure_.directories.size();
     children_.assign(n, {});
@@ -24,6 +24,19 @@ void DirectoryTreeModel::SetStructure(FileStructure structure, std::set<uint64_t
 }
 
 void DirectoryTreeModel::Clear() { SetStructure(FileStructure{}, {}); }
+
+// Every row's text or mark may change: the view asks again for what it shows.
+void DirectoryTreeModel::SetHexOffsets(bool hex) {
+    if (hex == hex_) return;
+    hex_ = hex;
+    emit layoutChanged();
+}
+
+void DirectoryTreeModel::SetMarkColour(const QColor& colour) {
+    if (colour == mark_) return;
+    mark_ = colour;
+    emit layoutChanged();
+}
 
 int DirectoryTreeModel::DirectoryOf(const QModelIndex& index) const {
     return index.isValid() ? static_cast<int>(index.internalId()) : -1;
@@ -63,12 +76,14 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int directory = static_cast<int>(index.internalId());
     const DirectoryFacts& d = structure_.directories[static_cast<std::size_t>(directory)];
-    const bool troubled = troubled_.count(d.offset) != 0;
+    const auto found = problems_.find(d.offset);
+    const uint64_t problems = found == problems_.end() ? 0 : found->second;
+    const QString offset = hex_ ? QString::number(d.offset, 16).toUpper() : QString::number(d.offset);
     switch (role) {
         case Qt::DisplayRole:
             switch (index.column()) {
                 case kName: return NameOf(directory);
-                case kOffset: return QString::number(d.offset);
+                case kOffset: return offset;
                 case kEntries:
                     if (!d.countRead) return QStringLiteral("beyond the end");
                     return d.availableCount == d.declaredCount
@@ -78,13 +93,14 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::ToolTipRole:
             return QStringLiteral("%1 (%2) at %3, %4 entries%5")
-                .arg(NameOf(directory), QString::fromLatin1(DirectoryKindName(d.kind)))
-                .arg(d.offset)
+                .arg(NameOf(directory), QString::fromLatin1(DirectoryKindName(d.kind)), offset + (hex_ ? QStringLiteral(" (hex)") : QString()))
                 .arg(d.declaredCount)
-                .arg(troubled ? QStringLiteral("; the check found a problem here") : QString());
+                .arg(problems == 0   ? QString()
+                     : problems == 1 ? QStringLiteral("; the check found 1 problem here")
+                                     : QStringLiteral("; the check found %1 problems here").arg(problems));
         case Qt::DecorationRole:
             // A mark where the check found a problem.
-            if (index.column() == kName && troubled) return QColor(0xD0, 0x30, 0x20);
+            if (index.column() == kName && problems > 0) return mark_;
             return {};
         case Qt::TextAlignmentRole:
             return index.column() == kName ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter);

@@ -5,7 +5,9 @@
 // directly, so a chain of many thousand pages costs no item object a page.
 
 #include <QAbstractItemModel>
-#include <set>
+#include <QColor>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "tiff/facts/model/FileStructure.h"
@@ -20,9 +22,13 @@ public:
 
     using QAbstractItemModel::QAbstractItemModel;
 
-    // Shows the structure; `troubled` holds the offsets of directories with a
-    // finding of error or warning.
-    void SetStructure(FileStructure structure, std::set<uint64_t> troubled);
+    // Shows the structure; `problems` counts the errors and warnings of each
+    // directory by its offset, and every directory with any is marked.
+    void SetStructure(FileStructure structure, std::unordered_map<uint64_t, uint64_t> problems);
+    // Offsets in hexadecimal, as the list shows positions.
+    void SetHexOffsets(bool hex);
+    // The colour of the mark, chosen for the view's palette.
+    void SetMarkColour(const QColor& colour);
     void Clear();
     const FileStructure& Structure() const { return structure_; }
 
@@ -42,7 +48,9 @@ public:
 
 private:
     FileStructure structure_;
-    std::set<uint64_t> troubled_;
+    std::unordered_map<uint64_t, uint64_t> problems_;
+    bool hex_ = false;
+    QColor mark_{0xD0, 0x30, 0x20};
     std::vector<int> pages_;                 // the pages' directories, in order
     std::vector<std::vector<int>> children_; // of each directory
     std::vector<int> rowInParent_;           // of each directory

@@ -11,8 +11,10 @@
 #include <climits>
 #include <cmath>
 
+#include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/listing/NumberText.h"
 #include "ui/HexDump.h"
+#include "ui/platform/MessageBox.h"
 
 namespace brellix::ui {
 namespace {
@@ -21,12 +23,27 @@ constexpr int kPositionDigits = 12;  // as HexDumpLine writes them: positions up
 constexpr int kHexStart = kPositionDigits + 2;
 constexpr int kTextStart = kHexStart + 3 * HexView::kBytesPerLine + 1;
 
-// Decimal, or hexadecimal after "0x".
-std::optional<uint64_t> ParseOffset(QString text) {
+// An offset typed: decimal, or hexadecimal after "0x".
+struct TypedOffset {
+    std::optional<uint64_t> offset;
+    bool tooLarge = false;  // digits alone, more than 64 bits hold
+};
+
+TypedOffset ParseOffset(QString text) {
     text = text.trimmed();
     const bool hex = text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive);
-    return ParsePosition((hex ? text.mid(2) : text).toStdString(), hex);
+    const QString digits = hex ? text.mid(2) : text;
+    TypedOffset typed;
+    typed.offset = ParsePosition(digits.toStdString(), hex);
+    if (!typed.offset && !digits.isEmpty()) {
+        typed.tooLarge = std::all_of(digits.begin(), digits.end(), [hex](QChar c) {
+            return c.isDigit() || (hex && QStringLiteral("abcdefABCDEF").contains(c));
+        });
+    }
+    return typed;
 }
+
+QString Grouped(uint64_t n) { return QString::fromStdString(GroupedNumber(n)); }
 
 }  // namespace
 
@@ -38,13 +55,25 @@ HexView::HexView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void HexView::SetFile(const FileAccess* files, const std::string& path, uint64_t size) {
+    const bool same = files == files_ && path == path_ && size > 0;
     files_ = files;
     path_ = path;
     size_ = size;
-    cursor_ = 0;
     lights_.clear();
-    topLine_ = 0;
+    if (!same) topLine_ = 0;
     UpdateScrollBar();
+    SetCursor(same ? std::min(cursor_, size - 1) : 0);
+}
+
+void HexView::SetCursor(uint64_t offset) {
+    const bool moved = offset != cursor_;
+    cursor_ = offset;
+    viewport()->update();
+    if (moved) emit CursorMoved(cursor_);
+}
+
+void HexView::SetHexPositions(bool hex) {
+    hex_ = hex;
     viewport()->update();
 }
 
@@ -102,7 +131,7 @@ uint64_t HexView::TopOffset() const { return topLine_ * kBytesPerLine; }
 
 void HexView::GoTo(uint64_t offset) {
     if (size_ == 0) return;
-    cursor_ = std::min(offset, size_ - 1);
+    SetCursor(std::min(offset, size_ - 1));
     const uint64_t line = cursor_ / kBytesPerLine;
     const uint64_t lead = static_cast<uint64_t>(VisibleLines() / 3);
     ShowTopLine(line > lead ? line - lead : 0);
@@ -110,11 +139,23 @@ void HexView::GoTo(uint64_t offset) {
 
 void HexView::AskGoTo() {
     bool confirmed = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("Brellix reader"),
+    const QString shown = hex_ ? QStringLiteral("0x") + QString::number(cursor_, 16).toUpper() : QString::number(cursor_);
+    const QString text = QInputDialog::getText(this, QString::fromLatin1(kApplicationTitle),
                                                QStringLiteral("Go to the offset (decimal, or hexadecimal after 0x):"),
-                                               QLineEdit::Normal, QString::number(cursor_), &confirmed);
-    if (!confirmed) return;
-    if (const auto offset = ParseOffset(text)) GoTo(*offset);
+                                               QLineEdit::Normal, shown, &confirmed);
+    if (!confirmed || size_ == 0) return;
+    const TypedOffset typed = ParseOffset(text);
+    const QString end = QStringLiteral("the file has %1 bytes, the last at %2").arg(Grouped(size_), Grouped(size_ - 1));
+    if (typed.offset && *typed.offset < size_) {
+        GoTo(*typed.offset);
+    } else if (typed.offset) {
+        ShowMessageBox(QStringLiteral("Offset %1 is past the end of the file: %2.").arg(Grouped(*typed.offset), end), this);
+    } else if (typed.tooLarge) {
+        ShowMessageBox(QStringLiteral("\"%1\" is past the end of the file: %2.").arg(text.trimmed(), end), this);
+    } else {
+        ShowMessageBox(QStringLiteral("\"%1\" is not an offset. Type a decimal number such as 4096, "
+                                      "or a hexadecimal one after 0x, such as 0x1000.").arg(text.trimmed()), this);
+    }
 }
 
 std::vector<uint8_t> HexView::Read(uint64_t offset, std::size_t n) const {
@@ -131,14 +172,14 @@ std::vector<uint8_t> HexView::Read(uint64_t offset, std::size_t n) const {
     return bytes;
 }
 
-const QColor* HexView::LightOf(uint64_t offset) const {
+const HexView::Light* HexView::LightOf(uint64_t offset) const {
     for (const Light& l : lights_)
-        if (offset >= l.start && offset < l.end) return &l.colour;
+        if (offset >= l.start && offset < l.end) return &l;
     return nullptr;
 }
 
 QString HexView::LineText(uint64_t offset, const std::vector<uint8_t>& bytes) const {
-    return HexDumpLine(offset, false, bytes.data(), std::min<std::size_t>(bytes.size(), kBytesPerLine));
+    return HexDumpLine(offset, hex_, bytes.data(), std::min<std::size_t>(bytes.size(), kBytesPerLine));
 }
 
 void HexView::paintEvent(QPaintEvent*) {
@@ -158,17 +199,23 @@ void HexView::paintEvent(QPaintEvent*) {
         const std::vector<uint8_t> row(bytes.begin() + static_cast<std::ptrdiff_t>(from),
                                        bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), from + kBytesPerLine)));
         const int y = line * lineHeight;
+        const QString text = LineText(start, row);
+        p.setPen(palette().text().color());
+        p.drawText(x0, y + ascent, text);
+        // A lit byte's cells are filled and written again in the text colour chosen for that fill.
         for (std::size_t k = 0; k < row.size(); ++k) {
             const uint64_t at = start + k;
-            const QColor* light = LightOf(at);
-            const bool cursor = at == cursor_;
-            if (!light && !cursor) continue;
-            const QColor fill = cursor ? palette().highlight().color() : *light;
-            p.fillRect(QRectF(x0 + (kHexStart + 3 * static_cast<int>(k)) * charWidth, y, 2 * charWidth, lineHeight), fill);
-            p.fillRect(QRectF(x0 + (kTextStart + static_cast<int>(k)) * charWidth, y, charWidth, lineHeight), fill);
+            const Light* light = LightOf(at);
+            if (!light && at != cursor_) continue;
+            const LitColours colours = LitColoursOf(at == cursor_ ? LightKind::Cursor : light->kind, palette());
+            const int hexColumn = kHexStart + 3 * static_cast<int>(k), textColumn = kTextStart + static_cast<int>(k);
+            p.setPen(colours.text);
+            for (const auto& [column, width] : {std::pair{hexColumn, 2}, std::pair{textColumn, 1}}) {
+                const QRectF cell(x0 + column * charWidth, y, width * charWidth, lineHeight);
+                p.fillRect(cell, colours.fill);
+                p.drawText(QPointF(cell.left(), y + ascent), text.mid(column, width));
+            }
         }
-        p.setPen(palette().text().color());
-        p.drawText(x0, y + ascent, LineText(start, row));
     }
 }
 
@@ -186,13 +233,17 @@ void HexView::resizeEvent(QResizeEvent* event) {
 }
 
 int64_t HexView::ByteAt(const QPoint& point) const {
-    const int column = static_cast<int>(std::floor((point.x() + horizontalScrollBar()->value()) / CharWidth()));
+    const qreal x = (point.x() + horizontalScrollBar()->value()) / CharWidth();
+    const int column = static_cast<int>(std::floor(x));
     const int line = point.y() / fontMetrics().height();
     int k = -1;
-    if (column >= kHexStart && column < kHexStart + 3 * kBytesPerLine && (column - kHexStart) % 3 != 2)
-        k = (column - kHexStart) / 3;
-    else if (column >= kTextStart && column < kTextStart + kBytesPerLine)
+    if (column >= kHexStart && column < kHexStart + 3 * kBytesPerLine - 1) {
+        // Each byte's two digits and a space: the space's left half is the byte
+        // before it, its right half the byte after.
+        k = std::min(kBytesPerLine - 1, static_cast<int>(std::floor((x - kHexStart + 0.5) / 3)));
+    } else if (column >= kTextStart && column < kTextStart + kBytesPerLine) {
         k = column - kTextStart;
+    }
     if (k < 0) return -1;
     const uint64_t at = TopOffset() + static_cast<uint64_t>(line) * kBytesPerLine + static_cast<uint64_t>(k);
     return at < size_ ? static_cast<int64_t>(at) : -1;
@@ -201,8 +252,7 @@ int64_t HexView::ByteAt(const QPoint& point) const {
 void HexView::mousePressEvent(QMouseEvent* event) {
     const int64_t at = ByteAt(event->position().toPoint());
     if (at < 0) return;
-    cursor_ = static_cast<uint64_t>(at);
-    viewport()->update();
+    SetCursor(static_cast<uint64_t>(at));
     emit ByteClicked(cursor_);
 }
 
@@ -210,10 +260,9 @@ void HexView::keyPressEvent(QKeyEvent* event) {
     const auto move = [&](int64_t by) {
         if (size_ == 0) return;
         const int64_t to = std::clamp<int64_t>(static_cast<int64_t>(cursor_) + by, 0, static_cast<int64_t>(size_ - 1));
-        cursor_ = static_cast<uint64_t>(to);
+        SetCursor(static_cast<uint64_t>(to));
         const uint64_t top = TopOffset(), bottom = top + static_cast<uint64_t>(VisibleLines()) * kBytesPerLine;
         if (cursor_ < top || cursor_ >= bottom) GoTo(cursor_);
-        viewport()->update();
     };
     switch (event->key()) {
         case Qt::Key_Left: move(-1); return;

@@ -14,6 +14,7 @@
 
 #include "tiff/facts/read/ByteSource.h"
 #include "tiff/facts/read/FileAccess.h"
+#include "ui/DockColours.h"
 
 namespace brellix::ui {
 
@@ -23,15 +24,17 @@ class HexView : public QAbstractScrollArea {
 public:
     static constexpr int kBytesPerLine = 16;
 
+    // Bytes lit in the colours of a kind, taken from the view's palette when drawn.
     struct Light {
         uint64_t start = 0;
         uint64_t end = 0;  // one past the last byte
-        QColor colour;
+        LightKind kind = LightKind::Entry;
     };
 
     explicit HexView(QWidget* parent = nullptr);
 
     // The file to show: opened for each drawing through `files`, which must outlive the view.
+    // The same file shown again keeps its place and cursor, as far as it reaches now.
     void SetFile(const FileAccess* files, const std::string& path, uint64_t size);
     void Clear();
     uint64_t FileSize() const { return size_; }
@@ -39,15 +42,21 @@ public:
     void SetLights(std::vector<Light> lights);
     const std::vector<Light>& Lights() const { return lights_; }
 
-    // Scrolls so that the byte at `offset` is in sight, on the top third.
+    // Positions in hexadecimal, as the list shows them.
+    void SetHexPositions(bool hex);
+    bool HexPositions() const { return hex_; }
+
+    // Moves the cursor to `offset` and scrolls it into sight, on the top third.
     void GoTo(uint64_t offset);
     // The byte the cursor is on.
     uint64_t Cursor() const { return cursor_; }
     // The first byte of the top line in sight.
     uint64_t TopOffset() const;
-    // The byte at a point of the viewport, or -1 where there is none.
+    // The byte at a point of the viewport, or -1 where there is none. A point
+    // between two bytes is the nearer one's.
     int64_t ByteAt(const QPoint& point) const;
     // Asks for an offset and goes there; decimal, or hexadecimal after "0x".
+    // What is not an offset, or lies past the end, is refused with a message.
     void AskGoTo();
 
     // The text of the line that starts at `offset`, as drawn.
@@ -60,6 +69,8 @@ public:
 signals:
     // The user clicked the byte at `offset`.
     void ByteClicked(uint64_t offset);
+    // The cursor moved to `offset`.
+    void CursorMoved(uint64_t offset);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,7 +93,8 @@ private:
     // The width of a character of the view's fixed font: fractional, as the glyphs are drawn.
     qreal CharWidth() const;
     std::vector<uint8_t> Read(uint64_t offset, std::size_t n) const;
-    const QColor* LightOf(uint64_t offset) const;
+    const Light* LightOf(uint64_t offset) const;
+    void SetCursor(uint64_t offset);
 
     const FileAccess* files_ = nullptr;
     std::string path_;
@@ -91,6 +103,7 @@ private:
     // The first line in sight, exactly: a bar step may stand for several lines of a huge file.
     uint64_t topLine_ = 0;
     bool settingBar_ = false;  // the bar is being set to follow topLine_
+    bool hex_ = false;
     std::vector<Light> lights_;
 };
 

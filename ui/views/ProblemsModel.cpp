@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "tiff/listing/DisplayText.h"
+#include "ui/DockColours.h"
 
 namespace brellix::ui {
 
@@ -12,10 +13,31 @@ void ProblemsModel::SetFindings(std::vector<Finding> findings) {
     endResetModel();
 }
 
-std::size_t ProblemsModel::Problems() const {
-    std::size_t n = 0;
-    for (const Finding& f : findings_) n += IsProblem(f);
-    return n;
+namespace {
+
+QString MessageText(const Finding& f) {
+    std::string shown;
+    AppendPathDisplay(shown, f.message);  // the file's own texts stay visible, control codes too
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+}  // namespace
+
+void ProblemsModel::SetHexPositions(bool hex) {
+    if (hex == hex_) return;
+    hex_ = hex;
+    emit layoutChanged();
+}
+
+void ProblemsModel::SetPalette(const QPalette& palette) {
+    palette_ = palette;
+    emit layoutChanged();
+}
+
+QString ProblemsModel::TooltipOf(const Finding& f) {
+    QString tip = MessageText(f).toHtmlEscaped();
+    if (!f.rule.empty()) tip += QStringLiteral("<br>Rule: ") + QString::fromStdString(f.rule).toHtmlEscaped();
+    return QStringLiteral("<p>") + tip + QStringLiteral("</p><p><i>Double-click, or press Enter, to go to its entry.</i></p>");
 }
 
 int ProblemsModel::rowCount(const QModelIndex& parent) const {
@@ -31,19 +53,15 @@ QVariant ProblemsModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             switch (index.column()) {
                 case kSeverity: return QString::fromLatin1(SeverityName(f.severity));
-                case kPosition: return QString::number(f.pos);
+                case kPosition: return hex_ ? QString::number(f.pos, 16).toUpper() : QString::number(f.pos);
                 case kCode: return QString::fromStdString(f.code);
-                case kMessage: {
-                    std::string shown;
-                    AppendPathDisplay(shown, f.message);  // the file's own texts stay visible, control codes too
-                    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-                }
+                case kMessage: return MessageText(f);
             }
             return {};
-        case Qt::ToolTipRole: return QString::fromStdString(f.rule);
+        case Qt::ToolTipRole: return TooltipOf(f);
         case Qt::ForegroundRole:
-            if (index.column() != kSeverity) return {};
-            return f.severity == Severity::Error ? QColor(0xC0, 0x20, 0x10) : f.severity == Severity::Warning ? QColor(0xA0, 0x60, 0x00) : QVariant();
+            if (index.column() != kSeverity || f.severity == Severity::Info) return {};
+            return SeverityColour(f.severity, palette_);
         case Qt::TextAlignmentRole:
             return index.column() == kPosition ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     }

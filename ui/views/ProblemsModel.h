@@ -1,8 +1,10 @@
 #pragma once
 // The structure check's findings for the open file, a row each: severity,
-// position, code and message.
+// position, code and message; the whole message, its rule and where a double
+// click leads are the row's tooltip.
 
 #include <QAbstractTableModel>
+#include <QPalette>
 #include <vector>
 
 #include "tiff/facts/check/Finding.h"
@@ -19,8 +21,13 @@ public:
 
     void SetFindings(std::vector<Finding> findings);
     const std::vector<Finding>& Findings() const { return findings_; }
-    // The findings that are errors or warnings, which the status bar counts.
-    std::size_t Problems() const;
+    // Positions in hexadecimal, as the list shows them.
+    void SetHexPositions(bool hex);
+    // The palette the severities' colours are chosen for.
+    void SetPalette(const QPalette& palette);
+
+    // The tooltip of a finding: its message, its rule, and the hint.
+    static QString TooltipOf(const Finding& finding);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -29,6 +36,8 @@ public:
 
 private:
     std::vector<Finding> findings_;
+    bool hex_ = false;
+    QPalette palette_;
 };
 
 }  // namespace brellix::ui
