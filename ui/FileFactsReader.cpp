@@ -44,13 +44,15 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
         facts.path = path;
         auto structure = ReadFileStructure(file);
         facts.size = file.Size();
+        CheckResult check = RunCheck(file, {}, structure ? &*structure : nullptr);
+        facts.findings = std::move(check.findings);
+        facts.counts = check.total;
+        facts.countsByDirectory = std::move(check.byDirectory);
         if (!structure) {
-            facts.findings = CheckFile(file);  // the header's fault, for the refused file's bytes
-            facts.notTiff = true;
+            facts.notTiff = true;  // the header's finding, for the refused file's bytes
             return facts;
         }
         facts.ranges = MapFile(*structure);
-        facts.findings = CheckFile(file, *structure);
         facts.structure = std::move(*structure);
         facts.readable = true;
     } catch (const std::exception&) {

@@ -19,6 +19,7 @@
 #include "tiff/facts/read/ByteSource.h"
 #include "tiff/facts/read/FileAccess.h"
 #include "tiff/facts/model/FileStructure.h"
+#include "tiff/facts/check/CheckOptions.h"
 #include "tiff/facts/check/Finding.h"
 
 namespace brellix::ui {
@@ -30,7 +31,10 @@ struct FileFacts {
     uint64_t size = 0;
     FileStructure structure;
     std::vector<ByteRange> ranges;
-    std::vector<Finding> findings;
+    std::vector<Finding> findings;  // as the check lists them
+    // Every finding the check made, listed or summed up, and by directory offset.
+    FindingCounts counts;
+    std::unordered_map<uint64_t, FindingCounts> countsByDirectory;
 };
 
 // The facts of an opened file; nothing readable when its bytes cannot be read

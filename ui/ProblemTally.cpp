@@ -7,12 +7,10 @@ namespace brellix::ui {
 
 ProblemTally TallyProblems(const FileFacts& facts) {
     ProblemTally tally;
-    for (const Finding& f : facts.findings) {
-        if (!IsProblem(f)) continue;
-        ++tally.total;
-        if (f.ifd) ++tally.byDirectory[*f.ifd];
-    }
-    tally.listed = tally.total;
+    for (const auto& [ifd, counts] : facts.countsByDirectory)
+        if (counts.Problems() > 0) tally.byDirectory[ifd] = counts.Problems();
+    tally.total = facts.counts.Problems();
+    for (const Finding& f : facts.findings) tally.listed += IsProblem(f);
     return tally;
 }
 

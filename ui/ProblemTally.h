@@ -22,7 +22,7 @@ struct ProblemTally {
     }
 };
 
-// The tally of a file's facts, counted from the findings the check listed.
+// The tally of a file's facts: every problem the check counted, and how many of them it lists.
 ProblemTally TallyProblems(const FileFacts& facts);
 
 // The status bar's text: "No problems", "1 problem", "3 problems", or

@@ -441,12 +441,16 @@ TEST_F(FileDocksTest, EveryDirectoryTheTallyCountsIsMarkedAndTheStatusBarGivesIt
         EXPECT_EQ(mark, tally.InDirectory(offset) > 0) << "page " << page + 1;
         marked += mark;
     }
-    EXPECT_GE(marked, 1000);  // at least as many as the check lists
+    // Every page is at fault, also those past the findings the check lists, and the count says how many it lists.
+    EXPECT_EQ(marked, kPages);
+    EXPECT_GE(tally.total, static_cast<uint64_t>(kPages));
+    EXPECT_LT(tally.listed, tally.total);
     EXPECT_EQ(docks.ProblemCount->text(), ui::ProblemCountText(tally));
+    EXPECT_TRUE(docks.ProblemCount->text().endsWith(QStringLiteral(" listed"))) << docks.ProblemCount->text().toStdString();
 }
 
 TEST(ProblemTallyOfTheDocks, CountsProblemsByDirectoryAndSaysWhenNotAllAreListed) {
-    // The tally of the listed findings: errors and warnings by their directory; info is no problem.
+    // The tally of every finding the check counted: errors and warnings by their directory; info is no problem.
     ui::FileFacts facts;
     const auto finding = [](Severity severity, std::optional<uint64_t> ifd) {
         Finding f;
@@ -455,12 +459,14 @@ TEST(ProblemTallyOfTheDocks, CountsProblemsByDirectoryAndSaysWhenNotAllAreListed
         return f;
     };
     facts.findings = {finding(Severity::Error, 8), finding(Severity::Warning, 8), finding(Severity::Info, 8),
-                      finding(Severity::Warning, 200), finding(Severity::Error, std::nullopt)};
+                      finding(Severity::Error, std::nullopt)};
+    facts.counts = {2, 40, 1};
+    facts.countsByDirectory = {{8, {1, 1, 1}}, {200, {0, 38, 0}}, {300, {0, 0, 5}}};
     const ui::ProblemTally tally = ui::TallyProblems(facts);
-    EXPECT_EQ(tally.total, 4u);
-    EXPECT_EQ(tally.listed, 4u);
+    EXPECT_EQ(tally.total, 42u);
+    EXPECT_EQ(tally.listed, 3u);
     EXPECT_EQ(tally.InDirectory(8), 2u);
-    EXPECT_EQ(tally.InDirectory(200), 1u);
+    EXPECT_EQ(tally.InDirectory(200), 38u);  // none of them listed
     EXPECT_EQ(tally.InDirectory(300), 0u);
 
     const struct {

@@ -111,9 +111,9 @@ private:
 std::vector<Finding> ImageDataCheck::Run(const std::vector<ImageDirectory>& images) {
     file_ = decode::LibtiffFile::Open(source_, decode::StripChopping::Off);
     if (!file_->IsOpen()) {
-        Finding f{"data-decode-failed", Severity::Error, 0, std::nullopt, std::nullopt,
+        Finding f = MakeFinding("data-decode-failed", Severity::Error, 0, std::nullopt, std::nullopt,
                   "libtiff cannot open the file, so no strip or tile is decoded (libtiff: " + file_->FirstMessage() + ")",
-                  kRule};
+                  kRule);
         return {f};
     }
     for (std::size_t i = 0; i < images.size() && !ended_; ++i) CheckImage(images[i], i, images.size());
@@ -133,11 +133,11 @@ bool ImageDataCheck::GoOn(const Image& image, uint64_t block, std::size_t index,
     std::string why = stopped ? "the data check was stopped" : "the data check reached its time bound of " +
                                                                     GroupedNumber(secs) + " s";
     const std::string unit = image.tiled ? "tile" : "strip";
-    Finding f{"check-limit", Severity::Info, image.directory->offset, image.directory->offset, std::nullopt,
+    Finding f = MakeFinding("check-limit", Severity::Info, image.directory->offset, image.directory->offset, std::nullopt,
               why + " at " + unit + " " + std::to_string(block) + " of " + image.directory->label + ": " +
                   GroupedNumber(image.blocks - block) + " of its " + GroupedNumber(image.blocks) + " " + unit +
                   "s and " + GroupedNumber(count - index - 1) + " images after it are not decoded",
-              kLimitRule};
+              kLimitRule);
     findings_.push_back(std::move(f));
     return false;
 }
@@ -148,10 +148,10 @@ void ImageDataCheck::CheckImage(const ImageDirectory& directory, std::size_t ind
     Image image;
     image.directory = &directory;
     if (!file_->Enter(directory.offset)) {
-        findings_.push_back({"data-decode-failed", Severity::Error, directory.offset, directory.offset, std::nullopt,
+        findings_.push_back(MakeFinding("data-decode-failed", Severity::Error, directory.offset, directory.offset, std::nullopt,
                              "libtiff cannot read the directory of " + directory.label +
                                  ", so none of its strips or tiles is decoded (libtiff: " + file_->FirstMessage() + ")",
-                             kRule});
+                             kRule));
         return;
     }
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &image.compression);
@@ -163,12 +163,12 @@ void ImageDataCheck::CheckImage(const ImageDirectory& directory, std::size_t ind
     if (image.blocks == 0) return;
     if (image.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(image.compression)) {
         const BlockFacts first = Facts(image, 0);
-        findings_.push_back({"compression-unsupported", Severity::Info, first.offset < source_.Size() ? first.offset : directory.offset,
+        findings_.push_back(MakeFinding("compression-unsupported", Severity::Info, first.offset < source_.Size() ? first.offset : directory.offset,
                              directory.offset, kTagCompression,
                              directory.label + " is compressed with " + decode::CompressionName(image.compression) +
                                  ", which this program has no decoder for: its " + GroupedNumber(image.blocks) +
                                  (image.tiled ? " tiles" : " strips") + " are not decoded",
-                             kRule});
+                             kRule));
         return;
     }
     for (uint64_t b = 0; b < image.blocks && GoOn(image, b, index, count); ++b) CheckBlock(image, Facts(image, b));
@@ -211,10 +211,10 @@ void ImageDataCheck::Add(const Image& image, const BlockFacts& block, const char
                          const std::string& what) {
     const uint16_t tag = image.tiled ? kTagTileOffsets : kTagStripOffsets;
     const uint64_t ifd = image.directory->offset;
-    Finding f{code, severity, 0, ifd, tag,
+    Finding f = MakeFinding(code, severity, 0, ifd, tag,
               decode::BlockName(block) + " of " + image.directory->label + ", " +
                   decode::CompressionName(image.compression) + ": " + what,
-              kRule};
+              kRule);
     if (tally_.Keeps(f.code))
         f.pos = block.offset < source_.Size() ? block.offset
                                               : ElementPosition(source_, ifd, tag, block.index).value_or(ifd);

@@ -40,23 +40,23 @@ void FindingSink::Add(const OrderKey& key, std::size_t code, Finding finding, co
     };
     Tally& file = perCode_[code];
     if (file.listed >= kMaxFindingsPerCode) return count(file);
-    Tally& directory = perDirectory_[{key.directory, code}];
+    Tally& directory = perDirectory_[RepeatKey{key.directory, code, finding.tag ? int32_t{*finding.tag} : -1}];
     if (directory.listed >= static_cast<std::size_t>(kRepeatsListed)) return count(directory);
     ++directory.listed;
     ++file.listed;
     Hold(key, std::move(finding));
 }
 
-bool FindingSink::WouldList(int64_t directory, std::size_t code) const {
-    if (perCode_[code].listed >= kMaxFindingsPerCode) return false;
-    const auto at = perDirectory_.find({directory, code});
+bool FindingSink::WouldList(const RepeatKey& repeat) const {
+    if (perCode_[repeat.code].listed >= kMaxFindingsPerCode) return false;
+    const auto at = perDirectory_.find(repeat);
     return at == perDirectory_.end() || at->second.listed < static_cast<std::size_t>(kRepeatsListed);
 }
 
-bool FindingSink::CountRepeat(int64_t directory, std::size_t code) {
-    if (WouldList(directory, code)) return false;
+bool FindingSink::CountRepeat(const RepeatKey& repeat) {
+    if (WouldList(repeat)) return false;
     // Counted in the file's tally once the file has its most, else in the directory's, which has its most.
-    Tally& tally = perCode_[code].listed >= kMaxFindingsPerCode ? perCode_[code] : perDirectory_.at({directory, code});
+    Tally& tally = perCode_[repeat.code].listed >= kMaxFindingsPerCode ? perCode_[repeat.code] : perDirectory_.at(repeat);
     if (tally.suppressed == 0) return false;  // the first not listed is kept whole, for its summary
     ++tally.suppressed;
     return true;
@@ -66,7 +66,7 @@ std::vector<Finding> FindingSink::Take() {
     // The repeats of each directory, summed up where the file's count allows.
     for (auto& [where, tally] : perDirectory_) {
         if (tally.suppressed == 0) continue;
-        Tally& file = perCode_[where.second];
+        Tally& file = perCode_[where.code];
         if (file.listed >= kMaxFindingsPerCode) {
             if (file.suppressed == 0) {
                 file.first = tally.first;
@@ -109,13 +109,27 @@ const TagSlot* DirectoryTags::Find(uint16_t tag) const {
     return slot && slot->present ? slot : nullptr;
 }
 
-void Context::Add(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity,
-                  uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
-                  const char* more) {
-    const std::size_t index = CodeIndex(code);
-    if (sink.CountRepeat(static_cast<int64_t>(directory), index)) return;
-    Finding f{code, severity, pos, Offset(directory), tag, std::move(message), rule};
-    sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, index, std::move(f), more);
+std::optional<Severity> Context::Judge(std::size_t directory, const char* code, Severity severity) {
+    const auto profile = static_cast<std::size_t>(rules.profile);
+    if (severity != Severity::Info) broken[profile] = true;
+    if (!applied[profile]) {
+        if (!rules.otherwise) return std::nullopt;
+        severity = *rules.otherwise;
+    }
+    if (const auto set = options.overrides.find(std::string_view(code)); set != options.overrides.end()) {
+        if (!set->second) return std::nullopt;
+        severity = *set->second;
+    }
+    total.Add(severity);
+    byDirectory[Offset(directory)].Add(severity);
+    return severity;
+}
+
+void Context::Keep(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity,
+                   uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
+                   const char* more) {
+    Finding f = MakeFinding(code, severity, pos, Offset(directory), tag, std::move(message), rule, rules.profile);
+    sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, CodeIndex(code), std::move(f), more);
 }
 
 uint64_t ValuePosition(const Context& c, const TagSlot& slot, uint64_t index) {

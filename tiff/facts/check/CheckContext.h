@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/check/CheckOptions.h"
 #include "tiff/facts/read/EntryValues.h"
 #include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/check/Finding.h"
@@ -36,20 +37,29 @@ struct OrderKey {
 // of the check, so the last one asked for is known by its address.
 std::size_t CodeIndex(const char* code);
 
-// Collects the findings, at most kRepeatsListed of one code in one directory
-// and kMaxFindingsPerCode of one code in the file; the others are counted.
+// Where repeats are counted: a code of one tag in one directory.
+struct RepeatKey {
+    int64_t directory = -1;
+    std::size_t code = 0;
+    int32_t tag = -1;  // -1 for a finding of no tag
+    auto operator<=>(const RepeatKey&) const = default;
+};
+
+// Collects the findings, at most kRepeatsListed of one code of one tag in one
+// directory and kMaxFindingsPerCode of one code in the file; the others are
+// counted.
 class FindingSink {
 public:
     // `more` names the finding in the plural for the summary of repeats:
     // "strips beyond the end of the file".
     // `code` is the finding's index among FindingCodes().
     void Add(const OrderKey& key, std::size_t code, Finding finding, const char* more);
-    // Whether a finding of `code` about directory `directory` would be listed
-    // rather than only counted: the message of one only counted is never shown.
-    bool WouldList(int64_t directory, std::size_t code) const;
+    // Whether a finding would be listed rather than only counted: the message
+    // of one only counted is never shown.
+    bool WouldList(const RepeatKey& repeat) const;
     // Counts a finding that is not listed and whose like was counted before,
     // so that it need not be made at all; false when it must be added.
-    bool CountRepeat(int64_t directory, std::size_t code);
+    bool CountRepeat(const RepeatKey& repeat);
     // Everything added, in order, with one summary for each run of repeats.
     std::vector<Finding> Take();
 
@@ -68,7 +78,7 @@ private:
     void Hold(const OrderKey& key, Finding finding);
 
     std::vector<Held> held_;
-    std::map<std::pair<int64_t, std::size_t>, Tally> perDirectory_;
+    std::map<RepeatKey, Tally> perDirectory_;
     std::vector<Tally> perCode_ = std::vector<Tally>(FindingCodes().size());
 };
 
@@ -97,13 +107,30 @@ private:
     std::array<TagSlot, kTags.size()> slots_{};
 };
 
+// The profile the rules being run belong to, and the severity their findings
+// take when that profile is not applied (nothing: they are left out).
+struct RuleProfile {
+    Profile profile = Profile::Readers;
+    std::optional<Severity> otherwise;
+};
+
 struct Context {
-    Context(ByteSource& f, const FileStructure& st) : file(f), s(st), layout(st.header.layout), size(st.size) {}
+    Context(ByteSource& f, const FileStructure& st, const CheckOptions& o)
+        : file(f), s(st), layout(st.header.layout), size(st.size), options(o) {
+        for (Profile p : o.profiles) applied[static_cast<std::size_t>(p)] = true;
+        applied[static_cast<std::size_t>(Profile::Readers)] = true;
+    }
     ByteSource& file;
     const FileStructure& s;
     const TiffLayout& layout;
     uint64_t size;
+    const CheckOptions& options;
     FindingSink sink;
+    RuleProfile rules;  // of the rules being run; see RuleScope
+    std::array<bool, 7> applied{};  // by Profile
+    std::array<bool, 7> broken{};   // a rule of the profile gave an error or a warning
+    FindingCounts total;
+    std::unordered_map<uint64_t, FindingCounts> byDirectory;
     std::vector<uint8_t> scratch;  // bytes of values being read
     EntryValueList values;            // reused for each value read
     // The field type + 1 of each tag's first entry in the directory being read; 0 for none.
@@ -119,19 +146,41 @@ struct Context {
     template <typename Message>
     void Report(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity, uint64_t pos,
                 std::optional<uint16_t> tag, Message&& message, const char* rule, const char* more) {
+        const auto told = Judge(directory, code, severity);
+        if (!told) return;
+        const RepeatKey repeat{static_cast<int64_t>(directory), CodeIndex(code), tag ? int32_t{*tag} : -1};
+        if (sink.CountRepeat(repeat)) return;
+        std::string made;
         if constexpr (std::is_invocable_v<Message&>) {
-            std::string made;
-            if (sink.WouldList(static_cast<int64_t>(directory), CodeIndex(code))) made = message();
-            Add(directory, phase, item, code, severity, pos, tag, std::move(made), rule, more);
+            if (sink.WouldList(repeat)) made = message();
         } else {
-            Add(directory, phase, item, code, severity, pos, tag, std::string(std::forward<Message>(message)), rule,
-                more);
+            made = std::string(std::forward<Message>(message));
         }
+        Keep(directory, phase, item, code, *told, pos, tag, std::move(made), rule, more);
     }
 
 private:
-    void Add(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity, uint64_t pos,
-             std::optional<uint16_t> tag, std::string message, const char* rule, const char* more);
+    // The severity a finding is told with under the options, counted; nothing
+    // when it is left out. Notes a broken rule of its profile either way.
+    std::optional<Severity> Judge(std::size_t directory, const char* code, Severity severity);
+    void Keep(std::size_t directory, Phase phase, uint64_t item, const char* code, Severity severity, uint64_t pos,
+              std::optional<uint16_t> tag, std::string message, const char* rule, const char* more);
+};
+
+// Runs the rules of a profile: for as long as it lives, findings belong to
+// `profile`, and take `otherwise` when that profile is not applied.
+class RuleScope {
+public:
+    RuleScope(Context& c, Profile profile, std::optional<Severity> otherwise = std::nullopt) : c_(c), saved_(c.rules) {
+        c.rules = {profile, otherwise};
+    }
+    ~RuleScope() { c_.rules = saved_; }
+    RuleScope(const RuleScope&) = delete;
+    RuleScope& operator=(const RuleScope&) = delete;
+
+private:
+    Context& c_;
+    RuleProfile saved_;
 };
 
 // Numbers of an entry of an unsigned integer type (BYTE, SHORT, LONG, IFD,

@@ -6,33 +6,139 @@
 namespace brellix {
 namespace {
 
+struct CodeInfo {
+    std::string_view code;
+    std::string_view hint;  // one short sentence on what would mend it
+};
+
 // The codes, in the order a file is read: header, directories, entries,
 // values, the image and its data, Exif and GPS, and the check's own limits;
-// then the data check's, which decodes the strips and tiles.
-constexpr std::array<std::string_view, 57> kCodes = {
-    "header-bad",          "bigtiff-header-bad",   "no-ifd",
-    "ifd-beyond-eof",      "ifd-odd-offset",       "ifd-overlaps-header",
-    "ifd-overlap",         "ifd-truncated",        "zero-entries",
-    "next-ifd-beyond-eof", "ifd-loop",             "ifd-shared",
-    "entries-unsorted",    "duplicate-tag",        "unknown-type",
-    "value-beyond-eof",    "value-odd-offset",     "value-overlap",
-    "ascii-no-nul",        "ascii-non-7bit",       "tag-wrong-type",
-    "tag-wrong-count",     "bad-enum",             "datetime-format",
-    "rational-zero-denominator", "tag-wrong-ifd",  "required-tag-missing",
-    "strips-and-tiles-mixed", "strip-count-mismatch", "strip-beyond-eof",
-    "strip-overlaps-ifd",  "strip-size-short",     "tile-size-not-multiple-of-16",
-    "tile-count-mismatch", "tile-beyond-eof",      "tile-overlaps-ifd",
-    "tile-size-short",     "jpeg-beyond-eof",      "bits-per-sample-count",
-    "spp-photometric-mismatch", "colormap-count",  "subifd-beyond-eof",
-    "exif-ifd-beyond-eof", "exif-pointer-wrong-type", "exif-required-missing",
-    "check-limit",
-    // Image data and JPEG data over other bytes, and bytes claimed again.
-    "strip-overlap",       "tile-overlap",         "strip-shared",
-    "tile-shared",         "jpeg-overlap",
-    // The data check's.
-    "data-decode-failed",  "data-short",           "data-long",
-    "jpeg-tables-missing", "predictor-mismatch",   "compression-unsupported",
+// image data over other bytes, and bytes claimed again; then the data check's,
+// which decodes the strips and tiles. Codes are only ever added.
+constexpr CodeInfo kCatalogue[] = {
+    {"header-bad",
+     "The file is not TIFF: check that the right file was given, or convert it to TIFF."},
+    {"bigtiff-header-bad",
+     "Rewrite the file with tiffcp -8, which writes a sound BigTIFF header."},
+    {"no-ifd",
+     "The file holds no image: write it again from its source."},
+    {"ifd-beyond-eof",
+     "The file is cut short: copy it again from its source."},
+    {"ifd-odd-offset",
+     "Rewrite the file with tiffcp, which puts every IFD on a word boundary."},
+    {"ifd-overlaps-header",
+     "Rewrite the file with tiffcp, which lays out the directories anew."},
+    {"ifd-overlap",
+     "Rewrite the file with tiffcp, which lays out the directories anew."},
+    {"ifd-truncated",
+     "The file is cut short: copy it again from its source."},
+    {"zero-entries",
+     "Leave the empty IFD out of the chain, or rewrite the file with tiffcp."},
+    {"next-ifd-beyond-eof",
+     "Set the next-IFD offset to 0 if no page follows; otherwise the file is cut short and must be copied again."},
+    {"ifd-loop",
+     "Set the offset that leads back to 0, or rewrite the file with tiffcp, which writes each directory once."},
+    {"ifd-shared",
+     "No mend is needed if the sharing is meant; tiffcp writes each page's directories on their own."},
+    {"entries-unsorted",
+     "Rewrite the file with tiffcp, which sorts the entries."},
+    {"duplicate-tag",
+     "Remove the repeated entry, or rewrite the file with tiffcp, which keeps one of them."},
+    {"unknown-type",
+     "Give the entry a type the standards define, or remove it; readers skip it."},
+    {"value-beyond-eof",
+     "The file is cut short or the offset is wrong: copy the file again, or remove the entry."},
+    {"value-odd-offset",
+     "Rewrite the file with tiffcp, which puts values on word boundaries."},
+    {"value-overlap",
+     "Rewrite the file with tiffcp, which gives each value bytes of its own."},
+    {"ascii-no-nul",
+     "End the text with a NUL byte, as tiffset writes it."},
+    {"ascii-non-7bit",
+     "Write the text in 7-bit ASCII, or keep text beyond ASCII in an XMP packet."},
+    {"tag-wrong-type",
+     "Write the tag with one of the types it is defined with (tiffset -s writes the standard type)."},
+    {"tag-wrong-count",
+     "Write the tag with as many values as it is defined with."},
+    {"bad-enum",
+     "Write one of the values the standard defines for the tag."},
+    {"datetime-format",
+     "Write the date as YYYY:MM:DD HH:MM:SS, for example with exiftool -DateTime=."},
+    {"rational-zero-denominator",
+     "Write the fraction with a denominator other than 0."},
+    {"tag-wrong-ifd",
+     "Move the tag to the directory it belongs in; exiftool writes Exif tags to the Exif IFD."},
+    {"required-tag-missing",
+     "Add the missing field (tiffset -s TAG VALUE), or rewrite the file with a writer that records it."},
+    {"strips-and-tiles-mixed",
+     "Remove the fields that do not describe the image data, or rewrite the file with tiffcp."},
+    {"strip-count-mismatch",
+     "Make StripOffsets, StripByteCounts and RowsPerStrip agree, or rewrite the file with tiffcp."},
+    {"strip-beyond-eof",
+     "The file is cut short: copy it again from its source."},
+    {"strip-overlaps-ifd",
+     "Rewrite the file with tiffcp, which lays out the strips anew."},
+    {"strip-size-short",
+     "The strip is cut short: write the image again from its source."},
+    {"tile-size-not-multiple-of-16",
+     "Rewrite the file with tiffcp -t -w 256 -l 256, whose tiles are multiples of 16."},
+    {"tile-count-mismatch",
+     "Make TileOffsets, TileByteCounts and the tile size agree, or rewrite the file with tiffcp."},
+    {"tile-beyond-eof",
+     "The file is cut short: copy it again from its source."},
+    {"tile-overlaps-ifd",
+     "Rewrite the file with tiffcp, which lays out the tiles anew."},
+    {"tile-size-short",
+     "The tile is cut short: write the image again from its source."},
+    {"jpeg-beyond-eof",
+     "The JPEG data is cut short: copy the file again, or remove the thumbnail (exiftool -ThumbnailImage=)."},
+    {"bits-per-sample-count",
+     "Write one BitsPerSample value for each sample, as SamplesPerPixel says."},
+    {"spp-photometric-mismatch",
+     "Make SamplesPerPixel match the photometric interpretation, with the extra samples declared in ExtraSamples."},
+    {"colormap-count",
+     "Write a ColorMap of 3 x 2^BitsPerSample values."},
+    {"subifd-beyond-eof",
+     "Correct or remove the SubIFDs entry; the file may be cut short."},
+    {"exif-ifd-beyond-eof",
+     "Correct or remove the pointer; exiftool writes the Exif directories anew."},
+    {"exif-pointer-wrong-type",
+     "Write the pointer as one LONG, as exiftool writes it."},
+    {"exif-required-missing",
+     "Add the tag Exif requires, for example exiftool -ExifVersion=0232."},
+    {"check-limit",
+     "This says nothing wrong of the file: check what lies beyond the bound with another tool."},
+    {"strip-overlap",
+     "Rewrite the file with tiffcp, which gives each strip bytes of its own."},
+    {"tile-overlap",
+     "Rewrite the file with tiffcp, which gives each tile bytes of its own."},
+    {"strip-shared",
+     "No mend is needed if the sharing is meant; tiffcp writes each strip on its own."},
+    {"tile-shared",
+     "No mend is needed if the sharing is meant; tiffcp writes each tile on its own."},
+    {"jpeg-overlap",
+     "Rewrite the file with tiffcp, or remove the JPEG data's entries."},
+    {"data-decode-failed",
+     "The compressed data is damaged: write the image again from its source."},
+    {"data-short",
+     "The strip or tile gives fewer bytes than its rows need: write the image again from its source."},
+    {"data-long",
+     "The strip or tile holds more than its rows: check RowsPerStrip, ImageLength and BitsPerSample."},
+    {"jpeg-tables-missing",
+     "Write the JPEGTables the strips refer to, or recompress the image with tiffcp -c jpeg."},
+    {"predictor-mismatch",
+     "Set Predictor to the one the data was written with: 2 for integers, 3 for floating point."},
+    {"compression-unsupported",
+     "Read the file with a program that has this codec, or convert it with one."},
 };
+
+constexpr std::array<std::string_view, std::size(kCatalogue)> CodesOf() {
+    std::array<std::string_view, std::size(kCatalogue)> codes{};
+    for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = kCatalogue[i].code;
+    return codes;
+}
+
+constexpr auto kCodes = CodesOf();
 
 }  // namespace
 
@@ -45,12 +151,38 @@ const char* SeverityName(Severity severity) {
     return "error";
 }
 
+std::optional<Severity> SeverityNamed(std::string_view name) {
+    for (Severity s : {Severity::Error, Severity::Warning, Severity::Info})
+        if (name == SeverityName(s)) return s;
+    return std::nullopt;
+}
+
 std::span<const std::string_view> FindingCodes() { return kCodes; }
 
 std::optional<std::size_t> FindingCodeIndex(std::string_view code) {
     const auto at = std::find(kCodes.begin(), kCodes.end(), code);
     if (at == kCodes.end()) return std::nullopt;
     return static_cast<std::size_t>(at - kCodes.begin());
+}
+
+Finding MakeFinding(std::string code, Severity severity, uint64_t pos, std::optional<uint64_t> ifd,
+                    std::optional<uint16_t> tag, std::string message, std::string rule, Profile profile) {
+    Finding f;
+    f.hint = HintOf(code);
+    f.code = std::move(code);
+    f.severity = severity;
+    f.pos = pos;
+    f.ifd = ifd;
+    f.tag = tag;
+    f.message = std::move(message);
+    f.rule = std::move(rule);
+    f.profile = profile;
+    return f;
+}
+
+std::string_view HintOf(std::string_view code) {
+    const auto index = FindingCodeIndex(code);
+    return index ? kCatalogue[*index].hint : std::string_view();
 }
 
 }  // namespace brellix

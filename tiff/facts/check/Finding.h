@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "tiff/facts/check/Profile.h"
+
 namespace brellix {
 
 enum class Severity : uint8_t {
@@ -18,6 +20,7 @@ enum class Severity : uint8_t {
 
 // "error", "warning", "info".
 const char* SeverityName(Severity severity);
+std::optional<Severity> SeverityNamed(std::string_view name);
 
 struct Finding {
     std::string code;  // one of FindingCodes(), stable for scripts
@@ -31,7 +34,14 @@ struct Finding {
     std::optional<uint16_t> tag;  // the tag concerned
     std::string message;          // in words, naming entries and bytes
     std::string rule;             // where the rule is written: "TIFF 6.0, p. 15"
+    std::string hint;             // what would mend it, in one sentence (HintOf its code)
+    Profile profile = Profile::Readers;  // the set of rules the rule belongs to
 };
+
+// A finding with the hint of its code.
+Finding MakeFinding(std::string code, Severity severity, uint64_t pos, std::optional<uint64_t> ifd,
+                    std::optional<uint16_t> tag, std::string message, std::string rule,
+                    Profile profile = Profile::Readers);
 
 // An error or a warning: what the window counts and marks as a problem.
 inline bool IsProblem(const Finding& finding) { return finding.severity != Severity::Info; }
@@ -41,5 +51,8 @@ std::span<const std::string_view> FindingCodes();
 
 // The index of a code within FindingCodes(), or nothing for an unknown code.
 std::optional<std::size_t> FindingCodeIndex(std::string_view code);
+
+// What would mend a finding of the code, in one short sentence; empty for an unknown code.
+std::string_view HintOf(std::string_view code);
 
 }  // namespace brellix

@@ -12,22 +12,22 @@ namespace {
 Finding HeaderFinding(const HeaderDiagnosis& h) {
     switch (h.fault) {
         case HeaderFault::BigTiffFields:
-            return {"bigtiff-header-bad", Severity::Error, h.position, {}, {}, "not a BigTIFF file: " + h.reason,
-                    "BigTIFF, header"};
+            return MakeFinding("bigtiff-header-bad", Severity::Error, h.position, std::nullopt, std::nullopt, "not a BigTIFF file: " + h.reason,
+                    "BigTIFF, header");
         case HeaderFault::FirstIfdZero:
-            return {"no-ifd", Severity::Error, h.position, {}, {}, "no image: " + h.reason, "TIFF 6.0, p. 14"};
+            return MakeFinding("no-ifd", Severity::Error, h.position, std::nullopt, std::nullopt, "no image: " + h.reason, "TIFF 6.0, p. 14");
         case HeaderFault::FirstIfdOutside:
-            return {"ifd-beyond-eof", Severity::Error, h.position, {}, {}, "no image can be read: the " + h.reason,
-                    "TIFF 6.0, p. 13"};
+            return MakeFinding("ifd-beyond-eof", Severity::Error, h.position, std::nullopt, std::nullopt, "no image can be read: the " + h.reason,
+                    "TIFF 6.0, p. 13");
         default:
-            return {"header-bad", Severity::Error, h.position, {}, {}, "not a TIFF file: " + h.reason,
-                    "TIFF 6.0, p. 13"};
+            return MakeFinding("header-bad", Severity::Error, h.position, std::nullopt, std::nullopt, "not a TIFF file: " + h.reason,
+                    "TIFF 6.0, p. 13");
     }
 }
 
 // Everything after the header, over a structure read from the file.
-std::vector<Finding> CheckStructure(ByteSource& file, const FileStructure& structure) {
-    check::Context c(file, structure);
+CheckResult CheckStructure(ByteSource& file, const FileStructure& structure, const CheckOptions& options) {
+    check::Context c(file, structure, options);
     check::CheckChain(c);
     // Each directory is one of the model's once, however many pointers reach it.
     for (std::size_t d = 0; d < structure.directories.size(); ++d) {
@@ -38,23 +38,38 @@ std::vector<Finding> CheckStructure(ByteSource& file, const FileStructure& struc
         check::CheckExifDirectory(c, d, tags);
     }
     check::CheckOverlaps(c);
-    return c.sink.Take();
+    CheckResult result;
+    result.findings = c.sink.Take();
+    result.total = c.total;
+    result.byDirectory = std::move(c.byDirectory);
+    const bool readable = !c.broken[static_cast<std::size_t>(Profile::Readers)];
+    for (Profile p : AllProfiles())
+        if (readable && !c.broken[static_cast<std::size_t>(p)]) result.meets.push_back(p);
+    return result;
+}
+
+CheckResult HeaderResult(const HeaderDiagnosis& h) {
+    CheckResult result;
+    result.findings.push_back(HeaderFinding(h));
+    result.total.Add(Severity::Error);
+    return result;
 }
 
 }  // namespace
 
-std::vector<Finding> CheckFile(ByteSource& file) {
+CheckResult RunCheck(ByteSource& file, const CheckOptions& options, const FileStructure* structure) {
     const HeaderDiagnosis header = DiagnoseHeader(file);
-    if (header.fault != HeaderFault::None) return {HeaderFinding(header)};
-    const auto structure = ReadFileStructure(file);
-    if (!structure) return {HeaderFinding({HeaderFault::Short, "the header cannot be read", 0})};
-    return CheckStructure(file, *structure);
+    if (header.fault != HeaderFault::None) return HeaderResult(header);
+    if (structure) return CheckStructure(file, *structure, options);
+    const auto read = ReadFileStructure(file);
+    if (!read) return HeaderResult({HeaderFault::Short, "the header cannot be read", 0});
+    return CheckStructure(file, *read, options);
 }
 
+std::vector<Finding> CheckFile(ByteSource& file) { return RunCheck(file, {}).findings; }
+
 std::vector<Finding> CheckFile(ByteSource& file, const FileStructure& structure) {
-    const HeaderDiagnosis header = DiagnoseHeader(file);
-    if (header.fault != HeaderFault::None) return {HeaderFinding(header)};
-    return CheckStructure(file, structure);
+    return RunCheck(file, {}, &structure).findings;
 }
 
 }  // namespace brellix

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tiff/facts/read/ByteSource.h"
+#include "tiff/facts/check/CheckOptions.h"
 #include "tiff/facts/check/Finding.h"
 #include "tiff/facts/model/FileStructure.h"
 
@@ -33,5 +34,10 @@ std::vector<Finding> CheckFile(ByteSource& file);
 // The same over the structure already read from the file by ReadFileStructure,
 // which is then not read again.
 std::vector<Finding> CheckFile(ByteSource& file, const FileStructure& structure);
+
+// The check under the options, with the count of every finding and the
+// profiles the file meets; over the structure when one is given (read from
+// the file otherwise).
+CheckResult RunCheck(ByteSource& file, const CheckOptions& options, const FileStructure* structure = nullptr);
 
 }  // namespace brellix
