@@ -98,15 +98,22 @@ std::vector<Finding> FindingSink::Take() {
     return out;
 }
 
-TagSlot* DirectoryTags::Slot(uint16_t tag) {
-    const auto at = std::lower_bound(kTags.begin(), kTags.end(), tag);
-    if (at == kTags.end() || *at != tag) return nullptr;
-    return &slots_[static_cast<std::size_t>(at - kTags.begin())];
+void DirectoryTags::Add(const TagSlot& slot) {
+    // Entries mostly come in ascending order: a slot at the end, as a rule.
+    if (slots_.empty() || slots_.back().entry.Tag < slot.entry.Tag) {
+        slots_.push_back(slot);
+        return;
+    }
+    const auto at = std::lower_bound(slots_.begin(), slots_.end(), slot.entry.Tag,
+                                     [](const TagSlot& s, uint16_t tag) { return s.entry.Tag < tag; });
+    if (at != slots_.end() && at->entry.Tag == slot.entry.Tag) return;
+    slots_.insert(at, slot);
 }
 
 const TagSlot* DirectoryTags::Find(uint16_t tag) const {
-    const TagSlot* slot = const_cast<DirectoryTags*>(this)->Slot(tag);
-    return slot && slot->present ? slot : nullptr;
+    const auto at = std::lower_bound(slots_.begin(), slots_.end(), tag,
+                                     [](const TagSlot& s, uint16_t t) { return s.entry.Tag < t; });
+    return at != slots_.end() && at->entry.Tag == tag ? &*at : nullptr;
 }
 
 std::optional<Severity> Context::Judge(std::size_t directory, const char* code, Severity severity) {

@@ -90,21 +90,18 @@ struct TagSlot {
     bool present = false;
 };
 
-// The tags of a directory the image-data and Exif checks look at.
+// The first entry of each tag of one directory, for the rules that read
+// one tag against another.
 class DirectoryTags {
 public:
-    // The slot for `tag`, or nullptr when no check looks at that tag.
-    TagSlot* Slot(uint16_t tag);
+    // Keeps the first entry of a tag; a later one of the same tag is not kept.
+    void Add(const TagSlot& slot);
     // The entry of `tag`, or nullptr when the directory has none.
     const TagSlot* Find(uint16_t tag) const;
     bool Has(uint16_t tag) const { return Find(tag) != nullptr; }
 
-    static constexpr std::array<uint16_t, 26> kTags = {
-        0,   254, 256, 257, 258, 259, 262, 273, 277, 278, 279, 282, 283,
-        284, 320, 322, 323, 324, 325, 332, 334, 338, 513, 514, 530, 36864};
-
 private:
-    std::array<TagSlot, kTags.size()> slots_{};
+    std::vector<TagSlot> slots_;  // ascending by tag
 };
 
 // The profile the rules being run belong to, and the severity their findings
@@ -198,18 +195,5 @@ std::string TypeName(uint16_t type);
 std::string EntryName(uint64_t number, uint16_t tag);
 // "IFD at 1,234".
 std::string IfdName(uint64_t offset);
-
-// The parts of the check, each in its own file.
-void CheckChain(Context& c);                     // the page chain's end, and where pointers lead
-void CheckDirectory(Context& c, std::size_t d);  // the directory's own bytes
-void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags);  // every entry and value
-void CheckValues(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
-// The entry against its tag's types, count, named values and kind of directory.
-void CheckTagRules(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
-void CheckImage(Context& c, std::size_t d, const DirectoryTags& tags);  // the image and its data
-void CheckExifDirectory(Context& c, std::size_t d, const DirectoryTags& tags);
-void CheckPointerEntry(Context& c, std::size_t d, const TiffEntry& entry, uint64_t position, uint64_t number);
-// After every directory: the model's ranges over each other, and the bytes claimed more than once.
-void CheckOverlaps(Context& c);
 
 }  // namespace brellix::check

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tiff/facts/check/CheckContext.h"
+#include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 

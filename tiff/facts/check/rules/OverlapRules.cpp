@@ -4,7 +4,7 @@
 // byte map draws, by the same rule.
 #include <algorithm>
 
-#include "tiff/facts/check/CheckContext.h"
+#include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/check/StructureCheck.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 

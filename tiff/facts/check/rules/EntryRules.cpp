@@ -1,6 +1,6 @@
 // The structure check of a directory's entries: their order, their types,
 // and where their values lie.
-#include "tiff/facts/check/CheckContext.h"
+#include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/read/EntryValue.h"
 #include "tiff/facts/read/FieldType.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
@@ -41,7 +41,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
         } else {
             c.seenTypes[e.Tag] = e.FieldType + 1u;
             seen.push_back(e.Tag);
-            if (TagSlot* slot = tags.Slot(e.Tag)) *slot = TagSlot{e, position, number, true};
+            tags.Add(TagSlot{e, position, number, true});
         }
 
         const uint32_t size = DecodedValueSize(e.FieldType, c.layout);

@@ -3,7 +3,7 @@
 // tiles lie. Pixels are never decoded.
 #include <algorithm>
 
-#include "tiff/facts/check/CheckContext.h"
+#include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/check/StructureCheck.h"
 

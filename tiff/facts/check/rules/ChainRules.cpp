@@ -2,7 +2,7 @@
 // where each IFD lies, whether it is whole, and where pointers lead.
 #include <algorithm>
 
-#include "tiff/facts/check/CheckContext.h"
+#include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/read/IfdReader.h"
 

@@ -1,6 +1,6 @@
 // The structure check of the Exif, GPS and Interoperability directories and
 // of the entries that point to them.
-#include "tiff/facts/check/CheckContext.h"
+#include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/model/Directories.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 

@@ -1,5 +1,5 @@
 // The structure check of values: ASCII texts, rationals and dates.
-#include "tiff/facts/check/CheckContext.h"
+#include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/read/FieldType.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/read/Utf8.h"

@@ -3,7 +3,7 @@
 // enumerated tag may take, and the kind of directory it belongs in.
 #include <algorithm>
 
-#include "tiff/facts/check/CheckContext.h"
+#include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/model/Directories.h"
 #include "tiff/facts/read/FieldType.h"
 #include "tiff/facts/names/TagRegistry.h"
