@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "tests/support/OtherReaders.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TiffSurgery.h"
 #include "tiff/decode/DataCheck.h"
@@ -18,7 +19,10 @@
 namespace brellix {
 namespace {
 
+using testing::GdalChecksum;
 using testing::ReadWhole;
+using testing::TiffinfoDecode;
+using testing::Verdict;
 using testing::ScratchFolder;
 using testing::TiffSurgery;
 
@@ -36,35 +40,6 @@ std::vector<uint8_t> Load(const std::string& path) {
 void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// What another reader does with the file: whether it fails, and its first line.
-struct Verdict {
-    bool failed = false;
-    std::string said;
-};
-
-Verdict Judge(const std::string& command, const std::string& errors, const std::function<bool(const std::string&)>& fails) {
-    const int status = std::system((command + " >/dev/null 2>" + errors).c_str());
-    std::istringstream lines(ReadWhole(errors));
-    Verdict v;
-    for (std::string line; std::getline(lines, line);) {
-        if (!fails(line)) continue;
-        v.failed = true;
-        if (v.said.empty()) v.said = line;
-    }
-    v.failed = v.failed || status != 0;
-    return v;
-}
-
-Verdict TiffinfoDecode(const std::string& path) {
-    return Judge("tiffinfo -D '" + path + "'", path + ".tiffinfo",
-                 [](const std::string& line) { return line.find("Warning") == std::string::npos; });
-}
-
-Verdict GdalChecksum(const std::string& path) {
-    return Judge("gdalinfo -checksum '" + path + "'", path + ".gdal",
-                 [](const std::string& line) { return line.rfind("ERROR", 0) == 0; });
 }
 
 std::vector<Finding> DataFindings(const std::vector<uint8_t>& bytes) {

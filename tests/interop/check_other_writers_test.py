@@ -9,9 +9,10 @@ The files of other_writers_test.py (ImageMagick, libtiff's tools, GDAL with
 BigTIFF, ExifTool's Exif and GPS, tifffile's SubIFDs) and more shapes made
 here (tiles, the registered compressions, sparse files, overviews, planes,
 alpha, palette, fax, CMYK, JPEG in YCbCr) are well formed: the check must
-find no error and no warning in them. The one warning allowed is the one
-the texts ask for where these writers leave it out: a page without
-XResolution and YResolution. Anything at all in the sample is a failure.
+find no error and no warning in them, but for the rules that some of them
+break on purpose, listed in KNOWN with the rule (a page without XResolution
+and YResolution is only told, as info, by the default profile). Anything at
+all in the sample is a failure.
 """
 import os
 import re
@@ -95,10 +96,17 @@ def make_more_files(source, out):
 OPTIONAL_CODECS = ("zstd", "lzma", "jpeg")
 
 
+# Files that break a rule on purpose: (file, code) and the rule they break.
+KNOWN = {
+    ("gdal-sparse.tif", "block-absent"):
+        "GDAL writes the empty tiles of a sparse file (SPARSE_OK) as offset and byte count 0, which libtiff refuses",
+}
+
+
 def allowed(finding):
-    """The one warning well-formed files of these writers may carry."""
-    severity, message, code = finding[2], finding[3], finding[4]
-    return severity == "info" or (code == "required-tag-missing" and "XResolution" in message)
+    """Info, or a rule the file is known to break."""
+    path, severity, code = finding[0], finding[2], finding[4]
+    return severity == "info" or (os.path.basename(path), code) in KNOWN
 
 
 def check(dump, files):
@@ -145,7 +153,7 @@ def main():
     for problem in problems:
         print("FAIL", problem)
     print(f"{len(files)} files of other writers and 2 samples checked: "
-          + ", ".join(f"{n} {s}" for s, n in sorted(counts.items())) + " (warnings: pages without resolution)")
+          + ", ".join(f"{n} {s}" for s, n in sorted(counts.items())) + " (known: " + "; ".join(KNOWN.values()) + ")")
     print(f"{0 if problems else 1} passed, {1 if problems else 0} failed")
     return 1 if problems else 0
 

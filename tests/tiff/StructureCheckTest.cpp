@@ -25,6 +25,7 @@ struct Case {
     uint64_t pos = 0;
     Severity severity = Severity::Error;
     bool alone = true;  // no other error or warning comes with it
+    std::vector<Profile> profiles = {};  // applied besides readers
 };
 
 std::string Describe(const std::vector<Finding>& findings) {
@@ -72,6 +73,10 @@ std::vector<Case> Cases(bool be) {
     const auto add = [&](std::string name, Bytes bytes, const char* code, uint64_t pos = 0,
                          Severity severity = Severity::Error, bool alone = true) {
         cases.push_back({std::move(name), std::move(bytes), code, pos, severity, alone});
+    };
+    const auto addUnder = [&](Profile profile, std::string name, Bytes bytes, const char* code, uint64_t pos,
+                              Severity severity) {
+        cases.push_back({std::move(name), std::move(bytes), code, pos, severity, true, {profile}});
     };
     const auto sized = [](Bytes b, std::size_t size) {
         b.resize(size);
@@ -186,7 +191,8 @@ std::vector<Case> Cases(bool be) {
     const Built orientation9 = GreyFile(be, {build::Short(274, {9})});
     add("Orientation 9", orientation9.bytes, "bad-enum", orientation9.Entry(0, 274), kWarning);
     const Built compression9999 = GreyFile(be, {build::Short(259, {9999})});
-    add("Compression 9999", compression9999.bytes, "bad-enum", compression9999.Entry(0, 259), kWarning);
+    // No codec decodes a compression no text defines: readers refuse the image.
+    add("Compression 9999", compression9999.bytes, "bad-enum", compression9999.Entry(0, 259));
     const Built exifTagInPage = GreyFile(be, {build::Short(40962, {8})});
     add("PixelXDimension in a page", exifTagInPage.bytes, "tag-wrong-ifd", exifTagInPage.Entry(0, 40962), kWarning);
     // Registered codes, BigTIFF-wide types and TIFF/EP's Exif-like tags in a page are no fault.
@@ -197,8 +203,11 @@ std::vector<Case> Cases(bool be) {
     const auto page = [be](Fields fields, std::vector<Bytes> blobs = {Bytes(32)}) {
         return BuildFile(be, blobs, [&](const Built&) { return std::vector<Fields>{fields}; });
     };
-    add("no resolution", page(Without(GreyImage(8), {282, 283})).bytes, "required-tag-missing",
-        page(Without(GreyImage(8), {282, 283})).ifds[0], kWarning);
+    // Readers do without a resolution: the rule is baseline TIFF's, only told by default.
+    const Built noResolutions = page(Without(GreyImage(8), {282, 283}));
+    add("no resolution", noResolutions.bytes, "required-tag-missing", noResolutions.ifds[0], kInfo);
+    addUnder(Profile::Baseline, "no resolution under baseline", noResolutions.bytes, "required-tag-missing",
+             noResolutions.ifds[0], kWarning);
     const Built noStrips = page(Without(GreyImage(8), {273}));
     add("no StripOffsets", noStrips.bytes, "required-tag-missing", noStrips.ifds[0]);
     const Built palette = GreyFile(be, {Short(258, {4}), Short(262, {3})});
@@ -278,11 +287,53 @@ std::vector<Case> Cases(bool be) {
     Bytes bigFar = BigFile(be, 99999);
     add("BigTIFF LONG8 strip beyond the end", bigFar, "strip-beyond-eof", 48 + 8 + 5 * 20 + 12);
 
+    // Fields whose values readers cannot use, or that break a rule they cope with.
+    const Built twoMinimums = GreyFile(be, {Short(280, {0, 0})});
+    add("MinSampleValue of 2 values for 1 sample", twoMinimums.bytes, "per-sample-count", twoMinimums.Entry(0, 280),
+        kWarning);
+    const Built noBits = GreyFile(be, {Short(258, {0})});
+    add("BitsPerSample 0", noBits.bytes, "bits-per-sample-bad", noBits.Entry(0, 258));
+    const Built noWidth = GreyFile(be, {Short(256, {0})});
+    add("ImageWidth 0", noWidth.bytes, "image-size-zero", noWidth.Entry(0, 256));
+    const Built noRows = GreyFile(be, {Short(278, {0})});
+    add("RowsPerStrip 0", noRows.bytes, "rows-per-strip-zero", noRows.Entry(0, 278));
+    const Built noResolution = GreyFile(be, {build::Rational(282, {{0, 1}})});
+    add("XResolution 0", noResolution.bytes, "resolution-bad", noResolution.Entry(0, 282), kWarning);
+    const Built mask = GreyFile(be, {Short(262, {4}), Short(258, {1})});
+    add("a mask not marked as one", mask.bytes, "mask-not-flagged", mask.Entry(0, 262), kWarning);
+    const Built clip = GreyFile(be, {build::Bytes(343, 1, {1, 2, 3, 4, 5, 6})});
+    add("a ClipPath without units", clip.bytes, "clippath-units-missing", clip.Entry(0, 343), kWarning);
+    const Built floatPredictor = GreyFile(be, {Short(259, {5}), Short(317, {3})});
+    add("Predictor 3 on integers", floatPredictor.bytes, "predictor-sample-format", floatPredictor.Entry(0, 317));
+    const Built subsampled = GreyFile(be, {Short(258, {8, 8, 8}), Short(262, {6}), Short(277, {3}), Short(530, {3, 3})});
+    add("YCbCrSubSampling 3, 3", subsampled.bytes, "ycbcr-subsampling-bad", subsampled.Entry(0, 530));
+    const Built lzw = GreyFile(be, {Short(259, {5})});
+    addUnder(Profile::Baseline, "LZW under baseline", lzw.bytes, "not-baseline", lzw.Entry(0, 259), kWarning);
+    const Built emptyTile = TiledFile(be, {Short(259, {8}), Long(325, {256, 0})});
+    add("a Deflate tile of 0 bytes", emptyTile.bytes, "block-byte-count-zero", ValueOffset(emptyTile, 0, 325) + 4);
+    const Built longStrip = GreyFile(be, {Short(257, {2}), Short(278, {2})});
+    add("a strip of 32 bytes for 16", longStrip.bytes, "strip-size-long", longStrip.Entry(0, 279) + 8, kInfo);
+    const Built oldJpeg = GreyFile(be, {Short(259, {6}), Short(512, {1}), Long(513, {8}), Long(514, {32})});
+    add("old-style JPEG", oldJpeg.bytes, "ojpeg-deprecated", oldJpeg.Entry(0, 259), kWarning);
+    const Built noProc = GreyFile(be, {Short(259, {6}), Long(513, {8}), Long(514, {32})});
+    add("old-style JPEG without JPEGProc", noProc.bytes, "ojpeg-field-missing", noProc.ifds[0], kError, false);
+    const Built noPageNumber = GreyFile(be, {RawField(297, 3, 0, 0, be)});
+    add("PageNumber of no values", noPageNumber.bytes, "count-zero", noPageNumber.Entry(0, 297), kWarning);
+    const Built zeroSubIfd = GreyFile(be, {Long(330, {0})});
+    add("a SubIFDs offset of 0", zeroSubIfd.bytes, "subifd-offset-zero", zeroSubIfd.Entry(0, 330), kWarning);
+    const Built noDirectory = BuildFile(be, {Bytes(32), Bytes(6)}, [](const Built& b) {
+        return std::vector<Fields>{GreyImage(b.blobs[0], {Long(330, {b.blobs[1]})})};
+    });
+    add("a SubIFD of no entries", noDirectory.bytes, "subifd-not-ifd", noDirectory.Entry(0, 330), kError, false);
+
     // What is legitimate gives nothing.
     add("grey in a strip", grey.bytes, nullptr);
     add("grey in tiles", TiledFile(be).bytes, nullptr);
-    add("sparse strip", GreyFile(be, {Long(273, {0}), Long(279, {0})}).bytes, nullptr);
-    add("sparse tiles", TiledFile(be, {Long(324, {0, 0}), Long(325, {0, 0})}).bytes, nullptr);
+    // GDAL writes the empty blocks of its sparse files so; libtiff cannot decode them.
+    const Built sparse = GreyFile(be, {Long(273, {0}), Long(279, {0})});
+    add("absent strip", sparse.bytes, "block-absent", sparse.Entry(0, 273) + 8);
+    const Built sparseTiles = TiledFile(be, {Long(324, {0, 0}), Long(325, {0, 0})});
+    add("absent tiles", sparseTiles.bytes, "block-absent", ValueOffset(sparseTiles, 0, 324));
     add("tiles padded beyond their pixels", TiledFile(be, {Short(256, {20})}).bytes, nullptr);
     add("JPEG strip of 10 bytes", GreyFile(be, {Short(259, {7}), Long(279, {10})}).bytes, nullptr);
     add("Deflate strip of 10 bytes", GreyFile(be, {Short(259, {32946}), Long(279, {10})}).bytes, nullptr);
@@ -304,10 +355,12 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
         for (const Case& c : Cases(be)) {
             SCOPED_TRACE(c.name + (be ? ", big-endian" : ", little-endian"));
             MemoryByteSource file(c.bytes);
-            const std::vector<Finding> findings = CheckFile(file);
+            CheckOptions options;
+            options.profiles = c.profiles;
+            const std::vector<Finding> findings = RunCheck(file, options).findings;
             // Over a structure read beforehand, as the window does, the same findings.
             if (const auto structure = ReadFileStructure(file)) {
-                EXPECT_EQ(Describe(CheckFile(file, *structure)), Describe(findings));
+                EXPECT_EQ(Describe(RunCheck(file, options, &*structure).findings), Describe(findings));
             }
             if (!c.code) {
                 EXPECT_TRUE(findings.empty()) << Describe(findings);
@@ -359,9 +412,9 @@ TEST(StructureCheck, SaysWhatIsWrongWithAnEntry) {
          byte2 + "0xF4" + notUtf8},
         // The types a tag may have, all of them.
         {"a SHORT ImageDescription", Short(270, {1}), "tag-wrong-type", Severity::Warning,
-         "entry 6 (tag 270): ImageDescription has type SHORT; it is ASCII or UTF-8"},
+         "entry 6 (tag 270): ImageDescription has type SHORT; it is ASCII or UTF-8; readers pass it over"},
         {"a LONG Orientation", Long(274, {1}), "tag-wrong-type", Severity::Warning,
-         "entry 7 (tag 274): Orientation has type LONG; it is SHORT"},
+         "entry 7 (tag 274): Orientation has type LONG; it is SHORT; readers take its value all the same"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -377,7 +430,7 @@ TEST(StructureCheck, SaysWhatIsWrongWithAnEntry) {
 
 TEST(StructureCheck, SumsUpRepeatsAndKeepsTheFileOrder) {
     for (bool be : {false, true}) {
-        // Page 1: 1,000 strips beyond the end; page 2: a text without its NUL.
+        // Page 1: 1,000 strips beyond the end; page 2: a text without its NUL, and its strip absent.
         Built b = BuildFile(be, {Bytes(6, 'x')}, [](const Built& built) {
             return std::vector<Fields>{
                 GreyImage(0, {Short(257, {1000}), Long(273, std::vector<uint32_t>(1000, 99999)), Short(278, {1}),
@@ -386,7 +439,7 @@ TEST(StructureCheck, SumsUpRepeatsAndKeepsTheFileOrder) {
         });
         MemoryByteSource file(b.bytes);
         const auto findings = CheckFile(file);
-        ASSERT_EQ(findings.size(), 7u) << Describe(findings);
+        ASSERT_EQ(findings.size(), 8u) << Describe(findings);
         const uint32_t offsets = ValueOffset(b, 0, 273);
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(findings[i].code, "strip-beyond-eof");
@@ -398,6 +451,7 @@ TEST(StructureCheck, SumsUpRepeatsAndKeepsTheFileOrder) {
         EXPECT_EQ(findings[5].message, "\u2026 and 995 more strips beyond the end of the file");
         EXPECT_EQ(findings[6].code, "ascii-no-nul");
         EXPECT_EQ(findings[6].ifd, b.ifds[1]);
+        EXPECT_EQ(findings[7].code, "block-absent");
     }
 }
 

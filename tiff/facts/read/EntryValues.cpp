@@ -116,31 +116,60 @@ bool HoldsUnsignedNumbers(uint16_t type, const TiffLayout& layout) {
            (layout.IsBig() && (type == kTypeLong8 || type == kTypeIfd8));
 }
 
+namespace {
+
+// The bytes of values [first, first + n) of the entry into `scratch`; false
+// when they do not all lie in the file. `size` is the bytes of one value.
+bool ValueBytes(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t first, uint64_t n,
+                uint64_t size, std::vector<uint8_t>& scratch) {
+    if (ValueFitsInEntry(entry, layout)) {
+        scratch.assign(entry.ValueField.begin() + static_cast<std::ptrdiff_t>(first * size),
+                       entry.ValueField.begin() + static_cast<std::ptrdiff_t>((first + n) * size));
+        return true;
+    }
+    // Within the file, counted so that no product can overflow.
+    const uint64_t fileSize = file.Size();
+    if (entry.ValueOffset > fileSize) return false;
+    const uint64_t room = (fileSize - entry.ValueOffset) / size;
+    if (first > room || n > room - first) return false;
+    scratch.resize(static_cast<std::size_t>(n * size));
+    return file.ReadAt(entry.ValueOffset + first * size, scratch.data(), scratch.size()) == scratch.size();
+}
+
+}  // namespace
+
 bool ReadUnsignedValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t first, uint64_t n,
                         std::vector<uint8_t>& scratch, std::vector<uint64_t>& out) {
     out.clear();
     if (!HoldsUnsignedNumbers(entry.FieldType, layout) || first > entry.Count || n > entry.Count - first) return false;
     if (n == 0) return true;
     const uint64_t size = DecodedValueSize(entry.FieldType, layout);
-    if (ValueFitsInEntry(entry, layout)) {
-        scratch.assign(entry.ValueField.begin() + static_cast<std::ptrdiff_t>(first * size),
-                       entry.ValueField.begin() + static_cast<std::ptrdiff_t>((first + n) * size));
-    } else {
-        // Within the file, counted so that no product can overflow.
-        const uint64_t fileSize = file.Size();
-        if (entry.ValueOffset > fileSize) return false;
-        const uint64_t room = (fileSize - entry.ValueOffset) / size;
-        if (first > room || n > room - first) return false;
-        scratch.resize(static_cast<std::size_t>(n * size));
-        if (file.ReadAt(entry.ValueOffset + first * size, scratch.data(), scratch.size()) != scratch.size())
-            return false;
-    }
+    if (!ValueBytes(file, layout, entry, first, n, size, scratch)) return false;
     out.reserve(static_cast<std::size_t>(n));
     const bool big = layout.bigEndian;
     for (std::size_t at = 0; at < scratch.size(); at += size) {
         const uint8_t* p = scratch.data() + at;
         out.push_back(size == 1 ? p[0] : size == 2 ? Read16(p, big) : size == 4 ? Read32(p, big) : Read64(p, big));
     }
+    return true;
+}
+
+bool HoldsIntegers(uint16_t type, const TiffLayout& layout) {
+    return HoldsUnsignedNumbers(type, layout) || type == kTypeSByte || type == kTypeSShort || type == kTypeSLong ||
+           (layout.IsBig() && type == kTypeSLong8);
+}
+
+bool ReadIntegerValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t first, uint64_t n,
+                       std::vector<uint8_t>& scratch, std::vector<int64_t>& out) {
+    out.clear();
+    if (!HoldsIntegers(entry.FieldType, layout) || first > entry.Count || n > entry.Count - first) return false;
+    if (n == 0) return true;
+    const uint32_t size = DecodedValueSize(entry.FieldType, layout);
+    if (!ValueBytes(file, layout, entry, first, n, size, scratch)) return false;
+    const bool isSigned = KindOf(entry.FieldType) == ValueKind::Signed;
+    out.reserve(static_cast<std::size_t>(n));
+    for (std::size_t at = 0; at < scratch.size(); at += size)
+        out.push_back(static_cast<int64_t>(ReadNumber(scratch.data() + at, size, layout.bigEndian, isSigned)));
     return true;
 }
 

@@ -57,4 +57,14 @@ bool HoldsUnsignedNumbers(uint16_t type, const TiffLayout& layout);
 bool ReadUnsignedValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t first, uint64_t n,
                         std::vector<uint8_t>& scratch, std::vector<uint64_t>& out);
 
+// Whether the entry's type holds integers, signed or not: those of
+// HoldsUnsignedNumbers, and SBYTE, SSHORT, SLONG and in BigTIFF SLONG8.
+bool HoldsIntegers(uint16_t type, const TiffLayout& layout);
+
+// Values [first, first + n) of an entry of any integer type, as readers take
+// them whatever the type (an SSHORT 3 is 3), into `out`; false when the type
+// holds no integers or those values do not all lie in the file.
+bool ReadIntegerValues(ByteSource& file, const TiffLayout& layout, const TiffEntry& entry, uint64_t first, uint64_t n,
+                       std::vector<uint8_t>& scratch, std::vector<int64_t>& out);
+
 }  // namespace brellix

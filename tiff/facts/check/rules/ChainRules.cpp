@@ -4,6 +4,7 @@
 
 #include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
+#include "tiff/facts/read/EntryValue.h"
 #include "tiff/facts/read/IfdReader.h"
 
 namespace brellix::check {
@@ -82,8 +83,50 @@ void ReportReach(Context& c, const DirectoryReach& r, const char* code, Severity
                  more);
 }
 
+// How many of the directory's first entries (at most `look`) have a field
+// type no standard defines: bytes that are no directory have mostly such.
+uint64_t UndefinedTypes(Context& c, std::size_t d, uint64_t look, uint64_t& seen) {
+    uint64_t undefined = 0;
+    seen = 0;
+    c.s.ForEachEntry(c.file, d, [&](const TiffEntry& e, uint64_t, uint64_t) {
+        if (seen >= look) return;
+        ++seen;
+        undefined += DecodedValueSize(e.FieldType, c.layout) == 0;
+    });
+    return undefined;
+}
+
+// A SubIFD the pointer names where no directory can be: its entry count
+// cannot be read, is 0, or claims more entries than the file holds, or most
+// of its entries have types no standard defines. libtiff cannot enter it, as
+// ExifTool says "Bad SubIFD directory".
+void CheckSubIfdTarget(Context& c, const DirectoryReach& r) {
+    if (r.how != ReachKind::Pointer || r.step.tag != kTagSubIfds || r.state != DirectoryState::Listed ||
+        r.directory < 0)
+        return;
+    const DirectoryFacts& f = c.s.directories[static_cast<std::size_t>(r.directory)];
+    std::string why;
+    if (!f.countRead) why = "its entry count lies beyond the end of the file";
+    else if (f.declaredCount == 0) why = "its entry count is 0";
+    else if (f.availableCount < f.declaredCount && f.availableCount < kMaxListedEntries)
+        why = "it claims " + GroupedNumber(f.declaredCount) + " entries, of which the file holds " +
+              GroupedNumber(f.availableCount);
+    uint64_t seen = 0;
+    if (why.empty()) {
+        const uint64_t undefined = UndefinedTypes(c, static_cast<std::size_t>(r.directory), 32, seen);
+        if (seen > 0 && 2 * undefined > seen)
+            why = std::to_string(undefined) + " of its first " + std::to_string(seen) +
+                  " entries have field types no standard defines";
+    }
+    if (why.empty()) return;
+    ReportReach(c, r, "subifd-not-ifd", Severity::Error,
+                PointerText(c, r) + " points to " + GroupedNumber(f.offset) + ", where no directory lies: " + why,
+                kSubIfdRule, "SubIFDs that are no directories");
+}
+
 void CheckReach(Context& c, const DirectoryReach& r) {
     if (r.from < 0) return;
+    CheckSubIfdTarget(c, r);
     const bool exif = IsExifKind(KindOfPointer(r.step.tag));
     const std::string pointer = PointerText(c, r);
     const std::string reached = r.directory >= 0 ? DirectoryLabel(c, static_cast<std::size_t>(r.directory)) : "";

@@ -9,9 +9,23 @@ namespace {
 
 constexpr const char* kPointerRule = "Exif 2.32, 4.6.3";
 
+// An offset of 0 among the SubIFDs names no directory: readers pass over it.
+void CheckSubIfdOffsets(Context& c, std::size_t d, const TiffEntry& e, uint64_t position, uint64_t number) {
+    const std::vector<uint64_t> offsets = DirectoryOffsets(c.file, c.layout, e, position);
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+        if (offsets[k] != 0) continue;
+        c.Report(d, Phase::Entries, number, "subifd-offset-zero", Severity::Warning, position, e.Tag,
+                 EntryName(number, e.Tag) + ": offset " + std::to_string(k) + " of its " +
+                     std::to_string(offsets.size()) + " is 0, which names no directory",
+                 "TIFF/EP, SubIFDs (tag 330)", "SubIFD offsets of 0");
+        return;
+    }
+}
+
 }  // namespace
 
 void CheckPointerEntry(Context& c, std::size_t d, const TiffEntry& e, uint64_t position, uint64_t number) {
+    if (e.Tag == kTagSubIfds && PointsToDirectories(e, c.layout)) CheckSubIfdOffsets(c, d, e, position, number);
     if (!IsExifKind(KindOfPointer(e.Tag))) return;
     const std::string name = EntryName(number, e.Tag);
     const std::string target = DirectoryName(e.Tag, 0, 1);

@@ -6,6 +6,7 @@
 #include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/model/Directories.h"
 #include "tiff/facts/read/FieldType.h"
+#include "tiff/facts/names/TagNumbers.h"
 #include "tiff/facts/names/TagRegistry.h"
 
 namespace brellix::check {
@@ -29,6 +30,14 @@ bool AllowedInLayout(const TagDefinition& tag, uint16_t type, const TiffLayout& 
     if (!layout.IsBig()) return false;
     return (type == kTypeLong8 && tag.AllowsType(kTypeLong)) || (type == kTypeIfd8 && tag.AllowsType(kTypeIfd)) ||
            (type == kTypeSLong8 && tag.AllowsType(kTypeSLong));
+}
+
+// True when every type the tag may have holds integers.
+bool HoldsIntegersOnly(const TagDefinition& tag) {
+    if (tag.types == 0) return false;
+    for (uint16_t type : {kTypeAscii, kTypeRational, kTypeSRational, kTypeFloat, kTypeDouble, kTypeUndefined})
+        if (tag.types & FieldTypeBit(type)) return false;
+    return true;
 }
 
 std::string TypesText(const TagDefinition& tag) {
@@ -66,31 +75,76 @@ std::string CountFault(const TagDefinition& tag, uint64_t count) {
 bool ValuesMustBeNamed(DirectoryKind kind, uint16_t tag) {
     if (IsExifKind(kind)) return false;
     switch (tag) {
-        case 259:  // Compression
-        case 262:  // PhotometricInterpretation
-        case 263:  // Threshholding
-        case 266:  // FillOrder
-        case 274:  // Orientation
-        case 284:  // PlanarConfiguration
-        case 296:  // ResolutionUnit
-        case 317:  // Predictor
-        case 338:  // ExtraSamples
-        case 339:  // SampleFormat
+        case tag::kCompression:
+        case tag::kPhotometricInterpretation:
+        case tag::kThreshholding:
+        case tag::kFillOrder:
+        case tag::kOrientation:
+        case tag::kPlanarConfiguration:
+        case tag::kResolutionUnit:
+        case tag::kPredictor:
+        case tag::kExtraSamples:
+        case tag::kSampleFormat:
             return true;
         default: return false;
+    }
+}
+
+// The fields libtiff reads to decode an image: one it cannot read refuses the image.
+bool DecodingNeeds(DirectoryKind kind, uint16_t tag) {
+    if (kind != DirectoryKind::Page && kind != DirectoryKind::SubIfd) return false;
+    switch (tag) {
+        case tag::kImageWidth: case tag::kImageLength: case tag::kBitsPerSample: case tag::kCompression:
+        case tag::kSamplesPerPixel: case tag::kRowsPerStrip: case tag::kPlanarConfiguration:
+        case tag::kSampleFormat: case tag::kExtraSamples: case tag::kTileWidth: case tag::kTileLength:
+        case tag::kStripOffsets: case tag::kStripByteCounts: case tag::kTileOffsets: case tag::kTileByteCounts:
+            return true;
+        default: return false;
+    }
+}
+
+// Where the strips and tiles are: libtiff takes them in unsigned types only.
+bool IsBlockArray(uint16_t tag) {
+    return tag == tag::kStripOffsets || tag == tag::kStripByteCounts || tag == tag::kTileOffsets ||
+           tag == tag::kTileByteCounts;
+}
+
+// What readers do with a field of the wrong type: libtiff converts any integer
+// type to the one a tag has, and passes over most other tags; but a field it
+// needs to decode the image in a type that holds no integers (ImageWidth in
+// ASCII, Compression as a FLOAT), or strips in a signed type, it refuses.
+Severity WrongTypeSeverity(DirectoryKind kind, uint16_t tag, uint16_t type, const TiffLayout& layout) {
+    if (!DecodingNeeds(kind, tag)) return Severity::Warning;
+    if (IsBlockArray(tag)) return HoldsUnsignedNumbers(type, layout) ? Severity::Warning : Severity::Error;
+    return HoldsIntegers(type, layout) ? Severity::Warning : Severity::Error;
+}
+
+// A value a text does not name: where readers cannot decode the image without
+// knowing it (a compression with no codec, a planar configuration or sample
+// format or extra sample or predictor they do not know), they refuse it.
+Severity UnnamedValueSeverity(uint16_t tag) {
+    switch (tag) {
+        case tag::kCompression: case tag::kPlanarConfiguration: case tag::kExtraSamples:
+        case tag::kSampleFormat: case tag::kPredictor:
+            return Severity::Error;
+        default: return Severity::Warning;
     }
 }
 
 void CheckEnumeration(Context& c, std::size_t d, const TagDefinition& tag, const TiffEntry& e, uint64_t position,
                       uint64_t number) {
     ReadEntryValues(c.file, c.layout, e, position, c.values);
-    if (c.values.kind != ValueKind::Unsigned) return;
+    // Values are read by their value whatever the integer type; a negative one is named by no text.
+    const bool signedType = c.values.kind == ValueKind::Signed;
+    if (c.values.kind != ValueKind::Unsigned && !signedType) return;
     for (uint64_t value : c.values.numbers) {
-        if (!ValueNameOf(tag, value).empty()) continue;
+        const bool negative = signedType && static_cast<int64_t>(value) < 0;
+        if (!negative && !ValueNameOf(tag, value).empty()) continue;
         c.Report(
-            d, Phase::Entries, number, "bad-enum", Severity::Warning, position, e.Tag,
+            d, Phase::Entries, number, "bad-enum", UnnamedValueSeverity(e.Tag), position, e.Tag,
             [&] {
-                return EntryName(number, e.Tag) + ": " + std::string(tag.name) + " " + std::to_string(value) +
+                return EntryName(number, e.Tag) + ": " + std::string(tag.name) + " " +
+                       (negative ? std::to_string(static_cast<int64_t>(value)) : std::to_string(value)) +
                        " is none of the values the texts define";
             },
             SourceOf(c.s.directories[d].kind, e.Tag), "entries with values no text defines");
@@ -123,13 +177,35 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
         }
         return;
     }
+    // The Exif, GPS and Interoperability pointers have their own check (exif-pointer-wrong-type).
+    if (e.Count == 0 && !IsExifKind(KindOfPointer(e.Tag))) {
+        c.Report(
+            d, Phase::Entries, number, "count-zero", DecodingNeeds(kind, e.Tag) ? Severity::Error : Severity::Warning,
+            position, e.Tag,
+            [&] {
+                return name() + ": " + std::string(own->name) + " has no values (count 0)" +
+                       (DecodingNeeds(kind, e.Tag) ? ", and readers refuse the image without them" : "");
+            },
+            SourceOf(kind, e.Tag), "entries of no values");
+        return;
+    }
     if (IsPointerTag(e.Tag)) return;  // pointer entries have their own check (exif-pointer-wrong-type)
     if (!AllowedInLayout(*own, e.FieldType, c.layout)) {
+        const Severity severity = WrongTypeSeverity(kind, e.Tag, e.FieldType, c.layout);
+        // An integer where the tag holds integers is taken by its value; anything else is passed over.
+        const bool converted = HoldsIntegers(e.FieldType, c.layout) && HoldsIntegersOnly(*own);
         c.Report(
-            d, Phase::Entries, number, "tag-wrong-type", Severity::Warning, position, e.Tag,
-            [&] { return name() + ": " + std::string(own->name) + " has type " + TypeName(e.FieldType) + "; it is " + TypesText(*own); },
+            d, Phase::Entries, number, "tag-wrong-type", severity, position, e.Tag,
+            [&] {
+                return name() + ": " + std::string(own->name) + " has type " + TypeName(e.FieldType) + "; it is " +
+                       TypesText(*own) +
+                       (severity == Severity::Error ? ", and readers refuse the image in another type"
+                        : converted                 ? "; readers take its value all the same"
+                                                    : "; readers pass it over");
+            },
             SourceOf(kind, e.Tag), "entries of the wrong type");
-        return;  // its count and values mean little in another type
+        // Integers are still read by their value, as readers read them; other types mean little.
+        if (!converted) return;
     }
     // Texts say their length with their NUL, which the ASCII checks look at.
     if (e.FieldType != kTypeAscii) {

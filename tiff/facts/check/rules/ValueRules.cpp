@@ -1,5 +1,6 @@
 // The structure check of values: ASCII texts, rationals and dates.
 #include "tiff/facts/check/rules/Rules.h"
+#include "tiff/facts/names/TagNumbers.h"
 #include "tiff/facts/read/FieldType.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/read/Utf8.h"
@@ -42,6 +43,9 @@ void CheckRational(Context& c, std::size_t d, const TiffEntry& e, uint64_t numbe
         if (v.numbers[i + 1] != 0) continue;
         const bool signedType = v.kind == ValueKind::SignedRational;
         const std::string numerator = signedType ? std::to_string(v.SignedNumber(i)) : std::to_string(v.numbers[i]);
+        // LensInfo's unknown f-numbers are 0/0, as DNG and Exif say to write them: no fault, nothing odd.
+        const bool lensInfo = exif ? e.Tag == exif_tag::kLensInfo : e.Tag == tag::kLensInfo;
+        if (lensInfo && v.numbers[i] == 0) continue;
         // Exif writes 0/0 for a value that is not known.
         const bool unknown = exif && v.numbers[i] == 0;
         c.Report(d, Phase::Entries, number, "rational-zero-denominator", unknown ? Severity::Info : Severity::Warning,
