@@ -54,7 +54,11 @@ std::string Coordinate(const EntryValueList& v, DirectoryValues& others, uint16_
     AppendFixed(out, decimal, 6);
     out += "°";
     if (ref == 0) out += " (no reference)";
-    else if (ref != positive && ref != negative) out += std::string(" (reference \"") + ref + "\" is neither " + positive + " nor " + negative + ")";
+    else if (ref != positive && ref != negative) {
+        out += " (reference \"";
+        AppendText(out, std::string_view(&ref, 1));  // the file's byte: "\xNN" when it is no character
+        out += std::string("\" is neither ") + positive + " nor " + negative + ")";
+    }
     return out;
 }
 

@@ -1,10 +1,15 @@
 #include "tiff/facts/names/ValueMeaning.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "tiff/facts/names/ExifTextMeaning.h"
 #include "tiff/facts/names/GeoKeyMeaning.h"
 #include "tiff/facts/names/GpsMeaning.h"
 #include "tiff/facts/names/MeaningText.h"
 #include "tiff/facts/names/TagRegistry.h"
+#include "tiff/facts/read/Utf8.h"
 
 namespace brellix {
 namespace {
@@ -60,7 +65,10 @@ std::optional<std::string> NamedValues(const TagDefinition& tag, const EntryValu
         if (!code) return std::nullopt;
         const auto name = ValueNameOf(tag, *code);
         if (!name.empty()) return std::string(name);
-        return "\"" + v.strings[0] + "\" (unknown)";
+        // The text is the file's: a byte that is not UTF-8 is written as "\xNN".
+        std::string out = "\"";
+        AppendText(out, v.strings[0]);
+        return out + "\" (unknown)";
     }
     if (v.kind != ValueKind::Unsigned || v.numbers.empty()) return std::nullopt;
     std::string out;
@@ -102,6 +110,29 @@ std::optional<std::string> TagMeaning(const TiffLayout& layout, DirectoryKind ki
     }
 }
 
+// ASCII values that hold well-formed UTF-8 beyond ASCII, as the text they
+// spell: one line a string. Plain ASCII says all there is by itself, and
+// other bytes stand for their Latin-1 characters in the values.
+std::optional<std::string> Utf8Text(const EntryValueList& v) {
+    if (v.kind != ValueKind::Text) return std::nullopt;
+    std::vector<std::string_view> texts(v.strings.begin(), v.strings.end());
+    // A value cut at 64 KiB may end inside a character.
+    if (v.truncated && !texts.empty()) texts.back() = texts.back().substr(0, WholeUtf8Length(texts.back()));
+    bool beyondAscii = false;
+    for (const std::string_view text : texts) {
+        if (!IsWellFormedUtf8(text)) return std::nullopt;
+        beyondAscii = beyondAscii || std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    }
+    if (!beyondAscii) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += '\n';
+        AppendText(out, texts[i]);
+    }
+    if (v.truncated) out += "\n(the bytes beyond 64 KiB are not read)";
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> ValueMeaning(const TiffLayout& layout, DirectoryKind kind, const TiffEntry& entry,
@@ -111,7 +142,7 @@ std::optional<std::string> ValueMeaning(const TiffLayout& layout, DirectoryKind 
     if (const TagDefinition* tag = NamedTag(kind, entry.Tag); tag && !tag->values.empty())
         if (auto named = NamedValues(*tag, values)) return named;
     if (IsRational(values) && !values.numbers.empty()) return Rationals(values);
-    return std::nullopt;
+    return Utf8Text(values);
 }
 
 }  // namespace brellix
