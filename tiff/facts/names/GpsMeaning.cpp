@@ -27,12 +27,33 @@ char Reference(DirectoryValues& others, uint16_t tag) {
     return ref->strings[0][0];
 }
 
+// Degrees, minutes and seconds as decimal degrees, or nothing when they are
+// not 3 rationals or one has a denominator of 0.
+std::optional<double> Degrees(const EntryValueList& v) {
+    if (v.kind != ValueKind::Rational || RationalCount(v) != 3) return std::nullopt;
+    double decimal = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto part = RationalValue(v, i);
+        if (!part) return std::nullopt;
+        decimal += *part / (i == 0 ? 1 : i == 1 ? 60 : 3600);
+    }
+    return decimal;
+}
+
+// A coordinate of the GPS directory in decimal degrees, signed by its reference.
+std::optional<double> SignedDegrees(DirectoryValues& gps, uint16_t tag, char positive, char negative) {
+    const EntryValueList* v = gps.ValuesOf(tag);
+    const auto degrees = v ? Degrees(*v) : std::nullopt;
+    const char ref = Reference(gps, static_cast<uint16_t>(tag - 1));
+    if (!degrees || (ref != positive && ref != negative)) return std::nullopt;
+    return ref == negative ? -*degrees : *degrees;
+}
+
 // `48° 51' 29.6" N = 48.858222°`.
 std::string Coordinate(const EntryValueList& v, DirectoryValues& others, uint16_t refTag, bool latitude) {
     if (v.kind != ValueKind::Rational || RationalCount(v) != 3) return WrongValues("3 rationals", v);
     const char* units[] = {"° ", "' ", "\""};
     std::string out;
-    double decimal = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         const auto part = RationalValue(v, i);
         if (!part) {
@@ -40,8 +61,8 @@ std::string Coordinate(const EntryValueList& v, DirectoryValues& others, uint16_
         }
         AppendDecimal(out, *part);
         out += units[i];
-        decimal += *part / (i == 0 ? 1 : i == 1 ? 60 : 3600);
     }
+    double decimal = *Degrees(v);
     const char ref = Reference(others, refTag);
     const char positive = latitude ? 'N' : 'E';
     const char negative = latitude ? 'S' : 'W';
@@ -96,6 +117,19 @@ std::string Altitude(const EntryValueList& v, DirectoryValues& others) {
 }
 
 }  // namespace
+
+GpsPosition ReadGpsPosition(DirectoryValues& gps) {
+    GpsPosition position;
+    position.latitude = SignedDegrees(gps, kTagGpsLatitude, 'N', 'S');
+    position.longitude = SignedDegrees(gps, kTagGpsLongitude, 'E', 'W');
+    const EntryValueList* altitude = gps.ValuesOf(kTagGpsAltitude);
+    const EntryValueList* ref = gps.ValuesOf(kTagGpsAltitudeRef);
+    if (altitude && altitude->kind == ValueKind::Rational && RationalCount(*altitude) == 1 && ref &&
+        ref->kind == ValueKind::Unsigned && !ref->numbers.empty() && ref->numbers[0] <= 1) {
+        if (const auto metres = RationalValue(*altitude, 0)) position.altitude = ref->numbers[0] == 1 ? -*metres : *metres;
+    }
+    return position;
+}
 
 std::optional<std::string> GpsMeaning(const TiffLayout& layout, uint16_t tag, const EntryValueList& v,
                                       DirectoryValues& others) {
