@@ -16,11 +16,15 @@ namespace {
 
 std::string PagesText(int32_t pages) { return std::to_string(pages) + (pages == 1 ? " page" : " pages"); }
 
+}  // namespace
+
 std::optional<FileProblem> NoSuchPage(const DumpOptions& o, const std::string& name, int32_t pages) {
     if (o.all || o.page <= pages) return std::nullopt;
     return FileProblem{"no-such-page",
                        "page " + std::to_string(o.page) + " does not exist: " + name + " has " + PagesText(pages)};
 }
+
+namespace {
 
 class JsonLister {
 public:
@@ -29,6 +33,7 @@ public:
         : o_(options), name_(name), files_(name, source), out_(out), view_(out, options.hex) {
         view_.Attach(document_);
         view_.EndLine(lineEnd);
+        view_.OnlyTags(options.tags.get());
     }
 
     std::optional<FileProblem> Run() {
@@ -72,6 +77,8 @@ private:
             document_.ShowDirectory(page, path);
             if (o_.values)
                 view_.WriteEntries(files_.Source(), document_.Listed().Layout, node.step.offset, KindOfPointer(node.step.tag));
+            if (KindOfPointer(node.step.tag) == DirectoryKind::Gps)
+                view_.WriteGpsPosition(files_.Source(), document_.Listed().Layout, node.step.offset);
             Directories(tree, page, node.step.offset, path);
             view_.EndObject();
             path.pop_back();
@@ -91,7 +98,9 @@ class TableLister {
 public:
     TableLister(const DumpOptions& options, const std::string& name, const std::shared_ptr<ByteSource>& source,
                 OutputBuffer& out, std::string& notes)
-        : o_(options), name_(name), files_(name, source), out_(out), notes_(notes), view_(out, options.hex) {}
+        : o_(options), name_(name), files_(name, source), out_(out), notes_(notes), view_(out, options.hex) {
+        view_.OnlyTags(options.tags.get());
+    }
 
     std::optional<FileProblem> Run() {
         const int first = o_.all ? 1 : o_.page;
@@ -139,7 +148,7 @@ private:
                 path.pop_back();
                 continue;
             }
-            view_.Begin(title, false);
+            view_.Begin(title, false, KindOfPointer(node.step.tag));
             document_.ShowDirectory(page, path);
             if (view_.AnotherListing()) document_.ShowDirectory(page, path);
             Directories(tree, page, node.step.offset, path);
@@ -164,6 +173,8 @@ int Fail(const std::string& message) {
 }
 
 FileProblem NotTiff(const HeaderDiagnosis& why) {
+    // A sound header whose first IFD lies beyond the end: the rest of the file is missing.
+    if (why.fault == HeaderFault::FirstIfdOutside) return FileProblem{"cut-short", "a TIFF file cut short: " + why.reason};
     return FileProblem{"not-tiff", "not a TIFF file: " + (why.reason.empty() ? std::string("its header cannot be read") : why.reason)};
 }
 

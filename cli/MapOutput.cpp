@@ -5,6 +5,7 @@
 
 #include "cli/CellText.h"
 #include "cli/DumpListing.h"
+#include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
 #include "tiff/facts/map/ByteMap.h"
 #include "tiff/listing/NumberText.h"
@@ -84,6 +85,7 @@ std::optional<FileProblem> WriteMap(const std::string& name, ByteSource& source,
     const auto structure = ReadFileStructure(source);
     if (!structure) return NotTiff(source);
     const std::vector<ByteRange> ranges = MapFile(source, *structure);
+    if (SourceShrank(source)) return FileProblem{"changed", "the file shrank while it was read; its map is left out"};
     if (options.AnyJson()) WriteJson(name, structure->size, ranges, out, !inJsonArray);
     else WriteTable(ranges, out);
     return std::nullopt;

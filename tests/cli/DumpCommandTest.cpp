@@ -55,7 +55,7 @@ TEST(DumpCommand, JsonHoldsTheDocumentAndEveryPage) {
     const std::string path = WriteScratchFile("sample.tif", brellix::build::SampleTiff(false));
     const DumpRun r = RunDump("--all --json " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find("{\"schemaVersion\": 2, \"file\": \"" + path +
+    EXPECT_EQ(r.out.find("{\"schemaVersion\": 3, \"file\": \"" + path +
                          "\", \"format\": \"TIFF\", \"byteOrder\": \"Intel / Little-endian (IBM)\", "
                          "\"pageCount\": 3, \"pageOffsets\": [18440, 18776, 19112], \"chainEnd\": \"end\", "
                          "\"pages\": [{\"page\": 1, \"offset\": 18440, \"kind\": \"Page\", \"status\": [\""),
@@ -88,7 +88,7 @@ TEST(DumpCommand, PathsAreNamedAsTheSystemNamesThemEverywhere) {
     const std::string path = WriteScratchFile("caf\xC3\xA9.tif", brellix::build::SampleTiff(false));  // café.tif
     const DumpRun r = RunDump("--json " + ShellQuoted(path));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find("{\"schemaVersion\": 2, \"file\": \"" + path + "\", \"format\""), 0u);
+    EXPECT_EQ(r.out.find("{\"schemaVersion\": 3, \"file\": \"" + path + "\", \"format\""), 0u);
     // The Filename row and status panel 0 name the same file the same way.
     EXPECT_NE(r.out.find("[\"\", \"\", \"\", \"Filename\", \"" + path + "\"]"), std::string::npos) << r.out.substr(0, 400);
     EXPECT_EQ(r.out.find("\xC3\x83"), std::string::npos);  // no mojibake anywhere
