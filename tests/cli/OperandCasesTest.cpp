@@ -79,6 +79,7 @@ TEST(OperandCases, EveryOperandAndListIsAccountedFor) {
     WriteWhole(root / "list1", "arch/a.tif\n");
     WriteWhole(root / "list2", "arch/b.tif\narch/gone.tif\n");
     WriteGibibyteTiff(root / "big.tif");
+    WriteWhole(root / "after-8-bytes", "8 bytes:" + Text(build::SampleTiff(false)));
     const std::string shrinking = root / "shrinking.tif";
     const std::string shrinkingBytes = FileWithPageAtTheEnd(1344000);
     const auto freshShrinking = [&] { WriteWhole(shrinking, shrinkingBytes); };
@@ -128,8 +129,14 @@ TEST(OperandCases, EveryOperandAndListIsAccountedFor) {
          96 * 1024},
         {"1 GiB on standard input through a pipe, under a memory limit", "-", 0, "-", "",
          UnderMemoryLimit("sh -c 'cat big.tif | exec \"$0\" \"$@\"'"), {}, 96 * 1024},
+        // The TIFF begins where standard input stands, after what another program read of it.
+        {"standard input read in place from where it stands", "-", 0, "-", "",
+         "sh -c 'dd bs=8 count=1 of=/dev/null 2>/dev/null; exec \"$0\" \"$@\"' < after-8-bytes"},
         {"a file that shrinks while it is checked gives its error, no findings", "--check shrinking.tif", 2,
          "shrinking.tif changed", dumpName + "shrinking.tif: the file shrank while it was read; its findings are left out\n",
+         ShrinkingWhileRead(shrinking, 100000), freshShrinking},
+        {"a file that shrinks while it is mapped gives its error, no ranges", "--map shrinking.tif", 2, "shrinking.tif changed",
+         dumpName + "shrinking.tif: the file shrank while it was read; its map is left out\n",
          ShrinkingWhileRead(shrinking, 100000), freshShrinking},
         {"a file that shrinks while it is listed gives what was there", "shrinking.tif", 2, "shrinking.tif",
          dumpName + "shrinking.tif: the file shrank while it was read; what is written of it may be cut short\n",
