@@ -3,12 +3,13 @@
 
 usage: batch_vs_tifffile.py BUILD_DIR [FILES] [--keep DIR]
 
-Makes an archive of FILES (default 4,000) varied files in 40 folders: TIFF and
+Makes an archive of FILES (default 4,000) varied files in FILES / 100 folders: TIFF and
 BigTIFF written by ImageMagick, libtiff's tiffcp, GDAL, ExifTool (Exif, GPS and
 Interoperability directories) and tifffile (tiles, SubIFDs, a DNG-like raw
 file), the project's own samples, and one in a hundred empty, text or
 cut-short. Then times, best of three:
   brellix-dump --jsonl --all --values --subifds -r ARCHIVE     (all cores, and -j 1)
+  brellix-dump --jsonl -r ARCHIVE and brellix-dump --check -r ARCHIVE (all cores)
   one tifffile process reading every tag of every page and SubIFD of every file
 and prints the wall times, their ratio (the goal: at most 0.1), files a
 second, and brellix-dump's peak resident memory (the goal: under 64 MiB).
@@ -97,7 +98,7 @@ def base_files(tmp, build):
 
 
 def make_archive(root, bases, files):
-    folders = 40
+    folders = max(1, files // 100)
     bad = max(1, files // 100)
     for k in range(files):
         folder = os.path.join(root, f"shoot-{k % folders:02d}")
@@ -169,14 +170,22 @@ def main():
             read = int(out.strip() or b"0")
             return None if status == 0 and read >= files - bad else f"status {status}, {read} files read"
 
+        # The check writes a line a finding: the broken files make the status 1, nothing worse.
+        def checks_every_file(status, out):
+            return None if status == 1 and out else f"status {status}, {len(out)} bytes"
+
         ours = best(listing, lists_every_file)
         serial = best(listing[:1] + ["-j", "1"] + listing[1:], lists_every_file)
+        plain = best([dump, "--jsonl", "--no-progress", "-r", archive], lists_every_file)
+        checked = best([dump, "--check", "--no-progress", "-r", archive], checks_every_file)
         theirs = best([SYSTEM_PYTHON, "-c", TIFFFILE_READER, archive], reads_the_tiffs, runs=2)
         peak = peak_mib(listing)
         cores = os.cpu_count()
-        print(f"{files} files in 40 folders")
+        print(f"{files} files in {max(1, files // 100)} folders")
         print(f"brellix-dump, {cores} threads: {ours:8.3f} s  {files / ours:10.0f} files/s")
         print(f"brellix-dump, 1 thread:      {serial:8.3f} s  {files / serial:10.0f} files/s")
+        print(f"brellix-dump --jsonl -r:     {plain:8.3f} s  {files / plain:10.0f} files/s")
+        print(f"brellix-dump --check -r:     {checked:8.3f} s  {files / checked:10.0f} files/s")
         print(f"tifffile, one process:      {theirs:8.3f} s  {files / theirs:10.0f} files/s")
         print(f"ratio (all threads / tifffile): {ours / theirs:.3f}   (1 thread: {serial / theirs:.3f})")
         print(f"brellix-dump peak memory: {peak:.1f} MiB")

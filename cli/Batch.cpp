@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -20,7 +21,6 @@
 #include "cli/OrderedOutput.h"
 #include "cli/OutputBuffer.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
-#include "tiff/listing/DisplayText.h"
 
 namespace brellix::cli {
 namespace {
@@ -33,21 +33,22 @@ struct Tally {
     uint64_t listed = 0;
     uint64_t withErrors = 0;
     uint64_t withWarnings = 0;  // and no error
+    uint64_t skipped = 0;       // not beginning with a TIFF header, under --tiff-only
+    uint64_t listsStopped = 0;  // lists of paths not read to their end
     std::map<std::string, uint64_t> problems;  // by code
     bool writeFailed = false;
 
     void Add(const FileResult& r) {
-        ++files;
         writeFailed = writeFailed || r.writeFailed;
-        if (r.shrank) {
-            ++problems["vanished"];
+        if (r.listStopped) {
+            ++listsStopped;
             return;
         }
-        if (r.problem) {
-            ++problems[r.problem->code];
-            return;
-        }
-        ++listed;
+        ++files;
+        if (r.skipped) ++skipped;
+        else if (r.problem) ++problems[r.problem->code];
+        else if (r.shrank) ++problems["changed"];
+        else ++listed;
         if (r.errors > 0) ++withErrors;
         else if (r.warnings > 0) ++withWarnings;
     }
@@ -62,26 +63,42 @@ std::string SummaryLine(const Tally& t, const DumpOptions& o) {
     std::string line = Count(t.files, "file", "files") + ": " + GroupedNumber(t.listed) +
                        (o.check ? " checked" : o.map ? " mapped" : " listed");
     if (o.check) line += " (" + GroupedNumber(t.withErrors) + " with errors, " + GroupedNumber(t.withWarnings) + " with warnings only)";
-    static const std::pair<const char*, const char*> kWords[] = {
-        {"not-tiff", "not TIFF"},  {"unreadable", "unreadable"},   {"folder", "folders"},
-        {"vanished", "vanished"},  {"not-regular", "not regular"}, {"no-such-page", "without the page"},
+    static const struct {
+        const char* code;
+        const char* one;
+        const char* many;
+    } kWords[] = {
+        {"not-tiff", "not TIFF", "not TIFF"},
+        {"cut-short", "cut short", "cut short"},
+        {"unreadable", "unreadable", "unreadable"},
+        {"not-found", "not found", "not found"},
+        {"folder", "folder", "folders"},
+        {"vanished", "vanished", "vanished"},
+        {"changed", "changed while read", "changed while read"},
+        {"not-regular", "not regular", "not regular"},
+        {"no-such-page", "without the page", "without the page"},
     };
-    for (const auto& [code, words] : kWords) {
-        const auto at = t.problems.find(code);
-        if (at != t.problems.end()) line += ", " + GroupedNumber(at->second) + " " + words;
+    for (const auto& word : kWords) {
+        const auto at = t.problems.find(word.code);
+        if (at != t.problems.end()) line += ", " + Count(at->second, word.one, word.many);
     }
+    if (t.skipped > 0) line += ", " + GroupedNumber(t.skipped) + " skipped (no TIFF header)";
+    if (t.listsStopped > 0) line += ", " + Count(t.listsStopped, "list", "lists") + " not read to the end";
     return line + "\n";
 }
 
+// Broken TIFF files make the status 1, as findings do; what could not be read makes it 2.
+bool IsBrokenFile(const std::string& code) { return code == "not-tiff" || code == "cut-short"; }
+
 int ExitStatus(const Tally& t, const DumpOptions& o) {
     if (t.writeFailed) return kExitTrouble;
-    uint64_t trouble = 0;
+    uint64_t trouble = t.listsStopped;
     for (const auto& [code, n] : t.problems)
-        if (code != "not-tiff") trouble += n;
+        if (!IsBrokenFile(code)) trouble += n;
     if (trouble > 0) return kExitTrouble;
-    const bool notTiff = t.problems.count("not-tiff") > 0;
-    if (o.check) return notTiff || t.withErrors > 0 || t.withWarnings > 0 ? kExitFindings : kExitListed;
-    return notTiff ? kExitFindings : kExitListed;
+    const bool broken = std::any_of(t.problems.begin(), t.problems.end(), [](const auto& p) { return IsBrokenFile(p.first); });
+    if (o.check) return broken || t.withErrors > 0 || t.withWarnings > 0 ? kExitFindings : kExitListed;
+    return broken ? kExitFindings : kExitListed;
 }
 
 // The progress line on standard error: "1,234 of 4,000 files, 2,345 files/s, photos/2024".
@@ -90,7 +107,9 @@ public:
     // `operandsLock` is the lock under which the workers take their files from `operands`.
     ProgressLine(const DumpOptions& o, const Operands& operands, std::mutex& operandsLock)
         : operands_(operands), operandsLock_(operandsLock), start_(Clock::now()),
-          shown_(o.progress == cli::Progress::On || (o.progress == cli::Progress::Auto && ::isatty(STDERR_FILENO))),
+          // By default only where it is seen alone: on a terminal that the output does not go to.
+          shown_(o.progress == cli::Progress::On || (o.progress == cli::Progress::Auto && !o.quiet &&
+                                                     ::isatty(STDERR_FILENO) && !::isatty(STDOUT_FILENO))),
           forced_(o.progress == cli::Progress::On) {}
 
     // Called under the output's lock as each file is written.
@@ -115,7 +134,7 @@ public:
         line += ", " + GroupedNumber(static_cast<uint64_t>(seconds > 0 ? done / seconds : 0)) + " files/s";
         if (!folder.empty()) {
             line += ", ";
-            AppendPathDisplay(line, folder);
+            AppendNameBytes(line, folder);
         }
         DescriptorSink(STDERR_FILENO).Write(line);
         drawn_ = true;
@@ -152,17 +171,35 @@ private:
     ProgressLine& progress_;
 };
 
+// More threads than this do not read files faster, and each holds output while it waits for its turn.
+constexpr int kMostThreads = 64;
+
 int Threads(const DumpOptions& o) {
-    if (o.jobs > 0) return o.jobs;
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (o.jobs > 0) return std::min(o.jobs, kMostThreads);
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMostThreads)));
+}
+
+// Runs `work` on up to `threads` threads, this one among them; as many as the system gives.
+template <typename Work>
+void RunOnThreads(int threads, Work& work) {
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the run goes on with those it has
+        }
+    }
+    work();
+    for (std::thread& t : pool) t.join();
 }
 
 }  // namespace
 
 int RunFiles(const DumpOptions& options) {
     Operands operands(options);
-    if (!operands.ListOpened()) {
-        std::fputs(NoteLine(options.filesFrom, operands.ListError()).c_str(), stderr);
+    if (!operands.ListsOpened()) {
+        std::fputs(NoteLine(operands.ListName(), operands.ListError()).c_str(), stderr);
         return kExitTrouble;
     }
     DescriptorSink out(STDOUT_FILENO), err(STDERR_FILENO);
@@ -170,9 +207,11 @@ int RunFiles(const DumpOptions& options) {
     std::mutex dispatch;  // Operands reads folders and lists: one thread at a time
     ProgressLine progress(options, operands, dispatch);
     NotesBelowProgress notes(err, progress);
-    const int threads = operands.IsBatch() ? Threads(options) : 1;
+    const bool batch = operands.IsBatch();
+    const int threads = batch ? Threads(options) : 1;
     std::atomic<uint64_t> next{0};
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{!out.Write(RunBeginning(options))};
+    tally.writeFailed = stop;
 
     OrderedOutput ordered(out, notes, static_cast<std::size_t>(4 * threads), [&](const FileResult& r) {
         tally.Add(r);
@@ -189,26 +228,20 @@ int RunFiles(const DumpOptions& options) {
                 sequence = next++;
             }
             ordered.WaitToStart(sequence);
-            OrderedOutput::Slot slot(ordered, sequence);
+            OrderedOutput::Slot slot(ordered, sequence, FileOpening(options, batch, item.path));
             std::string notes;
-            const FileResult result = RunFileJob(item, options, JobPlace{sequence, operands.IsBatch()}, slot, notes);
+            const FileResult result = RunFileJob(item, options, batch, slot, notes);
             ordered.Finish(sequence, std::move(notes), result);
         }
     };
-    if (threads == 1) {
-        work();
-    } else {
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-        for (std::thread& t : pool) t.join();
-    }
+    RunOnThreads(threads, work);
     progress.Clear();
-    if (!tally.writeFailed && !out.Write(RunEnding(options, operands.IsBatch(), tally.files))) tally.writeFailed = true;
+    if (!tally.writeFailed && !out.Write(RunEnding(options, batch, ordered.Members()))) tally.writeFailed = true;
     if (tally.writeFailed) {
         std::fprintf(stderr, "brellix-dump: cannot write the listing: %s\n", std::strerror(out.Error()));
         return kExitTrouble;
     }
-    if (operands.IsBatch()) err.Write(SummaryLine(tally, options));
+    if (batch && !options.quiet) err.Write(SummaryLine(tally, options));
     return ExitStatus(tally, options);
 }
 

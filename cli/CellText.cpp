@@ -90,7 +90,8 @@ void AppendJsonPath(std::string& out, std::string_view path) { AppendJsonUtf8(ou
 
 void AppendJsonUtf8(std::string& out, std::string_view text) {
     out.push_back('"');
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c == '"' || c == '\\') {
             out.push_back('\\');
             out.push_back(static_cast<char>(c));
@@ -98,9 +99,23 @@ void AppendJsonUtf8(std::string& out, std::string_view text) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04X", c);
             out += buf;
+        } else if (c >= 0x80) {
+            // UTF-8 as it stands; a byte outside a well-formed sequence as its
+            // Latin-1 character, so that the output is UTF-8 whatever it is given.
+            uint32_t code = 0;
+            const std::size_t length = Utf8Sequence(text, i, code);
+            if (length == 0) {
+                AppendCodePoint(out, c);
+                ++i;
+            } else {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+            continue;
         } else {
-            out.push_back(static_cast<char>(c));  // UTF-8 as it stands
+            out.push_back(static_cast<char>(c));
         }
+        ++i;
     }
     out.push_back('"');
 }

@@ -13,7 +13,9 @@ namespace brellix::cli {
 // byte the Latin-1 character of its code.
 void AppendJsonString(std::string& out, std::string_view cell);
 
-// Appends UTF-8 text as a JSON string literal, its control characters escaped.
+// Appends UTF-8 text as a JSON string literal, its control characters escaped;
+// a byte outside a well-formed UTF-8 sequence becomes its Latin-1 character,
+// so that the literal is UTF-8 whatever it is given.
 void AppendJsonUtf8(std::string& out, std::string_view text);
 
 // The most bytes the literal of `bytes` bytes of text takes: six a byte (a

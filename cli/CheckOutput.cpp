@@ -1,8 +1,10 @@
 #include "cli/CheckOutput.h"
 
 #include "cli/CellText.h"
+#include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
 #include "tiff/decode/DataCheck.h"
+#include "cli/Notes.h"
 #include "tiff/facts/check/StructureCheck.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/NumberText.h"
@@ -15,10 +17,9 @@ void AppendOptionalNumber(std::string& out, const std::optional<uint64_t>& n) {
     else out += "null";
 }
 
-// `{"file": ..., "code": ..., ...}`: one finding as scripts read it.
+// `{"schemaVersion": N, "file": ..., "code": ..., ...}`: one finding as scripts read it.
 void AppendFindingObject(std::string& out, const std::string& name, const Finding& f) {
-    out += '{';
-    AppendJsonFileName(out, name);
+    AppendJsonFileHead(out, name);
     out += ", \"code\": ";
     AppendJsonString(out, f.code);
     out += ", \"severity\": \"";
@@ -27,20 +28,40 @@ void AppendFindingObject(std::string& out, const std::string& name, const Findin
     AppendJsonUtf8(out, PathUtf8(f.message));
     out += ", \"rule\": ";
     AppendJsonUtf8(out, f.rule);
+    // The byte at fault under both names: "pos" as findings have always said, "position" as listings say.
     out += ", \"pos\": ";
+    out += UnsignedChars(f.pos).View();
+    out += ", \"position\": ";
     out += UnsignedChars(f.pos).View();
     out += ", \"ifd\": ";
     AppendOptionalNumber(out, f.ifd);
     out += ", \"tag\": ";
     AppendOptionalNumber(out, f.tag ? std::optional<uint64_t>(*f.tag) : std::nullopt);
-    out += '}';
+    out += ", \"hint\": ";
+    AppendJsonUtf8(out, f.hint);
+    out += ", \"profile\": \"";
+    out += ProfileName(f.profile);
+    out += "\"}";
 }
 
-// "scan.tif:4182: warning: entry 12 (tag 305) is out of order [entries-unsorted] (TIFF 6.0, p. 15)".
-void AppendFindingLine(std::string& out, const std::string& name, const Finding& f) {
-    AppendPathDisplay(out, name);
-    out += ':';
-    out += UnsignedChars(f.pos).View();
+// `{"schemaVersion": N, "file": ..., "errors": N, "warnings": N, "infos": N}`: a file checked, with its counts.
+void AppendCountsObject(std::string& out, const std::string& name, const FileResult& counts) {
+    AppendJsonFileHead(out, name);
+    out += ", \"errors\": ";
+    out += UnsignedChars(counts.errors).View();
+    out += ", \"warnings\": ";
+    out += UnsignedChars(counts.warnings).View();
+    out += ", \"infos\": ";
+    out += UnsignedChars(counts.infos).View();
+    out += "}\n";
+}
+
+// "scan.tif:4182: warning: entry 12 (tag 305) is out of order [entries-unsorted] (TIFF 6.0, p. 15)";
+// with --hex the position is "0x1056".
+void AppendFindingLine(std::string& out, const std::string& name, const Finding& f, bool hex) {
+    AppendNameBytes(out, name);  // the name's own bytes, so that scripts can hand it back to the system
+    out += hex ? ":0x" : ":";
+    out += PositionChars(f.pos, hex).View();
     out += ": ";
     out += SeverityName(f.severity);
     out += ": ";
@@ -67,9 +88,15 @@ std::vector<Finding> CheckStructureAndData(ByteSource& source) {
 void WriteFindings(const std::string& name, ByteSource& source, const DumpOptions& options, OutputBuffer& out,
                    bool inJsonArray, FileResult& result) {
     const std::vector<Finding> findings = options.data ? CheckStructureAndData(source) : CheckFile(source);
+    if (SourceShrank(source)) {
+        // Findings made from bytes that were not there are never written.
+        result.problem = FileProblem{"changed", "the file shrank while it was read; its findings are left out"};
+        return;
+    }
     for (const Finding& f : findings) {
         result.errors += f.severity == Severity::Error;
         result.warnings += f.severity == Severity::Warning;
+        result.infos += f.severity == Severity::Info;
     }
     std::string& text = out.Text();
     if (options.json) {
@@ -90,10 +117,11 @@ void WriteFindings(const std::string& name, ByteSource& source, const DumpOption
             AppendFindingObject(text, name, f);
             text += '\n';
         } else {
-            AppendFindingLine(text, name, f);
+            AppendFindingLine(text, name, f, options.hex);
         }
         out.Checkpoint();
     }
+    if (options.perFile) AppendCountsObject(text, name, result);
 }
 
 }  // namespace brellix::cli

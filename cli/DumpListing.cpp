@@ -16,11 +16,15 @@ namespace {
 
 std::string PagesText(int32_t pages) { return std::to_string(pages) + (pages == 1 ? " page" : " pages"); }
 
+}  // namespace
+
 std::optional<FileProblem> NoSuchPage(const DumpOptions& o, const std::string& name, int32_t pages) {
     if (o.all || o.page <= pages) return std::nullopt;
     return FileProblem{"no-such-page",
                        "page " + std::to_string(o.page) + " does not exist: " + name + " has " + PagesText(pages)};
 }
+
+namespace {
 
 // The directories of the whole file, each once, for --subifds: read once a file.
 std::optional<FileStructure> ReadDirectories(const DumpOptions& o, ByteSource& file) {
@@ -59,6 +63,7 @@ public:
         : o_(options), name_(name), files_(name, source), out_(out), view_(out, options.hex) {
         view_.Attach(document_);
         view_.EndLine(lineEnd);
+        view_.OnlyTags(options.tags.get());
     }
 
     std::optional<FileProblem> Run() {
@@ -103,6 +108,8 @@ private:
             document_.ShowDirectory(page, path);
             if (o_.values)
                 view_.WriteEntries(files_.Source(), document_.Listed().Layout, reach.step.offset, KindOfPointer(reach.step.tag));
+            if (KindOfPointer(reach.step.tag) == DirectoryKind::Gps)
+                view_.WriteGpsPosition(files_.Source(), document_.Listed().Layout, reach.step.offset);
             Directories(page, static_cast<std::size_t>(reach.directory), path);
             view_.EndObject();
             path.pop_back();
@@ -123,7 +130,9 @@ class TableLister {
 public:
     TableLister(const DumpOptions& options, const std::string& name, const std::shared_ptr<ByteSource>& source,
                 OutputBuffer& out, std::string& notes)
-        : o_(options), name_(name), files_(name, source), out_(out), notes_(notes), view_(out, options.hex) {}
+        : o_(options), name_(name), files_(name, source), out_(out), notes_(notes), view_(out, options.hex) {
+        view_.OnlyTags(options.tags.get());
+    }
 
     std::optional<FileProblem> Run() {
         const int first = o_.all ? 1 : o_.page;
@@ -175,7 +184,7 @@ private:
                 path.pop_back();
                 continue;
             }
-            view_.Begin(title + OtherReachesText(*model_, reach.directory), false);
+            view_.Begin(title + OtherReachesText(*model_, reach.directory), false, KindOfPointer(reach.step.tag));
             document_.ShowDirectory(page, path);
             if (view_.AnotherListing()) document_.ShowDirectory(page, path);
             Directories(page, static_cast<std::size_t>(reach.directory), path);
@@ -201,6 +210,8 @@ int Fail(const std::string& message) {
 }
 
 FileProblem NotTiff(const HeaderDiagnosis& why) {
+    // A sound header whose first IFD lies beyond the end: the rest of the file is missing.
+    if (why.fault == HeaderFault::FirstIfdOutside) return FileProblem{"cut-short", "a TIFF file cut short: " + why.reason};
     return FileProblem{"not-tiff", "not a TIFF file: " + (why.reason.empty() ? std::string("its header cannot be read") : why.reason)};
 }
 

@@ -18,9 +18,14 @@ namespace brellix::cli {
 // Writes "brellix-dump: message" on standard error; returns kExitUsage.
 int Fail(const std::string& message);
 
-// Why a file that the document refused is not TIFF: "not a TIFF file: " and the header's fault.
+// Why a file that the document refused is not TIFF: "not a TIFF file: " and
+// the header's fault; a sound header whose first IFD lies beyond the file's
+// end is "a TIFF file cut short" (code "cut-short").
 FileProblem NotTiff(const HeaderDiagnosis& why);
 FileProblem NotTiff(ByteSource& file);
+
+// The problem of a file of `pages` pages that lacks the page the options ask for.
+std::optional<FileProblem> NoSuchPage(const DumpOptions& options, const std::string& name, int32_t pages);
 
 // Lists the file `name`, open as `source`, into `out` as the options say.
 // Nothing is written for a file that is not TIFF or lacks the asked page:

@@ -1,9 +1,11 @@
 #pragma once
 // The command line of brellix-dump.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/TagSelection.h"
 #include "tiff/facts/read/Expected.h"
 
 namespace brellix::cli {
@@ -21,6 +23,9 @@ struct DumpOptions {
     bool check = false;    // the structure check's findings instead of the listing
     bool data = false;     // with check: decode every strip and tile too
     bool map = false;      // the ranges of bytes and what each holds
+    bool csv = false;      // one CSV row an entry
+    bool perFile = false;  // with --check --jsonl: a line of counts for every file
+    std::shared_ptr<const TagSelection> tags;  // only these tags' entries; null: every entry
     int page = 1;
     std::string pdfPath;   // --pdf OUT: write the page's report to a PDF
 
@@ -28,12 +33,16 @@ struct DumpOptions {
     std::vector<std::string> operands;  // in the order given; "-" is a TIFF on standard input
     bool recursive = false;             // descend into folders
     bool followLinks = false;           // with recursive: follow symbolic links to folders
-    std::string filesFrom;              // a list of paths, "-" for standard input
-    bool nullSeparated = false;         // the list's paths end in NUL rather than a line end
+    std::vector<std::string> filesFrom;  // lists of paths, read in turn after the operands; "-" for standard input
+    bool nullSeparated = false;          // the lists' paths end in NUL rather than a line end
+    std::vector<std::string> include;    // with -r: only the files found whose names match one of these
+    std::vector<std::string> exclude;    // with -r: not the files found whose names match one of these
+    bool tiffOnly = false;               // pass over files that do not begin with a TIFF header
 
     // How.
     int jobs = 0;  // threads; 0: one a core
     Progress progress = Progress::Auto;
+    bool quiet = false;  // only errors on standard error: no warnings, no summary
 
     bool help = false;
     bool version = false;

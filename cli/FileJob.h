@@ -14,27 +14,39 @@
 
 namespace brellix::cli {
 
-struct FileResult {
-    std::optional<FileProblem> problem;  // the file gave no listing, and why
-    // With --check: how many errors and warnings it found.
-    uint64_t errors = 0;
-    uint64_t warnings = 0;
-    bool writeFailed = false;
-    bool shrank = false;  // the file was cut short while it was read
+// What a file's output begins with, once it writes anything: the first
+// file's opening, or that of a file after another that wrote (a JSON
+// array's "[" or ",\n", a table's "==> FILE <==" line). A file that writes
+// nothing (passed over, or a note alone) leaves no opening.
+struct Opening {
+    std::string first;
+    std::string later;
 };
 
-// Where one file's work stands in its run.
-struct JobPlace {
-    uint64_t sequence = 0;  // from 0, in the order of the run
-    bool batch = false;     // the run is more than one file
+struct FileResult {
+    std::optional<FileProblem> problem;  // the file gave no listing, and why
+    // With --check: how many findings of each severity it gave.
+    uint64_t errors = 0;
+    uint64_t warnings = 0;
+    uint64_t infos = 0;
+    bool writeFailed = false;
+    bool shrank = false;   // the file was cut short while it was read
+    bool skipped = false;  // with --tiff-only: it does not begin with a TIFF header
+    bool listStopped = false;  // no file: a list of paths that could not be read on
 };
 
 // Handles `item` and writes what it gives to `out`; lines for standard error
-// are appended to `notes`.
-FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, JobPlace place, OutputSink& out,
+// are appended to `notes`. `batch`: the run is more than one file.
+FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, bool batch, OutputSink& out,
                       std::string& notes);
 
-// What the run writes after its last file (the end of a JSON array).
-std::string RunEnding(const DumpOptions& options, bool batch, uint64_t files);
+// What a file's output begins with, in a run of several files: a JSON
+// array's "[" or ",\n", a table's "==> FILE <==" line.
+Opening FileOpening(const DumpOptions& options, bool batch, const std::string& name);
+
+// What the run writes before its first file (the CSV header) and after its
+// last (the end of a JSON array), `members` the files that wrote output.
+std::string RunBeginning(const DumpOptions& options);
+std::string RunEnding(const DumpOptions& options, bool batch, uint64_t members);
 
 }  // namespace brellix::cli

@@ -1,10 +1,13 @@
 #include "cli/JsonListingView.h"
 
+#include <charconv>
+
 #include "cli/CellText.h"
 #include "cli/ValueText.h"
 #include "tiff/facts/model/DirectoryKind.h"
 #include "tiff/facts/read/IfdReader.h"
 #include "tiff/facts/read/IfdValues.h"
+#include "tiff/facts/names/GpsMeaning.h"
 #include "tiff/facts/names/TagRegistry.h"
 #include "tiff/facts/names/ValueMeaning.h"
 #include "tiff/listing/DisplayText.h"
@@ -172,8 +175,9 @@ char* Comma(char* p) {
 
 }  // namespace
 
-void JsonListingView::AddTagCells(const TagRowCells& cells, const TiffEntry&, uint64_t) {
+void JsonListingView::AddTagCells(const TagRowCells& cells, const TiffEntry& entry, uint64_t) {
     if (expecting_ == Expecting::Nothing) return;
+    if (tags_ && !tags_->Includes(ListedKind(), entry.Tag)) return;
     // Number, position, tag, value, count and value position: at most 20 digits and two quotes each.
     constexpr std::size_t kNumbers = 6 * (20 + 2), kMarks = 2 + 2 + 7 * 2 + kCutMark.size();
     char* const start = out_.Room(kNumbers + kMarks + JsonStringBound(cells.label.size()) +
@@ -231,8 +235,11 @@ void JsonListingView::WriteEntries(ByteSource& file, const TiffLayout& layout, u
     out += ", \"entries\": [";
     IfdReader reader(file, layout, ifd);
     IfdValues others(file, layout, ifd);
+    bool first = true;
     reader.ForEach([&](const TiffEntry& entry, uint64_t position, uint64_t number) {
-        if (number > 1) out += ", ";
+        if (tags_ && !tags_->Includes(kind, entry.Tag)) return;
+        if (!first) out += ", ";
+        first = false;
         ReadEntryValues(file, layout, entry, position, values_);
         out += "{\"number\": ";
         AppendNumber(out, number);
@@ -263,6 +270,24 @@ void JsonListingView::WriteEntries(ByteSource& file, const TiffLayout& layout, u
         out_.Checkpoint();
     });
     out += ']';
+}
+
+void JsonListingView::WriteGpsPosition(ByteSource& file, const TiffLayout& layout, uint64_t ifd) {
+    IfdValues gps(file, layout, ifd);
+    const meaning::GpsPosition position = meaning::ReadGpsPosition(gps);
+    std::string& out = out_.Text();
+    const auto append = [&](const char* key, const std::optional<double>& value) {
+        out += key;
+        if (!value) {
+            out += "null";
+            return;
+        }
+        char buf[32];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, *value).ptr);
+    };
+    append(", \"latitude\": ", position.latitude);
+    append(", \"longitude\": ", position.longitude);
+    append(", \"altitude\": ", position.altitude);
 }
 
 void JsonListingView::BeginSubIfds() {

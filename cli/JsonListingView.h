@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/OutputBuffer.h"
+#include "cli/TagSelection.h"
 #include "tiff/facts/model/DirectoryKind.h"
 #include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/read/EntryValues.h"
@@ -40,6 +41,9 @@ public:
     // Whether the document ends its line: not inside a JSON array of files.
     void EndLine(bool lineEnd) { lineEnd_ = lineEnd; }
 
+    // Only the entries of these tags are written, in rows and entries; null: every entry.
+    void OnlyTags(const TagSelection* tags) { tags_ = tags; }
+
     // The document whose listings this view writes; set before it lists.
     void Attach(const TiffDocument& document) { document_ = &document; }
 
@@ -55,6 +59,10 @@ public:
     // After a listing: `, "entries": [...]` with every entry's name in a
     // directory of `kind`, its values and their meaning.
     void WriteEntries(ByteSource& file, const TiffLayout& layout, uint64_t ifd, DirectoryKind kind);
+    // After the listing of a GPS directory: `, "latitude": ..., "longitude":
+    // ..., "altitude": ...` in decimal degrees and metres, each null when
+    // the directory does not give it with its reference.
+    void WriteGpsPosition(ByteSource& file, const TiffLayout& layout, uint64_t ifd);
     // After a listing: `, "subIfds": [` ... `]`, holding directory objects and
     // the directories that are not listed.
     void BeginSubIfds();
@@ -85,7 +93,11 @@ private:
     void WriteDocumentStart();
     void Separate();  // ", " before every member of an array but its first
 
+    // The kind of the directory being listed.
+    DirectoryKind ListedKind() const { return expecting_ == Expecting::Directory ? KindOfPointer(step_.tag) : DirectoryKind::Page; }
+
     const TiffDocument* document_ = nullptr;
+    const TagSelection* tags_ = nullptr;
     OutputBuffer& out_;
     bool hex_;
     Expecting expecting_ = Expecting::Nothing;

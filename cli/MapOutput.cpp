@@ -5,6 +5,7 @@
 
 #include "cli/CellText.h"
 #include "cli/DumpListing.h"
+#include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
 #include "tiff/facts/map/ByteMap.h"
 #include "tiff/listing/NumberText.h"
@@ -103,6 +104,7 @@ std::optional<FileProblem> WriteMap(const std::string& name, ByteSource& source,
                                     OutputBuffer& out, bool inJsonArray) {
     const auto structure = ReadFileStructure(source);
     if (!structure) return NotTiff(source);
+    if (SourceShrank(source)) return FileProblem{"changed", "the file shrank while it was read; its map is left out"};
     if (options.AnyJson()) WriteJson(name, *structure, out, !inJsonArray);
     else WriteTable(*structure, out);
     return std::nullopt;

@@ -11,10 +11,27 @@ void OrderedOutput::WaitToStart(uint64_t sequence) {
     changed_.wait(lock, [&] { return sequence < turn_ + window_; });
 }
 
+void OrderedOutput::Open(uint64_t sequence, Opening opening) {
+    std::lock_guard lock(lock_);
+    held_[sequence].opening = std::move(opening);
+}
+
+uint64_t OrderedOutput::Members() const {
+    std::lock_guard lock(lock_);
+    return members_;
+}
+
+std::string_view OrderedOutput::OpeningOfTurn(Held& held) {
+    if (held.opened) return {};
+    held.opened = true;
+    return members_++ == 0 ? held.opening.first : held.opening.later;
+}
+
 bool OrderedOutput::Write(uint64_t sequence, std::string_view bytes) {
+    if (bytes.empty()) return ok_;
     std::unique_lock lock(lock_);
+    Held& held = held_[sequence];
     if (sequence != turn_) {
-        Held& held = held_[sequence];
         held.out.append(bytes);
         if (held.out.size() < kMostHeld) return ok_;
         // Holding much: wait for the turn, when what is held has been written.
@@ -22,8 +39,9 @@ bool OrderedOutput::Write(uint64_t sequence, std::string_view bytes) {
         return ok_;
     }
     // The turn is this file's until it finishes, so it writes alone.
+    const std::string_view opening = OpeningOfTurn(held);
     lock.unlock();
-    const bool written = out_.Write(bytes);
+    const bool written = out_.Write(opening) && out_.Write(bytes);
     lock.lock();
     ok_ = ok_ && written;
     return ok_;
@@ -35,7 +53,7 @@ void OrderedOutput::Advance() {
         if (at == held_.end()) return;
         Held& held = at->second;
         if (!held.out.empty()) {
-            ok_ = out_.Write(held.out) && ok_;
+            ok_ = out_.Write(OpeningOfTurn(held)) && out_.Write(held.out) && ok_;
             held.out.clear();
         }
         if (!held.finished) return;  // the file goes on writing straight through

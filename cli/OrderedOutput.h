@@ -30,7 +30,9 @@ public:
     // The sink of one file's standard output.
     class Slot final : public OutputSink {
     public:
-        Slot(OrderedOutput& owner, uint64_t sequence) : owner_(owner), sequence_(sequence) {}
+        Slot(OrderedOutput& owner, uint64_t sequence, Opening opening) : owner_(owner), sequence_(sequence) {
+            owner_.Open(sequence, std::move(opening));
+        }
         bool Write(std::string_view bytes) override { return owner_.Write(sequence_, bytes); }
         int Error() const override { return owner_.out_.Error(); }
 
@@ -42,15 +44,23 @@ public:
     // File `sequence` is done; its notes go to standard error in its turn.
     void Finish(uint64_t sequence, std::string notes, const FileResult& result);
 
+    // How many files have written output so far.
+    uint64_t Members() const;
+
 private:
     struct Held {
         std::string out;
         std::string notes;
         bool finished = false;
         FileResult result;
+        Opening opening;
+        bool opened = false;  // its opening is written
     };
 
+    void Open(uint64_t sequence, Opening opening);
     bool Write(uint64_t sequence, std::string_view bytes);
+    // The opening of the file whose turn it is, when it has not written one; the lock is held.
+    std::string_view OpeningOfTurn(Held& held);
     // Writes out every finished file whose turn has come; the lock is held.
     void Advance();
 
@@ -63,6 +73,7 @@ private:
     mutable std::mutex lock_;
     std::condition_variable changed_;
     uint64_t turn_ = 0;
+    uint64_t members_ = 0;
     std::map<uint64_t, Held> held_;
     bool ok_ = true;
 };

@@ -70,8 +70,9 @@ void TableListingView::Held::Clear() {
     texts.clear();
 }
 
-void TableListingView::Begin(const std::string& title, bool firstTable) {
+void TableListingView::Begin(const std::string& title, bool firstTable, DirectoryKind kind) {
     phase_ = Phase::Measuring;
+    kind_ = kind;
     title_ = title;
     firstTable_ = firstTable;
     for (int c = 0; c < kColumnCount; ++c) widths_[c] = std::char_traits<char>::length(kColumnCaptions[c]);
@@ -102,6 +103,7 @@ void TableListingView::AddRow(const ListingRow& row) {
 }
 
 void TableListingView::AddTagCells(const TagRowCells& cells, const TiffEntry& entry, uint64_t position) {
+    if (tags_ && !tags_->Includes(kind_, entry.Tag)) return;
     if (phase_ == Phase::Writing) return WriteTagLine(cells, entry, position);
     if (phase_ != Phase::Measuring) return;
     std::array<std::size_t, kColumnCount> widths{};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/OutputBuffer.h"
+#include "cli/TagSelection.h"
 #include "tiff/facts/read/EntryValues.h"
 #include "tiff/listing/ListingView.h"
 #include "tiff/listing/TagRow.h"
@@ -33,7 +34,10 @@ public:
     // its own first, then the captions, a rule, the rows, and the status
     // texts. When it was too long to be held, AnotherListing() says so: the
     // same listing made once more writes it.
-    void Begin(const std::string& title, bool firstTable);
+    // `kind` is the kind of directory the listing is of, for --tags.
+    void Begin(const std::string& title, bool firstTable, DirectoryKind kind = DirectoryKind::Page);
+    // Only the entries of these tags are written; null: every entry.
+    void OnlyTags(const TagSelection* tags) { tags_ = tags; }
     bool AnotherListing() const { return phase_ == Phase::Writing; }
     // Whether the entries of the listing made last were all in the file.
     bool Complete() const { return complete_; }
@@ -85,6 +89,8 @@ private:
 
     OutputBuffer& out_;
     bool hex_;
+    const TagSelection* tags_ = nullptr;
+    DirectoryKind kind_ = DirectoryKind::Page;
     ByteSource* values_ = nullptr;
     const TiffDocument* document_ = nullptr;
     Phase phase_ = Phase::Idle;

@@ -14,11 +14,12 @@ BRELLIX_RUN_PACKAGES=(
 
 # Debian packages that the tests need besides (scripts/test): the test
 # libraries, the other TIFF tools the listings are compared with, the desktop
-# entry, AppStream, shell completion, JSON schema and package checks, GNU
-# time and strace for the benchmarks' memory figures and the count of the
-# files a run opens, and clang for the sanitizers and fuzzing.
+# entry, AppStream, shell completion, JSON schema and package checks, jq for
+# the README's scripting tasks, GNU time and strace for the benchmarks'
+# memory figures and the count of the files a run opens, and clang for the
+# sanitizers and fuzzing.
 BRELLIX_TEST_PACKAGES=(
-  python3 python3-jsonschema python3-tifffile
+  python3 python3-jsonschema python3-tifffile jq
   libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-tools poppler-utils imagemagick gdal-bin libimage-exiftool-perl
   desktop-file-utils appstream bash-completion zsh fish dpkg-dev file lintian xvfb parallel time strace

@@ -9,6 +9,9 @@ _brellix_dump()
         --page | -j | --jobs)
             return # a number
             ;;
+        --tags | --include | --exclude)
+            return # tag names or numbers, a pattern of names
+            ;;
         --pdf)
             _filedir pdf
             return
@@ -22,8 +25,9 @@ _brellix_dump()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--hex --page --all --values --subifds --json
-            --jsonl --check --data --map --pdf -r --recursive -L --files-from -0 --null
-            -j --jobs --progress --no-progress -h --help --version' -- "$cur"))
+            --jsonl --csv --tags --check --data --per-file --map --pdf -r --recursive -L
+            --files-from -0 --null --include --exclude --tiff-only -j --jobs
+            --progress --no-progress -q --quiet -h --help --version' -- "$cur"))
         return
     fi
 

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 
 #include "cli/FileJob.h"
 #include "cli/InputFile.h"
 #include "cli/DumpListing.h"
 #include "cli/Operands.h"
+#include "tests/cli/RunOutcomes.h"
 #include "tests/support/DumpRunner.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/TiffBuilder.h"
@@ -25,28 +25,6 @@ namespace {
 std::string SampleBytes(bool big = false) {
     const auto b = build::SampleTiff(big);
     return std::string(b.begin(), b.end());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
-// Each JSON line as "FILE" for a listing or "FILE code" for an error object.
-std::vector<std::string> Outcomes(const std::string& jsonl) {
-    static const std::regex file("\"file\": \"((?:[^\"\\\\]|\\\\.)*)\"");
-    static const std::regex code("\"error\": \\{\"code\": \"([a-z-]+)\"");
-    std::vector<std::string> outcomes;
-    for (const std::string& line : Lines(jsonl)) {
-        std::smatch f, c;
-        std::string outcome = std::regex_search(line, f, file) ? f[1].str() : "?";
-        if (std::regex_search(line, c, code)) outcome += " " + c[1].str();
-        outcomes.push_back(outcome);
-    }
-    return outcomes;
 }
 
 // A small archive: files in a folder and a sub-folder, named so that the
@@ -101,16 +79,14 @@ TEST(Batch, EveryKindOfOperandGivesItsListingOrItsErrorAndTheRunGoesOn) {
         {"a FIFO is never opened", "arch/fifo arch/a.tif", 2, "arch/fifo not-regular,arch/a.tif",
          "brellix-dump: arch/fifo: is a FIFO, not a regular file\n"},
         {"an empty file", "arch/empty.tif", 1, "arch/empty.tif not-tiff", "not a TIFF file: the file is empty"},
-        {"a missing file", "arch/gone.tif arch/a.tif", 2, "arch/gone.tif unreadable,arch/a.tif", "No such file or directory"},
+        {"a missing file", "arch/gone.tif arch/a.tif", 2, "arch/gone.tif not-found,arch/a.tif", "No such file or directory"},
         {"a list that cannot be read", "--files-from nowhere", 2, "", "brellix-dump: nowhere: No such file or directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DumpRun r = RunDump("--jsonl " + c.args, "", a.root.path);
         EXPECT_EQ(r.status, c.status) << r.err;
-        std::string outcomes;
-        for (const std::string& o : Outcomes(r.out)) outcomes += (outcomes.empty() ? "" : ",") + o;
-        EXPECT_EQ(outcomes, c.outcomes) << r.out.substr(0, 400);
+        EXPECT_EQ(OutcomeList(r.out), c.outcomes) << r.out.substr(0, 400);
         if (c.errHas.empty()) {
             EXPECT_EQ(r.err, "");
         } else {

@@ -52,7 +52,7 @@ TEST(CheckCommand, EachFindingIsALineNamingFileBytePlaceCodeAndRule) {
     EXPECT_EQ(all.status, 2);  // a file that cannot be read
     EXPECT_EQ(all.out, zip.out + unsorted.out);
     EXPECT_NE(all.err.find("brellix-dump: missing.tif: No such file or directory\n"), std::string::npos) << all.err;
-    EXPECT_NE(all.err.find("4 files: 3 checked (1 with errors, 1 with warnings only), 1 unreadable\n"), std::string::npos)
+    EXPECT_NE(all.err.find("4 files: 3 checked (1 with errors, 1 with warnings only), 1 not found\n"), std::string::npos)
         << all.err;
 }
 
@@ -63,9 +63,10 @@ TEST(CheckCommand, JsonGivesEveryKeyOfEveryFinding) {
     const DumpRun lines = RunDump("--check --jsonl unsorted.tif clean.tif", "", root.path);
     EXPECT_EQ(lines.status, 1);
     EXPECT_EQ(lines.out,
-              "{\"file\": \"unsorted.tif\", \"code\": \"entries-unsorted\", \"severity\": \"warning\", \"message\": "
-              "\"entry 2 (tag 254) is out of order: it follows tag 256, and tags must ascend\", \"rule\": \"TIFF 6.0, "
-              "p. 15\", \"pos\": 18454, \"ifd\": 18440, \"tag\": 254}\n");
+              "{\"schemaVersion\": 3, \"file\": \"unsorted.tif\", \"code\": \"entries-unsorted\", \"severity\": \"warning\", "
+              "\"message\": \"entry 2 (tag 254) is out of order: it follows tag 256, and tags must ascend\", \"rule\": "
+              "\"TIFF 6.0, p. 15\", \"pos\": 18454, \"position\": 18454, \"ifd\": 18440, \"tag\": 254, \"hint\": "
+              "\"Rewrite the file with tiffcp, which sorts the entries.\", \"profile\": \"readers\"}\n");
     const DumpRun objects = RunDump("--check --json unsorted.tif clean.tif", "", root.path);
     EXPECT_EQ(objects.out, "[{\"schemaVersion\": 3, \"file\": \"unsorted.tif\", \"findings\": [" +
                                lines.out.substr(0, lines.out.size() - 1) +

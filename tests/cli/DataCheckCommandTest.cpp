@@ -43,7 +43,7 @@ TEST(DataCheckCommand, AddsTheDataFindingsInEachFormOnlyWhenAsked) {
     EXPECT_NE(strip.find("[data-decode-failed] (TIFF 6.0, p. 30)\n"), std::string::npos) << strip;
     const DumpRun jsonl = RunDump("--check --data --jsonl " + ShellQuoted(path));
     EXPECT_NE(jsonl.out.find("\"code\": \"data-decode-failed\", \"severity\": \"error\""), std::string::npos) << jsonl.out;
-    EXPECT_NE(jsonl.out.find("\"tag\": 273}"), std::string::npos) << jsonl.out;
+    EXPECT_NE(jsonl.out.find("\"tag\": 273, \"hint\": \"The compressed data is damaged"), std::string::npos) << jsonl.out;
     const DumpRun json = RunDump("--check --data --json " + ShellQuoted(path));
     EXPECT_NE(json.out.find("\"findings\": ["), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("data-decode-failed"), std::string::npos) << json.out;

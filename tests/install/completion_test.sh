@@ -16,8 +16,9 @@ zsh_dir=$share/zsh/vendor-completions
 fish_file=$share/fish/vendor_completions.d/brellix-dump.fish
 
 # Every option of brellix-dump, as its --help names them.
-options="--all --check --data --files-from --help --hex --jobs --json --jsonl --map --no-progress --null --page --pdf
-  --progress --recursive --subifds --values --version -0 -L -h -j -r"
+options="--all --check --csv --data --exclude --files-from --help --hex --include --jobs --json --jsonl --map --no-progress
+  --null --page --pdf --per-file --progress --quiet --recursive --subifds --tags --tiff-only --values --version
+  -0 -L -h -j -q -r"
 helped=$("$tmp/prefix/bin/brellix-dump" --help | grep -E '^  -' | sed -E 's/^  //; s/  .*//' | tr ',' '\n' |
   awk '{print $1}' | LC_ALL=C sort -u | paste -sd ' ' -)
 listed=$(echo $options | tr ' ' '\n' | LC_ALL=C sort -u | paste -sd ' ' -)
@@ -85,6 +86,10 @@ cases=(
   "brellix-dump -j |"
   "brellix-dump --jobs |"
   "brellix-dump --page |"
+  "brellix-dump --tags |"
+  "brellix-dump --include |"
+  "brellix-dump --exclude |"
+  "brellix-dump --ti|--tiff-only"
   "brellix-dump |a.tif b.TIFF sub xdir"
   "brellix-dump c|c.txt"
   "brellix-dump --hex -r s|sub"

@@ -12,6 +12,7 @@ anything fails here.
 import copy
 import json
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -156,6 +157,11 @@ accepted = [
         directory(tag=700, kind="IFD", offset=4000),
     ])),
     ("the exact bytes of a name that is not UTF-8", with_doc(file="caf\u00e9.tif", fileBytes="Y2Fm6S50aWY=")),
+    ("a GPS directory's position, and one it does not give", with_page(subIfds=[
+        directory(tag=34853, kind="GPS", latitude=48.858222, longitude=-2.2945, altitude=-35),
+        directory(tag=34853, kind="GPS", index=1, latitude=None, longitude=None, altitude=None),
+        directory(tag=34853, kind="GPS", error="loop", complete=..., rows=...),
+    ])),
 ]
 
 # The forms of a run over several files: error objects, and arrays of both.
@@ -167,7 +173,10 @@ for what, document, ok in [
     ("an error code the lister never gives", dict(failure, error={"code": "broken", "message": "x"}), False),
     ("an error without its message", dict(failure, error={"code": "folder"}), False),
     ("an error object with pages", dict(failure, pages=[]), False),
-    ("an older schema version", dict(sample, schemaVersion=1), False),
+    ("an older schema version", dict(sample, schemaVersion=2), False),
+    ("a TIFF file cut short", dict(failure, error={"code": "cut-short", "message": "a TIFF file cut short: x"}), True),
+    ("a path that names nothing", dict(failure, error={"code": "not-found", "message": "No such file or directory"}), True),
+    ("a file that shrank while it was checked", dict(failure, error={"code": "changed", "message": "the file shrank"}), True),
 ]:
     found = problems(document)
     check(f"{'takes' if ok else 'refuses'} {what}", not found if ok else bool(found), "; ".join(found[:5]))
@@ -221,6 +230,11 @@ refused = [
     ("a directory error the lister never gives", with_page(subIfds=[directory(rows=..., complete=..., error="bad")])),
     ("a directory without its offset", with_page(subIfds=[directory(offset=...)])),
     ("a bad entry deep in a directory", with_page(subIfds=[directory(subIfds=[directory(entries=[entry(values=None)])])])),
+    ("a GPS directory without its position", with_page(subIfds=[directory(tag=34853, kind="GPS")])),
+    ("a position as a text", with_page(subIfds=[directory(tag=34853, kind="GPS", latitude="48.8", longitude=None, altitude=None)])),
+    ("a position on an Exif directory", with_page(subIfds=[directory(tag=34665, kind="Exif", latitude=1.0)])),
+    ("a position on a directory not listed", with_page(subIfds=[directory(tag=34853, kind="GPS", error="loop", complete=..., rows=...,
+                                                                          latitude=None, longitude=None, altitude=None)])),
 ]
 
 for what, change in accepted:
@@ -241,11 +255,17 @@ jsonschema.Draft202012Validator.check_schema(map_schema)
 registry_resolver = jsonschema.RefResolver(base_uri="file://" + os.path.abspath(map_path), referrer=map_schema,
                                            store={"file://" + os.path.abspath(schema_path): schema})
 map_validator = jsonschema.Draft202012Validator(map_schema, resolver=registry_resolver)
-for args in (["--map", "--json", little], ["--map", "--json", big, little, "/nonexistent/x.tif"]):
+with open(os.path.join(tmp, "text.txt"), "w") as f:
+    f.write("not an image\n")
+for args in (["--map", "--json", little], ["--map", "--json", big, little, "/nonexistent/x.tif"],
+             ["--map", "--jsonl", little, os.path.join(tmp, "text.txt"), "/nonexistent/x.tif"],
+             ["--map", "--json", os.path.join(tmp, "text.txt")]):
     run = subprocess.run([dump, *args], capture_output=True)
-    document = json.loads(run.stdout.decode("utf-8"))
-    found = [e.message for e in map_validator.iter_errors(document)]
-    check(f"brellix-dump {' '.join(os.path.basename(a) for a in args)} matches the map schema", not found, "; ".join(found[:5]))
+    for line in (run.stdout.decode("utf-8").splitlines() if "--jsonl" in args else [run.stdout.decode("utf-8")]):
+        document = json.loads(line)
+        found = [e.message for e in map_validator.iter_errors(document)]
+        check(f"brellix-dump {' '.join(os.path.basename(a) for a in args)} matches the map schema: {line[:50]}", not found,
+              "; ".join(found[:5]))
 bad_range = json.loads(subprocess.run([dump, "--map", "--json", little], capture_output=True).stdout)
 bad_range["ranges"][0]["kind"] = "padding"
 check("the map schema refuses a kind the map never has", bool(list(map_validator.iter_errors(bad_range))))
@@ -270,6 +290,9 @@ with open(os.path.join(tmp, "notes.txt"), "w") as f:
     f.write("notes\n")
 for_check = [odd, little, os.path.join(tmp, "notes.txt"), "/nonexistent/x.tif"]
 lines = subprocess.run([dump, "--check", "--jsonl", *for_check], capture_output=True).stdout.decode().splitlines()
+lines += subprocess.run([dump, "--check", "--jsonl", "--per-file", *for_check], capture_output=True).stdout.decode().splitlines()
+check("--per-file gives a line of counts for the clean file too",
+      any(json.loads(l).get("file") == little and json.loads(l).get("errors") == 0 for l in lines))
 documents = [json.loads(l) for l in lines] + [json.loads(subprocess.run([dump, "--check", "--json", *for_check],
                                                                         capture_output=True).stdout)]
 # With --data, an LZW strip overwritten (tiffcp writes the first strip at byte
@@ -292,6 +315,68 @@ with open(os.path.join(os.path.dirname(schema_path), "check-findings.md"), encod
     documented = f.read()
 codes = check_schema["$defs"]["finding"]["properties"]["code"]["enum"]
 check("every code of the schema is described in check-findings.md", all(f"| `{c}` |" in documented for c in codes))
+
+
+# Bytes that are not UTF-8 in the file's texts, and UTF-8 text in an ASCII value: the whole output is UTF-8
+# (Python refuses anything else), values keep the bytes as Latin-1 characters, text gives the UTF-8 text.
+def tiff_with_texts():
+    def ifd(entries, at, values_at):
+        """An IFD at `at` of (tag, type, count, bytes); values longer than 4 bytes go to `values_at`."""
+        out, values = struct.pack("<H", len(entries)), b""
+        for tag, kind, count, data in entries:
+            if len(data) <= 4:
+                out += struct.pack("<HHI", tag, kind, count) + data.ljust(4, b"\0")
+            else:
+                out += struct.pack("<HHII", tag, kind, count, values_at + len(values))
+                values += data + b"\0" * (len(data) % 2)
+        return out + struct.pack("<I", 0), values
+    description = "Caf\u00e9 Z\u00fcrich \u00a9".encode("utf-8") + b"\0"
+    page, page_values = ifd([(270, 2, len(description), description), (34665, 4, 1, struct.pack("<I", 200)),
+                             (34853, 4, 1, struct.pack("<I", 300))], 8, 100)
+    exif, _ = ifd([(40965, 4, 1, struct.pack("<I", 400))], 200, 250)
+    gps, _ = ifd([(1, 2, 2, b"\xe9\0"), (3, 2, 2, b"W\0")], 300, 350)
+    interop, _ = ifd([(1, 2, 4, b"R\xe98\0")], 400, 450)
+    data = bytearray(500)
+    data[0:8] = b"II*\0" + struct.pack("<I", 8)
+    for at, block in ((8, page), (100, page_values), (200, exif), (300, gps), (400, interop)):
+        data[at:at + len(block)] = block
+    return bytes(data)
+
+
+texts = os.path.join(tmp, "texts.tif")
+with open(texts, "wb") as f:
+    f.write(tiff_with_texts())
+run = subprocess.run([dump, "--json", "--values", "--subifds", texts, little], capture_output=True)
+try:
+    documents = json.loads(run.stdout.decode("utf-8"))
+    check("an array with texts that are not UTF-8 is UTF-8 and loads", True)
+except (UnicodeDecodeError, ValueError) as e:
+    documents = None
+    check("an array with texts that are not UTF-8 is UTF-8 and loads", False, str(e))
+if documents:
+    found = problems(documents)
+    check("the array with those texts matches the schema", not found, "; ".join(found[:5]))
+    entries = {}
+
+    def collect(node):
+        if isinstance(node, dict):
+            for e in node.get("entries", []):
+                entries[(node.get("kind"), e["tag"])] = e
+            for value in node.values():
+                collect(value)
+        elif isinstance(node, list):
+            for value in node:
+                collect(value)
+    collect(documents[0])
+    description_entry = entries.get(("Page", 270), {})
+    check("UTF-8 text in an ASCII value is given as UTF-8 in text", description_entry.get("text") == "Caf\u00e9 Z\u00fcrich \u00a9",
+          str(description_entry))
+    check("values keep the bytes as Latin-1 characters",
+          description_entry.get("values") == ["Caf\u00c3\u00a9 Z\u00c3\u00bcrich \u00c2\u00a9"], str(description_entry))
+    check("a GPS reference of a byte that is no UTF-8 names it as an escape",
+          entries.get(("GPS", 1), {}).get("text") == '"\\xE9" (unknown)', str(entries.get(("GPS", 1))))
+    check("an InteroperabilityIndex of such a byte names it as an escape",
+          entries.get(("Interop", 1), {}).get("text") == '"R\\xE98" (unknown)', str(entries.get(("Interop", 1))))
 
 print(f"{passed} passed, {failed} failed")
 sys.exit(1 if failed else 0)

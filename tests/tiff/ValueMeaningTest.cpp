@@ -13,6 +13,7 @@
 #include "tiff/facts/read/FieldType.h"
 #include "tiff/facts/names/TagRegistry.h"
 #include "tiff/facts/names/ValueMeaning.h"
+#include "tiff/facts/read/Utf8.h"
 
 using namespace brellix;
 
@@ -134,6 +135,11 @@ TEST(ValueMeaning, ValuesInWords) {
         {K::Interop, 1, Text(kTypeAscii, std::string("R98\0", 4)), {}, "DCF basic file (sRGB)"},
         {K::Gps, 1, Text(kTypeAscii, std::string("Q\0", 2)), {}, "\"Q\" (unknown)"},
         {K::Gps, 16, Text(kTypeAscii, std::string("T\0", 2)), {}, "True direction"},
+        // A code of the file's bytes that are no UTF-8 shows them as escapes.
+        {K::Gps, 1, Text(kTypeAscii, std::string("\xE9\0", 2)), {}, "\"\\xE9\" (unknown)"},
+        {K::Interop, 1, Text(kTypeAscii, std::string("R\xE9" "8\0", 4)), {}, "\"R\\xE98\" (unknown)"},
+        {K::Gps, 1, Text(kTypeAscii, std::string("\xC3\xA9\0", 3)), {}, "\"\xC3\xA9\" (unknown)"},
+        {K::Gps, 1, Text(kTypeAscii, std::string("\x1B\0", 2)), {}, "\"\\x1B\" (unknown)"},
         // Bit flags.
         {K::Exif, 37385, Numbers(kTypeShort, {0x1F}), {}, "Fired, Return detected, Auto mode"},
         {K::Exif, 37385, Numbers(kTypeShort, {0x10}), {}, "Did not fire, Compulsory suppression"},
@@ -176,6 +182,8 @@ TEST(ValueMeaning, ValuesInWords) {
         {K::Gps, 2, paris, west, "48° 51' 29.6\" = 48.858222° (no reference)"},  // 3 is the longitude's
         {K::Gps, 2, paris, {{1, Text(kTypeAscii, std::string("E\0", 2))}},
          "48° 51' 29.6\" = 48.858222° (reference \"E\" is neither N nor S)"},
+        {K::Gps, 2, paris, {{1, Text(kTypeAscii, std::string("\xE9\0", 2))}},
+         "48° 51' 29.6\" = 48.858222° (reference \"\\xE9\" is neither N nor S)"},
         {K::Gps, 2, Numbers(kTypeRational, {48, 1, 51, 0, 0, 1}), north, "minutes with a denominator of 0"},
         {K::Gps, 2, Numbers(kTypeRational, {48, 1, 51, 1}), north, "expected 3 rationals, found 2 rationals"},
         {K::Gps, 2, Numbers(kTypeShort, {48, 51, 29}), north, "expected 3 rationals, found 3 numbers"},
@@ -191,6 +199,15 @@ TEST(ValueMeaning, ValuesInWords) {
         // XMP as its text.
         {K::Page, 700, Text(kTypeByte, "<x:xmpmeta>caf\xc3\xa9</x:xmpmeta>\n"), {}, "<x:xmpmeta>caf\xc3\xa9</x:xmpmeta>\n"},
         {K::Page, 700, Text(kTypeUndefined, std::string("<x>\xff</x>\0\0", 10)), {}, "<x>\\xFF</x>"},
+        // ASCII values in UTF-8 as the text they spell, one line a string; nothing for
+        // plain ASCII and for bytes that are no UTF-8, which the values show.
+        {K::Page, 270, Text(kTypeAscii, std::string("Caf\xC3\xA9 Z\xC3\xBCrich \xC2\xA9\0", 17)), {},
+         "Caf\xC3\xA9 Z\xC3\xBCrich \xC2\xA9"},
+        {K::Exif, 42036, Text(kTypeAscii, std::string("\xC3\xA9\0two\0", 7)), {}, "\xC3\xA9\ntwo"},
+        {K::Gps, 18, Text(kTypeAscii, std::string("\xE2\x82\xAC\x1B[2J\0", 8)), {}, "\xE2\x82\xAC\\x1B[2J"},
+        {K::Page, 270, Text(kTypeAscii, std::string("Caf\xE9\0", 5)), {}, kNothing},
+        {K::Page, 270, Text(kTypeAscii, std::string("\xC3\xA9\0\xE9\0", 5)), {}, kNothing},
+        {K::Page, 270, Text(kTypeAscii, std::string("\xC0\xA9\0", 3)), {}, kNothing},  // an overlong form
         // The numbers say it all.
         {K::Page, 34858, Numbers(kTypeSShort, {Neg(-5)}), {}, kNothing},
         {K::Page, 33550, Doubles({0.5, 0.5, 0}), {}, kNothing},
@@ -275,19 +292,22 @@ TEST(ValueMeaning, LongListsAreCountedNotSpelledOut) {
     EXPECT_EQ(meaning.substr(meaning.size() - end.size()), end);
 }
 
+TEST(ValueMeaning, UnicodeTextCutAt64KiBEndsBeforeTheCutCharacter) {
+    // "é", then letters up to byte 65535, the first of another "é": the decoded part ends inside it.
+    const std::string start = "\xC3\xA9" + std::string(65533, 'a');
+    const std::string rest = "\xC3\xA9 and more" + std::string(1, '\0');
+    const std::string note = "\n(the bytes beyond 64 KiB are not read)";
+    const std::string cut = Shown(Meaning(DirectoryKind::Page, 270, Text(kTypeAscii, start + rest)));
+    EXPECT_TRUE(cut == start + note) << cut.size() << " bytes: " << cut.substr(0, 20);
+    // Cut after a whole character, the text keeps it.
+    const std::string shorter = start.substr(0, start.size() - 1);
+    const std::string whole = Shown(Meaning(DirectoryKind::Page, 270, Text(kTypeAscii, shorter + rest)));
+    EXPECT_TRUE(whole == shorter + "\xC3\xA9" + note) << whole.size() << " bytes: " << whole.substr(0, 20);
+}
+
 namespace {
 
-bool IsUtf8(const std::string& s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<uint8_t>(s[i]);
-        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
+bool IsUtf8(const std::string& s) { return IsWellFormedUtf8(s); }
 
 }  // namespace
 

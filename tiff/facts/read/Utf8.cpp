@@ -35,6 +35,17 @@ bool IsWellFormedUtf8(std::string_view text) {
     return true;
 }
 
+std::size_t WholeUtf8Length(std::string_view text) {
+    // A sequence is at most four bytes: its lead lies among the last three when it is cut.
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? text.size() - back : text.size();
+    }
+    return text.size();
+}
+
 void AppendCodePoint(std::string& out, uint32_t code) {
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));

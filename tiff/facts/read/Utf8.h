@@ -19,6 +19,10 @@ std::size_t Utf8Sequence(std::string_view bytes, std::size_t i, uint32_t& code);
 // True when every byte of the text belongs to a well-formed UTF-8 sequence.
 bool IsWellFormedUtf8(std::string_view text);
 
+// The length of the text without the UTF-8 sequence its last bytes begin, when
+// that sequence is cut short by the text's end (a text cut at a byte count).
+std::size_t WholeUtf8Length(std::string_view text);
+
 // Appends the code point (at most U+10FFFF) as UTF-8.
 void AppendCodePoint(std::string& out, uint32_t code);
 

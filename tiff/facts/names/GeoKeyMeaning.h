@@ -1,0 +1,22 @@
+#pragma once
+// What the GeoKey directory (tag 34735) means: a table of its keys with their
+// names and values, from the SHORT list itself, GeoDoubleParams or
+// GeoAsciiParams, coded values by name.
+
+#include <cstdint>
+#include <string>
+
+#include "tiff/facts/names/ValueMeaning.h"
+#include "tiff/facts/read/EntryValues.h"
+
+namespace brellix::meaning {
+
+inline constexpr uint16_t kTagGeoKeyDirectory = 34735;
+inline constexpr uint16_t kTagGeoDoubleParams = 34736;
+inline constexpr uint16_t kTagGeoAsciiParams = 34737;
+
+// One line for the directory's header, then one a key; a key whose value lies
+// outside its parameters says where it would be.
+std::string GeoKeyDirectory(const EntryValueList& v, DirectoryValues& others);
+
+}  // namespace brellix::meaning
