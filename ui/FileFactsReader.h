@@ -1,6 +1,7 @@
 #pragma once
 // Reads what the docks show of a whole file (its directories, the map of its
-// bytes and the structure check's findings) away from the window's thread,
+// bytes, the structure check's findings and, when asked, the data check's
+// findings of every strip and tile decoded) away from the window's thread,
 // so that a long chain or a large page never holds up the list. The file is
 // opened on the window's thread and only read on the worker's; one file is
 // read at a time; a newer request stops the read under way, and only the
@@ -31,15 +32,22 @@ struct FileFacts {
     uint64_t size = 0;
     FileStructure structure;
     std::vector<ByteRange> ranges;
-    std::vector<Finding> findings;  // as the check lists them
+    std::vector<Finding> findings;  // as the check lists them, the data check's after the structure's
+    bool dataChecked = false;       // every strip and tile was decoded for the findings
     // Every finding the check made, listed or summed up, and by directory offset.
     FindingCounts counts;
     std::unordered_map<uint64_t, FindingCounts> countsByDirectory;
 };
 
+// How far the data check has come, for the status bar.
+using DataProgress = std::function<void(const QString& text)>;
+
 // The facts of an opened file; nothing readable when its bytes cannot be read
-// (a read error, or a stop asked for through the source).
-FileFacts ReadFileFacts(ByteSource& file, const std::string& path);
+// (a read error, or a stop asked for through the source). With `data`, every
+// strip and tile is decoded too, `stop` polled between them and `progress`
+// told now and then.
+FileFacts ReadFileFacts(ByteSource& file, const std::string& path, bool data = false,
+                        const std::atomic<bool>* stop = nullptr, const DataProgress& progress = {});
 
 class FileFactsReader : public QObject {
     Q_OBJECT
@@ -49,7 +57,10 @@ public:
     FileFactsReader(const FileAccess& files, std::function<void(FileFacts)> done, QObject* parent = nullptr);
     ~FileFactsReader() override;  // stops the read under way and waits for its thread
 
-    void Read(const std::string& path);
+    // Reads the file's facts; with `data`, decodes every strip and tile as well.
+    void Read(const std::string& path, bool data = false);
+    // Told, on the window's thread, how far a data check has come; an empty text when it is done.
+    void SetProgress(DataProgress progress) { progress_ = std::move(progress); }
     // A request whose facts have not been handed over yet.
     bool Pending() const { return handed_ != requested_; }
     // Hands over the latest request's facts before it returns.
@@ -66,6 +77,8 @@ private:
     std::shared_ptr<std::atomic<bool>> stop_;  // the read under way's
     bool reading_ = false;
     std::string wanted_;      // the path of the latest request
+    bool wantedData_ = false;  // and whether it decodes the image data
+    DataProgress progress_;
     uint64_t requested_ = 0;  // the number of the latest request
     uint64_t handed_ = 0;     // the number of the request last handed over
 };

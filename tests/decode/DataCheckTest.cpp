@@ -261,5 +261,38 @@ TEST(DataCheck, SumsUpRepeatsAndStopsWhenAsked) {
     EXPECT_NE(findings[0].message.find("reached its time bound"), std::string::npos) << findings[0].message;
 }
 
+// A source whose reads of the image data throw, as a file gone from a
+// network share does: nothing is thrown through libtiff, and the strips it
+// could not read are findings.
+class DataReadsThrow final : public ByteSource {
+public:
+    DataReadsThrow(const std::vector<uint8_t>& bytes, uint64_t from) : file_(bytes), from_(from) {}
+    uint64_t Size() const override { return file_.Size(); }
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override {
+        if (pos + n > from_ && pos < from_ + 64) throw std::runtime_error("the share went away");
+        return file_.ReadAt(pos, out, n);
+    }
+
+private:
+    MemoryByteSource file_;
+    uint64_t from_;
+};
+
+TEST(DataCheck, AReadThatThrowsIsAFindingNotAnEscape) {
+    WrittenFiles files;
+    if (!files.made) GTEST_SKIP() << "ImageMagick's convert or libtiff's tiffcp is missing";
+    const std::vector<uint8_t> bytes = files["lzw"];
+    TiffSurgery t(bytes);
+    MemoryByteSource whole(bytes);
+    const auto images = ImageDirectoriesOf(*ReadFileStructure(whole));
+    DataReadsThrow file(bytes, t.Values(kStripOffsets)[2]);
+    std::vector<Finding> findings;
+    EXPECT_NO_THROW(findings = CheckImageData(file, images, DataCheckOptions{}));
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings[0].severity, Severity::Error) << Describe(findings);
+    EXPECT_NE(findings[0].message.find("strip 2 "), std::string::npos) << Describe(findings);
+    EXPECT_NE(findings[0].message.find("Read error"), std::string::npos) << Describe(findings);
+}
+
 }  // namespace
 }  // namespace brellix
