@@ -513,8 +513,9 @@ void FileDocks::Show(FileFacts facts) {
     path_ = std::move(facts.path);
     size_ = facts.size;
     if (!same) litEntry_.reset();
-    Directories->SetStructure(std::move(facts.structure), std::move(tally.byDirectory));
-    ByteMap->SetRanges(std::move(facts.ranges), size_);
+    auto structure = std::make_shared<const FileStructure>(std::move(facts.structure));
+    Directories->SetStructure(structure, std::move(tally.byDirectory));
+    ByteMap->SetStructure(std::move(structure));
     Problems->SetFindings(std::move(facts.findings));
     Bytes->SetFile(&files_, path_, size_);  // the same file keeps its place
     ByteMap->SetMarker(Bytes->Cursor());
@@ -556,7 +557,7 @@ void FileDocks::Clear() {
     size_ = 0;
     litEntry_.reset();
     Directories->Clear();
-    ByteMap->SetRanges({}, 0);
+    ByteMap->SetStructure(nullptr);
     Problems->SetFindings({});
     Bytes->Clear();
     ProblemCount->clear();

@@ -80,7 +80,6 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path, bool data, co
             facts.notTiff = true;  // the header's finding, for the refused file's bytes
             return facts;
         }
-        facts.ranges = MapFile(*structure);
         facts.structure = std::move(*structure);
         if (data) CheckImageDataOf(file, facts, stop, progress);
         facts.readable = true;

@@ -30,8 +30,7 @@ struct FileFacts {
     bool readable = false;  // false: the file cannot be read as TIFF now
     bool notTiff = false;   // read, and refused as TIFF: only its size and the header's finding
     uint64_t size = 0;
-    FileStructure structure;
-    std::vector<ByteRange> ranges;
+    FileStructure structure;  // its ranges are the map of the file's bytes
     std::vector<Finding> findings;  // as the check lists them, the data check's after the structure's
     bool dataChecked = false;       // every strip and tile was decoded for the findings
     // Every finding the check made, listed or summed up, and by directory offset.

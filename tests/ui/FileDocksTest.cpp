@@ -501,7 +501,7 @@ TEST(ProblemTallyOfTheDocks, CountsProblemsByDirectoryAndSaysWhenNotAllAreListed
     auto structure = ReadFileStructure(source);
     ASSERT_TRUE(structure);
     ui::DirectoryTreeModel model;
-    model.SetStructure(*structure, {{Tree::kExif, 40000}});
+    model.SetStructure(std::make_shared<const FileStructure>(*structure), {{Tree::kExif, 40000}});
     const QModelIndex page = model.index(0, 0);
     EXPECT_FALSE(model.data(page, Qt::DecorationRole).isValid());
     EXPECT_TRUE(model.data(model.index(2, 0, page), Qt::DecorationRole).isValid());

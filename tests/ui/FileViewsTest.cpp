@@ -25,7 +25,7 @@ TEST(DirectoryTreeView, ShowsEveryDirectoryUnderItsPageWithKindOffsetAndMark) {
     auto structure = ReadFileStructure(file);
     ASSERT_TRUE(structure);
     ui::DirectoryTreeModel model;
-    model.SetStructure(*structure, {{Tree::kExif, 2}});
+    model.SetStructure(std::make_shared<const FileStructure>(*structure), {{Tree::kExif, 2}});
     ASSERT_EQ(model.rowCount(), 1);  // one page
     const QModelIndex page = model.index(0, 0);
     EXPECT_EQ(model.data(page, Qt::DisplayRole).toString(), "Page 1");
@@ -122,14 +122,12 @@ TEST(ByteMapOfTheFile, ColoursEachPartByWhatItHoldsAndNamesTheOffsetClicked) {
     ui::ByteMapStrip strip;
     strip.resize(100, 20);
     // 1,000 bytes: a header, a directory, strips, a gap, and a value over another.
-    strip.SetRanges({{0, 8, RangeKind::Header, {}, {}},
-                     {8, 500, RangeKind::Strip, 600, 273},
-                     {500, 600, RangeKind::Unused, {}, {}},
-                     {600, 700, RangeKind::Ifd, 600, {}},
-                     {700, 900, RangeKind::Value, 600, 270},
-                     {850, 950, RangeKind::Value, 600, 305},
-                     {950, 1000, RangeKind::Unused, {}, {}}},
-                    1000);
+    auto map = std::make_shared<FileStructure>();
+    map->size = 1000;
+    map->ranges = {PlainRange(0, 8, RangeKind::Header), ClaimedRange(8, 500, RangeKind::Strip, 0, 600, 273),
+                   ClaimedRange(600, 700, RangeKind::Ifd, 0, 600), ClaimedRange(700, 900, RangeKind::Value, 0, 600, 270),
+                   ClaimedRange(850, 950, RangeKind::Value, 0, 600, 305)};
+    strip.SetStructure(map);
     EXPECT_EQ(strip.ColumnAt(20).kind, RangeKind::Strip);
     EXPECT_EQ(strip.ColumnAt(55).kind, RangeKind::Unused);
     EXPECT_EQ(strip.ColumnAt(65).kind, RangeKind::Ifd);
@@ -161,7 +159,7 @@ TEST(FileFactsReaderOfTheDocks, HandsOverOnlyTheLatestRequestAndNothingMadeUp) {
     EXPECT_TRUE(handed[0].readable);
     EXPECT_EQ(handed[0].structure.directories.size(), 6u);
     EXPECT_EQ(handed[0].size, build::DirectoriesTiff(false).size());
-    EXPECT_FALSE(handed[0].ranges.empty());
+    EXPECT_FALSE(handed[0].structure.ranges.empty());
     EXPECT_TRUE(handed[0].findings.empty());
 
     // A file that is not TIFF, and one that is gone, are handed over as unreadable.
