@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "tests/support/OtherPrograms.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TiffSurgery.h"
 #include "tiff/decode/DataCheck.h"
@@ -18,44 +19,18 @@
 namespace brellix {
 namespace {
 
+using testing::Judge;
+using testing::Load;
 using testing::ReadWhole;
+using testing::Run;
+using testing::Save;
 using testing::ScratchFolder;
+using testing::Verdict;
 using testing::TiffSurgery;
 
 constexpr uint16_t kStripOffsets = 273, kStripByteCounts = 279, kImageWidth = 256, kImageLength = 257,
                    kBitsPerSample = 258, kCompression = 259, kRowsPerStrip = 278, kPredictor = 317,
                    kJpegTables = 347;
-
-bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::vector<uint8_t> Load(const std::string& path) {
-    const std::string text = ReadWhole(path);
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// What another reader does with the file: whether it fails, and its first line.
-struct Verdict {
-    bool failed = false;
-    std::string said;
-};
-
-Verdict Judge(const std::string& command, const std::string& errors, const std::function<bool(const std::string&)>& fails) {
-    const int status = std::system((command + " >/dev/null 2>" + errors).c_str());
-    std::istringstream lines(ReadWhole(errors));
-    Verdict v;
-    for (std::string line; std::getline(lines, line);) {
-        if (!fails(line)) continue;
-        v.failed = true;
-        if (v.said.empty()) v.said = line;
-    }
-    v.failed = v.failed || status != 0;
-    return v;
-}
 
 Verdict TiffinfoDecode(const std::string& path) {
     return Judge("tiffinfo -D '" + path + "'", path + ".tiffinfo",
