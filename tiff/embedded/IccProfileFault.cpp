@@ -4,10 +4,10 @@
 // profile gives a transform to Lab, as converting the page's colours needs.
 #include <lcms2.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "tiff/embedded/EmbeddedFaults.h"
 
@@ -17,23 +17,40 @@ namespace {
 // Where the header's fields lie.
 constexpr uint64_t kSizeField = 0, kVersionField = 8, kClassField = 12, kSignatureField = 36;
 
-// The first error Little CMS reports in a context of its own, so that threads do not share one.
+// The first error Little CMS reports while this thread reads a profile.
 struct LcmsErrors {
     cmsUInt32Number code = 0;
     std::string text;
 };
 
-void KeepError(cmsContext context, cmsUInt32Number code, const char* text) {
-    auto* errors = static_cast<LcmsErrors*>(cmsGetContextUserData(context));
-    if (errors && errors->text.empty()) {
-        errors->code = code;
-        errors->text = text ? text : "no reason given";
+thread_local LcmsErrors* tErrors = nullptr;
+
+void KeepError(cmsContext, cmsUInt32Number code, const char* text) {
+    if (tErrors && tErrors->text.empty()) {
+        tErrors->code = code;
+        tErrors->text = text ? text : "no reason given";
     }
 }
 
-struct ContextCloser {
-    void operator()(cmsContext context) const { cmsDeleteContext(context); }
+// Little CMS's own context serves every thread: a context of one's own is
+// looked up under one lock for the whole process at each allocation, which
+// threads checking files at once then queue for. Its errors are told to the
+// thread that made them.
+class ReadingProfile {
+public:
+    explicit ReadingProfile(LcmsErrors& errors) {
+        static const bool installed = [] {
+            cmsSetLogErrorHandler(KeepError);
+            return true;
+        }();
+        (void)installed;
+        tErrors = &errors;
+    }
+    ~ReadingProfile() { tErrors = nullptr; }
+    ReadingProfile(const ReadingProfile&) = delete;
+    ReadingProfile& operator=(const ReadingProfile&) = delete;
 };
+
 struct ProfileCloser {
     void operator()(void* profile) const { cmsCloseProfile(static_cast<cmsHPROFILE>(profile)); }
 };
@@ -71,15 +88,15 @@ EmbeddedFault Fault(EmbeddedFault::Kind kind, uint64_t offset, std::string reaso
 }
 
 // Why no transform from the device profile to Lab can be made; nothing when one can.
-std::optional<std::string> TransformFault(cmsContext context, cmsHPROFILE profile, LcmsErrors& errors) {
+std::optional<std::string> TransformFault(cmsHPROFILE profile, const LcmsErrors& errors) {
     const cmsProfileClassSignature c = cmsGetDeviceClass(profile);
     if (c != cmsSigInputClass && c != cmsSigDisplayClass && c != cmsSigOutputClass && c != cmsSigColorSpaceClass)
         return std::nullopt;  // links, abstract and named-colour profiles are not a page's colours
     const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(profile, 2, FALSE);
-    Profile lab(cmsCreateLab4ProfileTHR(context, nullptr));
+    Profile lab(cmsCreateLab4Profile(nullptr));
     if (format == 0 || !lab) return "has a colour space Little CMS cannot read pixels in";
-    const std::unique_ptr<void, TransformCloser> transform(cmsCreateTransformTHR(
-        context, profile, format, lab.get(), TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
+    const std::unique_ptr<void, TransformCloser> transform(cmsCreateTransform(
+        profile, format, lab.get(), TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
     if (transform) return std::nullopt;
     return "gives no colour transform (Little CMS: " + (errors.text.empty() ? std::string("no reason given") : errors.text) + ")";
 }
@@ -109,11 +126,8 @@ EmbeddedFault Refusal(std::span<const uint8_t> bytes, const LcmsErrors& errors) 
 std::optional<EmbeddedFault> IccProfileFaultOf(std::span<const uint8_t> bytes) {
     using Kind = EmbeddedFault::Kind;
     LcmsErrors errors;
-    const std::unique_ptr<std::remove_pointer_t<cmsContext>, ContextCloser> context(cmsCreateContext(nullptr, &errors));
-    if (!context) return std::nullopt;  // no memory for a context: nothing can be said of the profile
-    cmsSetLogErrorHandlerTHR(context.get(), KeepError);
-    const Profile profile(
-        cmsOpenProfileFromMemTHR(context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+    const ReadingProfile reading(errors);
+    const Profile profile(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
     if (!profile) return Refusal(bytes, errors);
     // The header's size field, which Little CMS trims to the bytes it is given without a word.
     const uint64_t declared = Field(bytes, kSizeField);
@@ -129,7 +143,7 @@ std::optional<EmbeddedFault> IccProfileFaultOf(std::span<const uint8_t> bytes) {
     if (major != 2 && major != 4)
         return Fault(Kind::IccVersion, kVersionField,
                      "has the version " + std::to_string(major) + ", neither 2 nor 4, which colour managers read");
-    if (const auto fault = TransformFault(context.get(), profile.get(), errors))
+    if (const auto fault = TransformFault(profile.get(), errors))
         return Fault(Kind::IccUnreadable, 0, *fault);
     return std::nullopt;
 }

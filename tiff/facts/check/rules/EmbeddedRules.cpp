@@ -45,10 +45,12 @@ void CheckXmpPacket(Context& c, std::size_t d, const TagSlot& slot, std::span<co
 
 bool ReadValueBytes(Context& c, std::size_t d, const TagSlot& slot, const char* what, std::vector<uint8_t>& out,
                     uint64_t& at) {
+    const uint32_t size = DecodedValueSize(slot.entry.FieldType, c.layout);
+    if (size == 0) return false;  // an unknown-type finding: its bytes mean nothing
     const auto outside = OutsideValueSpan(slot.entry, c.layout);
     if (!outside) {
         // Values that fit in the entry: its value field holds them.
-        const uint64_t n = slot.entry.Count * DecodedValueSize(slot.entry.FieldType, c.layout);
+        const uint64_t n = slot.entry.Count * size;
         out.assign(slot.entry.ValueField.begin(), slot.entry.ValueField.begin() + n);
         at = slot.position + 4 + slot.entry.FieldSize;
         return true;
