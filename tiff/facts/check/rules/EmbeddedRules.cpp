@@ -16,18 +16,14 @@ namespace {
 // The most bytes of one embedded value that are read and checked.
 constexpr uint64_t kMaxEmbeddedBytes = 16u << 20;
 
-const char* IccCode(EmbeddedFault::Kind kind) {
-    return kind == EmbeddedFault::Kind::IccCut || kind == EmbeddedFault::Kind::IccLong ? "icc-size-mismatch"
-                                                                                          : "icc-profile-bad";
-}
-
 void CheckIccProfile(Context& c, std::size_t d, const TagSlot& slot, std::span<const uint8_t> bytes, uint64_t at) {
     const auto fault = c.options.embedded->IccProfileFault(bytes);
     if (!fault) return;
-    const char* code = IccCode(fault->kind);
-    c.Report(d, Phase::Image, slot.number, code, Severity::Warning, at + std::min<uint64_t>(fault->offset, bytes.size()),
-             slot.entry.Tag, EntryName(slot.number, slot.entry.Tag) + ": the ICC profile " + fault->reason,
-             "ICC.1:2022, 7.2", code[4] == 's' ? "ICC profiles of the wrong size" : "ICC profiles colour managers refuse");
+    const bool size = fault->kind == EmbeddedFault::Kind::IccCut || fault->kind == EmbeddedFault::Kind::IccLong;
+    c.Report(d, Phase::Image, slot.number, size ? "icc-size-mismatch" : "icc-profile-bad", Severity::Warning,
+             at + std::min<uint64_t>(fault->offset, bytes.size()), slot.entry.Tag,
+             EntryName(slot.number, slot.entry.Tag) + ": the ICC profile " + fault->reason, "ICC.1:2022, 7.2",
+             size ? "ICC profiles of the wrong size" : "ICC profiles colour managers refuse");
 }
 
 void CheckXmpPacket(Context& c, std::size_t d, const TagSlot& slot, std::span<const uint8_t> bytes, uint64_t at) {
