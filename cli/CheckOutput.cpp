@@ -5,6 +5,7 @@
 #include "cli/JsonListingView.h"
 #include "tiff/decode/DataCheck.h"
 #include "cli/Notes.h"
+#include "tiff/embedded/EmbeddedReaders.h"
 #include "tiff/facts/check/StructureCheck.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/NumberText.h"
@@ -73,11 +74,17 @@ void AppendFindingLine(std::string& out, const std::string& name, const Finding&
     out += ")\n";
 }
 
+// The check's options: ICC profiles and XMP packets read by Little CMS and expat.
+const CheckOptions& Options() {
+    static const CheckOptions options{.embedded = &LibraryEmbeddedReader()};
+    return options;
+}
+
 // The structure's findings, then those of decoding every strip and tile.
 std::vector<Finding> CheckStructureAndData(ByteSource& source) {
     const std::optional<FileStructure> structure = ReadFileStructure(source);
-    if (!structure) return CheckFile(source);
-    std::vector<Finding> findings = CheckFile(source, *structure);
+    if (!structure) return RunCheck(source, Options()).findings;
+    std::vector<Finding> findings = RunCheck(source, Options(), &*structure).findings;
     std::vector<Finding> data = CheckImageData(source, ImageDirectoriesOf(*structure), DataCheckOptions{});
     findings.insert(findings.end(), std::make_move_iterator(data.begin()), std::make_move_iterator(data.end()));
     return findings;
@@ -87,7 +94,7 @@ std::vector<Finding> CheckStructureAndData(ByteSource& source) {
 
 void WriteFindings(const std::string& name, ByteSource& source, const DumpOptions& options, OutputBuffer& out,
                    bool inJsonArray, FileResult& result) {
-    const std::vector<Finding> findings = options.data ? CheckStructureAndData(source) : CheckFile(source);
+    const std::vector<Finding> findings = options.data ? CheckStructureAndData(source) : RunCheck(source, Options()).findings;
     if (SourceShrank(source)) {
         // Findings made from bytes that were not there are never written.
         result.problem = FileProblem{"changed", "the file shrank while it was read; its findings are left out"};

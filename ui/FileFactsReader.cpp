@@ -6,6 +6,7 @@
 
 #include "tiff/decode/DataCheck.h"
 #include "tiff/decode/ImageDirectory.h"
+#include "tiff/embedded/EmbeddedReaders.h"
 #include "tiff/facts/check/StructureCheck.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 
@@ -72,7 +73,10 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path, bool data, co
         facts.path = path;
         auto structure = ReadFileStructure(file);
         facts.size = file.Size();
-        CheckResult check = RunCheck(file, {}, structure ? &*structure : nullptr);
+        // ICC profiles and XMP packets judged as brellix-dump judges them.
+        CheckOptions options;
+        options.embedded = &LibraryEmbeddedReader();
+        CheckResult check = RunCheck(file, options, structure ? &*structure : nullptr);
         facts.findings = std::move(check.findings);
         facts.counts = check.total;
         facts.countsByDirectory = std::move(check.byDirectory);

@@ -20,27 +20,19 @@ namespace brellix {
 namespace {
 
 using testing::GdalChecksum;
+using testing::Load;
 using testing::ReadWhole;
+using testing::Run;
+using testing::Save;
 using testing::TiffinfoDecode;
 using testing::Verdict;
 using testing::ScratchFolder;
+using testing::Verdict;
 using testing::TiffSurgery;
 
 constexpr uint16_t kStripOffsets = 273, kStripByteCounts = 279, kImageWidth = 256, kImageLength = 257,
                    kBitsPerSample = 258, kCompression = 259, kRowsPerStrip = 278, kPredictor = 317,
                    kJpegTables = 347;
-
-bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::vector<uint8_t> Load(const std::string& path) {
-    const std::string text = ReadWhole(path);
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<Finding> DataFindings(const std::vector<uint8_t>& bytes) {
     MemoryByteSource file(bytes);

@@ -1,5 +1,6 @@
 // The views of the whole file: its directories as a tree, its bytes in
 // hexadecimal, and the strip of what every byte holds.
+#include <set>
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
@@ -201,6 +202,25 @@ TEST(FileFactsReaderOfTheDocks, AnyErrorWhileReadingGivesAnUnreadableFileNotAnEn
         EXPECT_FALSE(facts.readable);
         EXPECT_EQ(facts.path, "/failing.tif");
     }
+}
+
+// The docks' facts judge an embedded ICC profile and XMP packet as brellix-dump does.
+TEST(FileFactsReaderOfTheDocks, JudgesEmbeddedProfilesAndPacketsAsTheCommandLineDoes) {
+    build::TiffBuilder b(false);
+    const uint32_t strip = b.AddBlob(std::vector<uint8_t>(16, 0));
+    const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF></x:xmpmeta>";
+    b.AddPage({build::Short(256, {4}), build::Short(257, {4}), build::Short(258, {8}), build::Short(259, {1}),
+               build::Short(262, {1}), build::Long(273, {strip}), build::Short(278, {4}), build::Long(279, {16}),
+               build::Bytes(700, 1, std::vector<uint8_t>(xmp.begin(), xmp.end())),
+               build::Bytes(34675, 7, std::vector<uint8_t>(200, 0x11))});
+    const Bytes bytes = b.Build();
+    MemoryByteSource file(bytes);
+    const ui::FileFacts facts = ui::ReadFileFacts(file, "/embedded.tif");
+    ASSERT_TRUE(facts.readable);
+    std::set<std::string> codes;
+    for (const Finding& f : facts.findings) codes.insert(f.code);
+    EXPECT_TRUE(codes.count("icc-profile-bad") || codes.count("icc-size-mismatch"));
+    EXPECT_TRUE(codes.count("xmp-not-well-formed"));
 }
 
 TEST(FileFactsReaderOfTheDocks, HandsOverThroughTheEventLoopAndStopsWhenItGoes) {

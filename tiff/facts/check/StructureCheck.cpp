@@ -36,6 +36,10 @@ CheckResult CheckStructure(ByteSource& file, const FileStructure& structure, con
         check::CheckEntries(c, d, tags);
         check::CheckImage(c, d, tags);
         check::CheckExifDirectory(c, d, tags);
+        check::CheckExifValues(c, d, tags);
+        check::CheckGeoTiff(c, d, tags);
+        check::CheckEmbeddedData(c, d, tags);
+        check::CheckDng(c, d, tags);
     }
     check::CheckOverlaps(c);
     CheckResult result;
