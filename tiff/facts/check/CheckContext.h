@@ -101,7 +101,10 @@ public:
     bool Has(uint16_t tag) const { return Find(tag) != nullptr; }
 
 private:
-    std::vector<TagSlot> slots_;  // ascending by tag
+    // Out of order, the slots are gathered as they come and put in order at
+    // the first Find, so that a directory of any order costs n log n.
+    mutable std::vector<TagSlot> slots_;  // ascending by tag once sorted_
+    mutable bool sorted_ = true;
 };
 
 // The profile the rules being run belong to, and the severity their findings
