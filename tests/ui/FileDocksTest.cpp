@@ -892,10 +892,10 @@ TEST_F(FileDocksTest, ThePictureDockShowsTheListedImageAndAClickLeadsToTheStrips
     docks.Picture->toggleViewAction()->trigger();  // coming into sight, it decodes the page listed
     ASSERT_TRUE(shown.wait(10000));
     ui::PictureView& view = *docks.Picture->View();
-    ASSERT_EQ(view.Shown().blocks.size(), 2u);
+    ASSERT_EQ(view.Shown().BlockCount(), 2u);
     EXPECT_EQ(view.Shown().width, 4);
-    EXPECT_FALSE(view.Shown().blocks[0].failed);
-    EXPECT_TRUE(view.Shown().blocks[1].failed);
+    EXPECT_FALSE(BlockOf(view.Shown(), 0).failed);
+    EXPECT_TRUE(BlockOf(view.Shown(), 1).failed);
 
     // A click on the lower row selects the strips' offsets and lights strip 1's bytes.
     TiffSurgery t(bytes);
