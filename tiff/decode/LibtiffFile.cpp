@@ -18,7 +18,9 @@ struct LibtiffCalls {
     static LibtiffFile& Of(thandle_t handle) { return *static_cast<LibtiffFile*>(handle); }
 
     // Nothing may be thrown through libtiff's C: a source that throws (one asked
-    // to stop, one whose file went away) reads as a failed read.
+    // to stop, one whose file went away) reads as a read that gets nothing.
+    // Not -1: libtiff's strip reader takes the count as read and clears the
+    // bytes after it, so -1 would clear the byte before its buffer.
     static tmsize_t Read(thandle_t handle, void* out, tmsize_t n) {
         LibtiffFile& file = Of(handle);
         if (n <= 0) return 0;
@@ -27,7 +29,7 @@ struct LibtiffCalls {
             file.pos_ += got;
             return static_cast<tmsize_t>(got);
         } catch (...) {
-            return -1;
+            return 0;
         }
     }
     static tmsize_t Write(thandle_t, void*, tmsize_t) { return -1; }  // read only
