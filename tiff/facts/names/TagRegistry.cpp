@@ -29,6 +29,8 @@ std::span<const TagDefinition> TagTable(DirectoryKind kind) {
     return tagtables::PageTags();
 }
 
+std::span<const TagDefinition> PageListingOnlyTags() { return tagtables::PageListingOnlyTags(); }
+
 const TagDefinition* FindTag(DirectoryKind kind, uint16_t number) {
     return Bisect(TagTable(kind), number, &TagDefinition::number);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What each tag number means in each kind of directory: its name, a short
-// label, the field types and count it should have, and the names of its
-// values. The tables are made at build time from the files in tiff/facts/tags/.
+// label, the label a page's listing shows, the field types and count it should
+// have, and the names of its values. The tables are made at build time from the
+// files in tiff/facts/names/tags/.
 
 #include <cstdint>
 #include <span>
@@ -46,6 +47,10 @@ struct TagDefinition {
     uint16_t number;
     std::string_view name;   // the full name
     std::string_view label;  // at most 19 characters, unique within its table
+    // The label a page's listing shows under Taginfo, as the table writes it (at
+    // most 19 characters, filled out by the listing); empty for a tag the page
+    // listing does not label.
+    std::string_view pageLabel;
     uint32_t types;          // FieldTypeBit of each allowed field type; 0: any
     CountRule count;
     uint32_t countValue;               // see CountRule
@@ -61,6 +66,11 @@ inline constexpr std::size_t kMaxTagLabel = 19;
 // The kind's own table, ascending by number (Page, SubIfd and Other share the
 // page table).
 std::span<const TagDefinition> TagTable(DirectoryKind kind);
+
+// Tags that only a page's listing labels, ascending by number: vendors' tags
+// no other reader names. No kind's table holds them, so nothing else (names,
+// values, the check) knows them.
+std::span<const TagDefinition> PageListingOnlyTags();
 
 // The tag in the kind's own table, or null.
 const TagDefinition* FindTag(DirectoryKind kind, uint16_t number);
