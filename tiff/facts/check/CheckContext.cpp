@@ -136,6 +136,7 @@ void Context::Keep(std::size_t directory, Phase phase, uint64_t item, const char
                    uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
                    const char* more) {
     Finding f = MakeFinding(code, severity, pos, Offset(directory), tag, std::move(message), rule, rules.profile);
+    if (!rules.hint.empty()) f.hint = rules.hint;
     sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, CodeIndex(code), std::move(f), more);
 }
 
@@ -155,6 +156,15 @@ std::optional<uint64_t> FirstUnsigned(Context& c, const TagSlot* slot) {
     std::vector<uint64_t> one;
     if (!slot || slot->entry.Count == 0 || !ReadUnsigned(c, *slot, 0, 1, one)) return std::nullopt;
     return one[0];
+}
+
+DirectoryTags TagsOfDirectory(Context& c, std::size_t index) {
+    DirectoryTags tags;
+    if (!c.s.directories[index].countRead) return tags;
+    c.s.ForEachEntry(c.file, index, [&](const TiffEntry& e, uint64_t position, uint64_t number) {
+        tags.Add(TagSlot{e, position, number, true});
+    });
+    return tags;
 }
 
 std::string TypeName(uint16_t type) {

@@ -16,6 +16,8 @@
 
 namespace brellix {
 
+struct Policy;
+
 struct CheckOptions {
     // The profiles applied besides readers, which always is. A rule of a
     // profile not applied is left out, or told with a lower severity where
@@ -24,6 +26,9 @@ struct CheckOptions {
     std::vector<Profile> profiles;
     // Severities set by code, as a policy sets them; nothing for a code to leave out.
     std::map<std::string, std::optional<Severity>, std::less<>> overrides;
+    // An archive's rules on tags and pages (see ApplyPolicy), told under the
+    // code `policy`; none when null. It must outlive the check.
+    const Policy* policy = nullptr;
 };
 
 struct FindingCounts {
@@ -42,7 +47,8 @@ struct CheckResult {
     FindingCounts total;            // every finding, listed or summed up
     // Every finding about a directory, by the directory's offset.
     std::unordered_map<uint64_t, FindingCounts> byDirectory;
-    // The profiles none of whose rules (nor the readers' rules) the file breaks with an error or a warning.
+    // The profiles none of whose rules (nor the readers' rules) the file breaks
+    // with an error or a warning; Policy among them when a policy was applied.
     std::vector<Profile> meets;
 };
 

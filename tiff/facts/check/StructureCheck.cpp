@@ -36,8 +36,12 @@ CheckResult CheckStructure(ByteSource& file, const FileStructure& structure, con
         check::CheckEntries(c, d, tags);
         check::CheckImage(c, d, tags);
         check::CheckExifDirectory(c, d, tags);
+        check::CheckTiffEp(c, d, tags);
+        check::CheckPolicy(c, d, tags);
     }
     check::CheckOverlaps(c);
+    check::CheckCogLayout(c);
+    check::CheckPolicyFile(c);
     CheckResult result;
     result.findings = c.sink.Take();
     result.total = c.total;
@@ -45,6 +49,8 @@ CheckResult CheckStructure(ByteSource& file, const FileStructure& structure, con
     const bool readable = !c.broken[static_cast<std::size_t>(Profile::Readers)];
     for (Profile p : AllProfiles())
         if (readable && !c.broken[static_cast<std::size_t>(p)]) result.meets.push_back(p);
+    if (options.policy && readable && !c.broken[static_cast<std::size_t>(Profile::Policy)])
+        result.meets.push_back(Profile::Policy);
     return result;
 }
 

@@ -22,4 +22,12 @@ void CheckPointerEntry(Context& c, std::size_t d, const TiffEntry& entry, uint64
 // After every directory: the model's ranges over each other, and the bytes claimed more than once.
 void CheckOverlaps(Context& c);
 
+// TIFF/EP's fields of the first page and its SubIFDs.
+void CheckTiffEp(Context& c, std::size_t d, const DirectoryTags& tags);
+// After every directory: the layout of a cloud-optimized GeoTIFF.
+void CheckCogLayout(Context& c);
+// The options' policy: its rules on the tags of a directory, and on the whole file.
+void CheckPolicy(Context& c, std::size_t d, const DirectoryTags& tags);
+void CheckPolicyFile(Context& c);
+
 }  // namespace brellix::check
