@@ -118,7 +118,9 @@ const TagSlot* DirectoryTags::Find(uint16_t tag) const {
 
 std::optional<Severity> Context::Judge(std::size_t directory, const char* code, Severity severity) {
     const auto profile = static_cast<std::size_t>(rules.profile);
-    if (severity != Severity::Info) broken[profile] = true;
+    // A profile is judged by its rules' own severities; a policy by those it sets itself.
+    const bool policy = rules.profile == Profile::Policy;
+    if (severity != Severity::Info && !policy) broken[profile] = true;
     if (!applied[profile]) {
         if (!rules.otherwise) return std::nullopt;
         severity = *rules.otherwise;
@@ -127,6 +129,7 @@ std::optional<Severity> Context::Judge(std::size_t directory, const char* code, 
         if (!set->second) return std::nullopt;
         severity = *set->second;
     }
+    if (severity != Severity::Info && policy) broken[profile] = true;
     total.Add(severity);
     byDirectory[Offset(directory)].Add(severity);
     return severity;
