@@ -14,7 +14,8 @@ BRELLIX_RUN_PACKAGES=(
 )
 
 # Debian packages that the tests need besides (scripts/test): the test
-# libraries, the other TIFF tools the listings are compared with, the desktop
+# libraries, the other TIFF tools the listings are compared with (and GDAL's
+# validator of cloud-optimized GeoTIFFs, in python3-gdal), the desktop
 # entry, AppStream, shell completion, JSON schema and package checks, jq for
 # the README's scripting tasks, GNU time and strace for the benchmarks'
 # memory figures and the count of the files a run opens, clang for the
@@ -22,7 +23,7 @@ BRELLIX_RUN_PACKAGES=(
 BRELLIX_TEST_PACKAGES=(
   python3 python3-jsonschema python3-tifffile jq
   libgtest-dev libgmock-dev libbenchmark-dev
-  libtiff-tools poppler-utils imagemagick gdal-bin libimage-exiftool-perl
+  libtiff-tools poppler-utils imagemagick gdal-bin python3-gdal libimage-exiftool-perl
   desktop-file-utils appstream bash-completion zsh fish dpkg-dev file lintian xvfb parallel time strace
   clang libclang-rt-dev chromium
 )
