@@ -128,7 +128,7 @@ void WriteFindings(const std::string& name, ByteSource& source, const DumpOption
     }
     result.meets = check.meets;
     if (options.CollectsFindings()) result.findings = std::make_shared<const std::vector<Finding>>(std::move(check.findings));
-    if (options.summary) return;  // the run's table takes the findings' place
+    if (!options.listFindings) return;  // the run's summary or report takes the findings' place
     const std::vector<Finding>& listed = result.findings ? *result.findings : findings;
     std::string& text = out.Text();
     if (options.json) {

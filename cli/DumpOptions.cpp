@@ -174,6 +174,8 @@ std::optional<Refusal> RefusedCheckOptions(DumpOptions& o, bool failOnGiven) {
     if (o.summary || !o.reportPath.empty()) {
         if (o.map || o.csv || !o.pdfPath.empty())
             return Refusal{std::string(o.summary ? "--summary" : "--report") + " sums up a check, without --map, --csv or --pdf"};
+        // The findings are listed with --check, but for --summary's table, which takes their place.
+        o.listFindings = o.check && !o.summary;
         o.check = true;
     }
     if (!o.check && (!o.profiles.empty() || !o.policyPath.empty() || failOnGiven))

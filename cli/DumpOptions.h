@@ -31,6 +31,8 @@ struct DumpOptions {
     std::string policyPath;         // with --check: the archive's policy file
     Severity failOn = Severity::Warning;  // with --check: the least severity that makes the status 1
     bool summary = false;           // with --check: a table of the codes found, in place of the findings
+    // With --check: each file's findings are written (not with --summary, nor with --report without --check).
+    bool listFindings = true;
     std::string reportPath;         // with --check: the collection's report, an HTML page
     // What the check applies: the profiles and the policy read from policyPath (see PrepareCheck).
     std::shared_ptr<const Policy> policy;

@@ -15,7 +15,7 @@ namespace brellix::cli {
 namespace {
 
 // With --summary the run's one object takes the place of the files' own.
-bool JsonArray(const DumpOptions& o, bool batch) { return o.json && batch && !o.summary; }
+bool JsonArray(const DumpOptions& o, bool batch) { return o.json && batch && o.listFindings; }
 
 // `{"file": ..., "error": {"code": ..., "message": ...}}`: the object of a file that gives no listing.
 std::string ErrorObject(const std::string& name, const FileProblem& problem) {
@@ -107,7 +107,7 @@ FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, bool bat
     }
     if (result.problem) {
         notes += NoteLine(item.path, result.problem->message);
-        if (options.AnyJson() && !options.summary) {
+        if (options.AnyJson() && options.listFindings) {
             out.Text() += ErrorObject(item.path, *result.problem);
             if (!JsonArray(options, batch)) out.Text() += '\n';
         }
