@@ -38,13 +38,13 @@ private:
 
 }  // namespace
 
-FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
+FileFacts ReadFileFacts(ByteSource& file, const std::string& path, const CheckOptions& options) {
     FileFacts facts;
     try {
         facts.path = path;
         auto structure = ReadFileStructure(file);
         facts.size = file.Size();
-        CheckResult check = RunCheck(file, {}, structure ? &*structure : nullptr);
+        CheckResult check = RunCheck(file, options, structure ? &*structure : nullptr);
         facts.findings = std::move(check.findings);
         facts.counts = check.total;
         facts.countsByDirectory = std::move(check.byDirectory);
@@ -74,6 +74,12 @@ void FileFactsReader::StopWorker() {
     if (worker_.joinable()) worker_.join();
 }
 
+void FileFactsReader::SetCheckOptions(CheckOptions options, std::shared_ptr<const Policy> policy) {
+    if (policy) ApplyPolicy(*policy, options);
+    options_ = std::move(options);
+    policy_ = std::move(policy);
+}
+
 void FileFactsReader::Read(const std::string& path) {
     wanted_ = path;
     ++requested_;
@@ -93,12 +99,13 @@ void FileFactsReader::Start() {
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
     try {
-        worker_ = std::thread([this, file = std::move(file), stop, path = wanted_, request]() mutable {
+        worker_ = std::thread([this, file = std::move(file), stop, path = wanted_, options = options_, policy = policy_,
+                               request]() mutable {
         FileFacts facts;
         facts.path = path;
         if (file) {
             StoppableSource source(std::move(file), stop);
-            facts = ReadFileFacts(source, path);
+            facts = ReadFileFacts(source, path, options);
         }
         // Handed over on the reader's thread; the reader waits for this thread before it goes.
         QMetaObject::invokeMethod(

@@ -20,6 +20,7 @@
 #include "tiff/facts/read/FileAccess.h"
 #include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/check/CheckOptions.h"
+#include "tiff/facts/check/Policy.h"
 #include "tiff/facts/check/Finding.h"
 
 namespace brellix::ui {
@@ -37,9 +38,9 @@ struct FileFacts {
     std::unordered_map<uint64_t, FindingCounts> countsByDirectory;
 };
 
-// The facts of an opened file; nothing readable when its bytes cannot be read
-// (a read error, or a stop asked for through the source).
-FileFacts ReadFileFacts(ByteSource& file, const std::string& path);
+// The facts of an opened file, its check under the options; nothing readable
+// when its bytes cannot be read (a read error, or a stop asked for through the source).
+FileFacts ReadFileFacts(ByteSource& file, const std::string& path, const CheckOptions& options = {});
 
 class FileFactsReader : public QObject {
     Q_OBJECT
@@ -50,6 +51,9 @@ public:
     ~FileFactsReader() override;  // stops the read under way and waits for its thread
 
     void Read(const std::string& path);
+    // What the check of the files read from now on applies: the options, and the policy, when given,
+    // applied over them (each read under way keeps the policy it began with).
+    void SetCheckOptions(CheckOptions options, std::shared_ptr<const Policy> policy = nullptr);
     // A request whose facts have not been handed over yet.
     bool Pending() const { return handed_ != requested_; }
     // Hands over the latest request's facts before it returns.
@@ -65,6 +69,8 @@ private:
     std::thread worker_;
     std::shared_ptr<std::atomic<bool>> stop_;  // the read under way's
     bool reading_ = false;
+    CheckOptions options_;
+    std::shared_ptr<const Policy> policy_;
     std::string wanted_;      // the path of the latest request
     uint64_t requested_ = 0;  // the number of the latest request
     uint64_t handed_ = 0;     // the number of the request last handed over
