@@ -214,8 +214,8 @@ void CheckPagesRule(Context& c, const PolicyRule& rule) {
     // At the first page beyond what the rule allows, or else at the first page.
     std::size_t at = 0;
     if (rule.op == PolicyTest::Less || rule.op == PolicyTest::LessOrEqual) {
-        const double most = rule.op == PolicyTest::Less ? rule.numbers[0] - 1 : rule.numbers[0];
-        at = static_cast<std::size_t>(std::clamp(most, 0.0, n - 1));
+        const double most = rule.op == PolicyTest::Less ? std::ceil(rule.numbers[0]) - 1 : std::floor(rule.numbers[0]);
+        if (std::isfinite(most)) at = static_cast<std::size_t>(std::clamp(most, 0.0, n - 1));
     }
     const auto d = c.s.IndexOf(pages[at]);
     if (!d) return;
