@@ -179,8 +179,9 @@ void ReadTop(const toml::table& top, Policy& policy) {
         } else if (key == "file") {
             ReadFileTable(value, policy);
         } else {
+            const std::string_view name = key.str();
             const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                           [&](const KindTable& k) { return key == k.name; });
+                                           [name](const KindTable& k) { return name == k.name; });
             if (kind == std::end(kKinds))
                 Refuse(key, "a policy has no key '" + std::string(key.str()) + "'; its keys are " + kTopKeys);
             ReadKind(value, kind->kind, kind->name, policy);
