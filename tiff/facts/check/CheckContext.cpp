@@ -161,15 +161,6 @@ std::optional<uint64_t> FirstUnsigned(Context& c, const TagSlot* slot) {
     return one[0];
 }
 
-DirectoryTags TagsOfDirectory(Context& c, std::size_t index) {
-    DirectoryTags tags;
-    if (!c.s.directories[index].countRead) return tags;
-    c.s.ForEachEntry(c.file, index, [&](const TiffEntry& e, uint64_t position, uint64_t number) {
-        tags.Add(TagSlot{e, position, number, true});
-    });
-    return tags;
-}
-
 std::string TypeName(uint16_t type) {
     const std::string_view name = FieldTypeStandardName(type, true);
     return name.empty() ? "type " + std::to_string(type) : std::string(name);

@@ -194,10 +194,6 @@ std::optional<uint64_t> FirstUnsigned(Context& c, const TagSlot* slot);
 // Where value `index` of the entry lies in the file.
 uint64_t ValuePosition(const Context& c, const TagSlot& slot, uint64_t index);
 
-// The first entry of each tag of directory `index`, for rules that read one
-// directory against another.
-DirectoryTags TagsOfDirectory(Context& c, std::size_t index);
-
 // The name of a field type: "SHORT", "LONG8", "type 99".
 std::string TypeName(uint16_t type);
 // "entry 12 (tag 305)".

@@ -73,12 +73,26 @@ struct CogImage {
     DirectoryTags tags;
 };
 
+// The first entry of each of the tags the layout reads, and no other: a page may have thousands.
+DirectoryTags LayoutTags(Context& c, std::size_t d) {
+    static constexpr uint16_t kRead[] = {tag::kNewSubfileType, tag::kImageWidth,     tag::kImageLength,
+                                         tag::kStripOffsets,   tag::kSamplesPerPixel, tag::kStripByteCounts,
+                                         tag::kPlanarConfiguration, tag::kTileWidth,  tag::kTileOffsets,
+                                         tag::kTileByteCounts};
+    DirectoryTags tags;
+    c.s.ForEachEntry(c.file, d, [&](const TiffEntry& e, uint64_t position, uint64_t number) {
+        if (std::find(std::begin(kRead), std::end(kRead), e.Tag) != std::end(kRead))
+            tags.Add(TagSlot{e, position, number, true});
+    });
+    return tags;
+}
+
 CogImage ReadImage(Context& c, std::size_t d, std::string name) {
     CogImage image;
     image.directory = d;
     image.ifd = c.Offset(d);
     image.name = std::move(name);
-    image.tags = TagsOfDirectory(c, d);
+    image.tags = LayoutTags(c, d);
     const DirectoryTags& t = image.tags;
     image.width = FirstInteger(c, t.Find(tag::kImageWidth)).value_or(0);
     image.length = FirstInteger(c, t.Find(tag::kImageLength)).value_or(0);
@@ -103,7 +117,7 @@ std::vector<CogImage> ReadImages(Context& c) {
             images.push_back(ReadImage(c, *d, "the full-resolution image"));
             continue;
         }
-        const DirectoryTags tags = TagsOfDirectory(c, *d);
+        const DirectoryTags tags = LayoutTags(c, *d);
         const uint64_t type = FirstInteger(c, tags.Find(tag::kNewSubfileType)).value_or(0);
         if ((type & 1) != 0 && (type & 4) == 0) images.push_back(ReadImage(c, *d, "overview " + std::to_string(++overview)));
     }
