@@ -181,6 +181,9 @@ private:
 
 // More threads than this do not read files faster, and each holds output while it waits for its turn.
 constexpr int kMostThreads = 64;
+// How many files a thread may be ahead of the file being written: many, so
+// that a file that takes long (a large page decoded) holds up no thread.
+constexpr int kFilesAhead = 64;
 
 int Threads(const DumpOptions& o) {
     if (o.jobs > 0) return std::min(o.jobs, kMostThreads);
@@ -252,7 +255,7 @@ int RunFiles(const DumpOptions& options, const std::vector<std::string>& argumen
 
     CollectionTally collection;
     bool reportFailed = false;
-    OrderedOutput ordered(out, notes, static_cast<std::size_t>(4 * threads), [&](const FileResult& r) {
+    OrderedOutput ordered(out, notes, static_cast<std::size_t>(kFilesAhead * threads), [&](const FileResult& r) {
         tally.Add(r);
         if (options.CollectsFindings()) collection.Add(r);
         if (report && !reportFailed) {

@@ -7,6 +7,7 @@
 #include "cli/JsonListingView.h"
 #include "tiff/decode/DataCheck.h"
 #include "cli/Notes.h"
+#include "tiff/embedded/EmbeddedReaders.h"
 #include "tiff/facts/check/StructureCheck.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/NumberText.h"
@@ -90,21 +91,16 @@ void AppendFindingLine(std::string& out, const std::string& name, const Finding&
 
 // The structure's findings under the options, then, with --data, those of decoding every strip and tile.
 CheckResult CheckWithOptions(ByteSource& source, const DumpOptions& options) {
-    const CheckOptions none;
-    const CheckOptions& check = options.checkOptions ? *options.checkOptions : none;
+    // Without PrepareCheck's options, the readers' rules with ICC profiles and XMP read by Little CMS and expat.
+    static const CheckOptions fallback{.embedded = &LibraryEmbeddedReader()};
+    const CheckOptions& check = options.checkOptions ? *options.checkOptions : fallback;
     if (!options.data) return RunCheck(source, check);
     const std::optional<FileStructure> structure = ReadFileStructure(source);
     if (!structure) return RunCheck(source, check);
     CheckResult result = RunCheck(source, check, &*structure);
     std::vector<Finding> data = CheckImageData(source, ImageDirectoriesOf(*structure), DataCheckOptions{});
     if (std::any_of(data.begin(), data.end(), IsProblem)) result.meets.clear();  // readers' data cannot be read
-    // The data's findings under the options' severities too, a code left out dropped.
-    std::erase_if(data, [&](Finding& f) {
-        const auto set = check.overrides.find(std::string_view(f.code));
-        if (set == check.overrides.end()) return false;
-        if (set->second) f.severity = *set->second;
-        return !set->second.has_value();
-    });
+    ApplySeverities(check, data);  // the data's findings under the options' severities too
     result.findings.insert(result.findings.end(), std::make_move_iterator(data.begin()),
                            std::make_move_iterator(data.end()));
     return result;

@@ -8,11 +8,13 @@ The check runs as scripts run it, through brellix-dump --check.
 The files of other_writers_test.py (ImageMagick, libtiff's tools, GDAL with
 BigTIFF, ExifTool's Exif and GPS, tifffile's SubIFDs) and more shapes made
 here (tiles, the registered compressions, sparse files, overviews, planes,
-alpha, palette, fax, CMYK, JPEG in YCbCr) are well formed: the check must
-find no error and no warning in them, but for the rules that some of them
-break on purpose, listed in KNOWN with the rule (a page without XResolution
-and YResolution is only told, as info, by the default profile). Anything at
-all in the sample is a failure.
+alpha, palette, fax, CMYK, JPEG in YCbCr, GeoTIFFs of several coordinate
+systems and in the cloud-optimized layout, ExifTool's GPS, XMP and IPTC, an
+embedded ICC profile, tifffile's DNG-like raw file) are well formed: the
+check must find no error and no warning in them, but for the rules that some
+of them break on purpose, listed in KNOWN with the rule (a page without
+XResolution and YResolution is only told, as info, by the default profile).
+Anything at all in the sample is a failure.
 
 Each file checked alone must exit 0 under the default profile, 98 % of them
 at least (the statuses are counted and printed); under --profile baseline the
@@ -41,6 +43,15 @@ tifffile.imwrite(out + '/tifffile-stack.tif', numpy.zeros((5, 20, 30), 'uint8'),
 tifffile.imwrite(out + '/tifffile-big.tif', rgb, bigtiff=True, photometric='rgb')
 tifffile.imwrite(out + '/tifffile-channels.tif', numpy.zeros((20, 30, 5), 'uint8'), photometric='minisblack',
                  planarconfig='contig')
+# A DNG-like file: a preview with DNGVersion, the camera's model, its colour matrix and LensInfo whose
+# f-numbers are unknown (0/0), and the raw CFA image in a SubIFD.
+matrix = (10000, 10000, 0, 10000, 0, 10000, 0, 10000, 10000, 10000, 0, 10000, 0, 10000, 0, 10000, 10000, 10000)
+with tifffile.TiffWriter(out + '/tifffile-dng.tif') as tif:
+    tif.write(rgb, photometric='rgb', subfiletype=1, subifds=1, metadata=None, resolution=(72, 72),
+              extratags=[(50706, 'B', 4, (1, 4, 0, 0), True), (50708, 's', 0, 'Brellix Test Camera', True),
+                         (50721, '2i', 9, matrix, True), (50736, '2I', 4, (24, 1, 70, 1, 0, 0, 0, 0), True)])
+    tif.write(numpy.arange(32 * 48, dtype='uint16').reshape(32, 48), photometric='cfa', subfiletype=0, metadata=None,
+              extratags=[(33421, 'H', 2, (2, 2), True), (33422, 'B', 4, (0, 1, 1, 2), True)])
 """
 
 
@@ -85,6 +96,30 @@ def make_more_files(source, out):
         ["tiffcp", "-p", "separate", rgb, p("tiffcp-separate.tif")],
         ["tiffcp", "-t", "-w", "32", "-l", "32", rgb, p("tiffcp-tiled.tif")],
         ["tiffcp", "-8", "-t", "-w", "16", "-l", "16", "-c", "zip", rgb, p("tiffcp-bigtiff-tiled.tif")],
+        # Georeferences in several coordinate systems (codes, a projection of GDAL's own with
+        # GeoDoubleParams, a rotated one in ModelTransformation) and the cloud-optimized layout.
+        *[["gdal_create", "-of", "GTiff", "-outsize", "40", "20", "-bands", "1", "-a_srs", srs, "-a_ullr", *extent,
+           p(f"gdal-crs-{name}.tif")] for name, srs, extent in GDAL_CRS],
+        ["gdal_translate", "-q", "-of", "VRT", "-a_srs", "EPSG:32633", "-a_ullr", "500000", "4000200", "500200",
+         "4000000", grey, p("rotated.vrt")],
+        ["sed", "-i", "s|<GeoTransform>.*</GeoTransform>|<GeoTransform>500000, 10, 1, 4000200, 1, -20</GeoTransform>|",
+         p("rotated.vrt")],
+        ["gdal_translate", "-q", p("rotated.vrt"), p("gdal-rotated.tif")],
+        ["gdal_translate", "-q", "-of", "COG", "-co", "COMPRESS=DEFLATE", "-co", "BLOCKSIZE=256",
+         "-co", "OVERVIEW_RESAMPLING=AVERAGE", p("gdal-crs-utm.tif"), p("gdal-cog.tif")],
+        ["gdal_create", "-of", "COG", "-outsize", "1024", "1024", "-bands", "3", "-a_srs", "EPSG:3857",
+         "-a_ullr", "0", "1000000", "1000000", "0", "-co", "COMPRESS=LZW", p("gdal-cog-rgb.tif")],
+        # Exif and GPS, XMP and IPTC as ExifTool writes them, and an ICC profile of Little CMS embedded by ImageMagick.
+        ["cp", rgb, p("exiftool-gps.tif")],
+        ["exiftool", "-q", "-overwrite_original", "-ExifVersion=0232", "-GPSLatitude=33.8688", "-GPSLatitudeRef=S",
+         "-GPSLongitude=151.2093", "-GPSLongitudeRef=W", "-GPSAltitude=12", "-GPSAltitudeRef=1",
+         "-GPSDifferential#=0", "-GPSDestLatitude=89.5", "-GPSDestLatitudeRef=N", "-GPSDestLongitude=179.99",
+         "-GPSDestLongitudeRef=E", p("exiftool-gps.tif")],
+        ["cp", rgb, p("exiftool-xmp-iptc.tif")],
+        ["exiftool", "-q", "-overwrite_original", "-XMP-dc:Title=Harbour", "-XMP-dc:Subject=boats",
+         "-IPTC:Keywords=harbour", "-IPTC:Caption-Abstract=" + "A long caption " * 40, p("exiftool-xmp-iptc.tif")],
+        ["linkicc", "-x", "-o", p("profile.icc"), "*sRGB"],
+        ["convert", rgb, "-profile", p("profile.icc"), p("magick-icc.tif")],
     ]
     failed = []
     for command in commands:
@@ -96,6 +131,17 @@ def make_more_files(source, out):
     else:
         failed.append("tifffile")
     return failed
+
+
+# Coordinate systems GDAL writes as GeoKeys: EPSG codes, and a projection of its own.
+GDAL_CRS = [
+    ("wgs84", "EPSG:4326", ["10", "50", "11", "49"]),
+    ("utm", "EPSG:32633", ["500000", "4000200", "500400", "4000000"]),
+    ("mercator", "EPSG:3857", ["0", "1000000", "1000000", "0"]),
+    ("swiss", "EPSG:2056", ["2600000", "1200200", "2600400", "1200000"]),
+    ("tmerc", "+proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996 +x_0=500000 +y_0=0 +ellps=GRS80 +units=m",
+     ["500000", "4000200", "500400", "4000000"]),
+]
 
 
 GRID_TIFFFILE = """import itertools, numpy, sys, tifffile

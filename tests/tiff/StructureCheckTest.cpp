@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/support/CheckFixtures.h"
+#include "tests/support/WriterRuleCodes.h"
 #include "tiff/decode/DataCheck.h"
 #include "tiff/facts/check/Policy.h"
 #include "tiff/facts/check/StructureCheck.h"
@@ -501,9 +502,10 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
         }
     }
     // Every code the structure check promises is planted above; the data
-    // check's (tests/decode) decode the strips, which these files have not.
+    // check's (tests/decode) decode the strips, which these files have not;
+    // others are planted in other programs' files (GeoExifEmbeddedRulesTest).
     for (std::string_view code : FindingCodes()) {
-        if (!IsDataCheckCode(code)) {
+        if (!IsDataCheckCode(code) && !brellix::testing::IsCheckedOnOtherWritersFiles(code)) {
             EXPECT_TRUE(planted.count(std::string(code))) << code;
         }
     }

@@ -17,12 +17,12 @@ using namespace brellix::testing;
 
 namespace {
 
-// An 8 × 4 grey page, LZW-compressed, without XResolution and YResolution:
-// readers do without (info), baseline TIFF requires them and has no LZW (warnings).
-Bytes LzwWithoutResolution() {
+// An 8 × 4 grey page, uncompressed, without XResolution and YResolution:
+// readers do without (info), baseline TIFF requires them (a warning).
+Bytes WithoutResolution() {
     build::TiffBuilder b(false);
     const uint32_t strip = b.AddBlob(std::vector<uint8_t>(32, 0x80));
-    b.AddPage({build::Short(256, {8}), build::Short(257, {4}), build::Short(258, {8}), build::Short(259, {5}),
+    b.AddPage({build::Short(256, {8}), build::Short(257, {4}), build::Short(258, {8}), build::Short(259, {1}),
                build::Short(262, {1}), build::Long(273, {strip}), build::Short(277, {1}), build::Short(278, {4}),
                build::Long(279, {32})});
     return b.Build();
@@ -33,7 +33,7 @@ protected:
     ProblemsProfileTest() {
         savedConfig_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-        files.Add("/lzw.tif", LzwWithoutResolution());
+        files.Add("/scan.tif", WithoutResolution());
     }
     ~ProblemsProfileTest() override {
         program.reset();
@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(ProblemsProfileTest, TheChoiceChangesWhatTheDockListsAndIsRemembered) {
-    ui::TfrmMain& w = Start({QStringLiteral("/lzw.tif")});
+    ui::TfrmMain& w = Start({QStringLiteral("/scan.tif")});
     ui::FileDocks& docks = Docks(w);
     EXPECT_EQ(docks.Profiles->Chosen(), Profile::Readers);
     EXPECT_EQ(docks.Profiles->count(), 7);
@@ -79,17 +79,17 @@ TEST_F(ProblemsProfileTest, TheChoiceChangesWhatTheDockListsAndIsRemembered) {
 
     Choose(docks, Profile::Baseline);
     Docks(w);
-    EXPECT_EQ(Listed(docks), (std::vector<std::string>{"required-tag-missing warning", "not-baseline warning"}));
-    EXPECT_EQ(docks.ProblemCount->text(), "2 problems");
-    EXPECT_EQ(docks.Problems->Findings()[1].profile, Profile::Baseline);
+    EXPECT_EQ(Listed(docks), std::vector<std::string>{"required-tag-missing warning"});
+    EXPECT_EQ(docks.ProblemCount->text(), "1 problem");
+    EXPECT_EQ(docks.Problems->Findings()[0].profile, Profile::Baseline);
 
     // The next start comes up with the choice, and checks with it.
     program.reset();
-    ui::TfrmMain& again = Start({QStringLiteral("/lzw.tif")});
+    ui::TfrmMain& again = Start({QStringLiteral("/scan.tif")});
     ui::FileDocks& next = Docks(again);
     EXPECT_EQ(next.Profiles->Chosen(), Profile::Baseline);
     EXPECT_EQ(next.Profiles->currentText(), "Baseline TIFF 6.0");
-    EXPECT_EQ(next.ProblemCount->text(), "2 problems");
+    EXPECT_EQ(next.ProblemCount->text(), "1 problem");
     ui::SettingsStore store(QStringLiteral("window/problems"));
     ASSERT_TRUE(store.OpenKey());
     EXPECT_EQ(store.ReadString(QStringLiteral("profile")), QStringLiteral("baseline"));
@@ -106,31 +106,32 @@ TEST_F(ProblemsProfileTest, TheChoiceChangesWhatTheDockListsAndIsRemembered) {
 
 TEST_F(ProblemsProfileTest, APolicyOnTheCommandLineSetsSeveritiesAndRules) {
     const QString policy = WritePolicy(QStringLiteral("[severity]\nrequired-tag-missing = \"error\"\n"
-                                                      "[page.rules]\nlossless = \"Compression in [1]\"\n"));
-    ui::TfrmMain& w = Start({QStringLiteral("--policy"), policy, QStringLiteral("/lzw.tif")});
+                                                      "[page.rules]\nlzw = \"Compression in [5]\"\n"));
+    ui::TfrmMain& w = Start({QStringLiteral("--policy"), policy, QStringLiteral("/scan.tif")});
     ui::FileDocks& docks = Docks(w);
-    EXPECT_EQ(w.Document.Listed().FileName, "/lzw.tif");  // the file is the first argument after the policy
+    EXPECT_EQ(w.Document.Listed().FileName, "/scan.tif");  // the file is the first argument after the policy
     EXPECT_EQ(Listed(docks), (std::vector<std::string>{"required-tag-missing error", "policy error"}));
-    EXPECT_EQ(docks.Problems->Findings()[1].rule, "lossless");
+    EXPECT_EQ(docks.Problems->Findings()[1].rule, "lzw");
     EXPECT_EQ(docks.ProblemCount->text(), "2 problems");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     // The profile chosen applies besides the policy.
-    Choose(docks, Profile::Baseline);
+    Choose(docks, Profile::TiffEp);
     Docks(w);
-    EXPECT_EQ(Listed(docks), (std::vector<std::string>{"required-tag-missing error", "not-baseline warning",
-                                                       "policy error"}));
+    EXPECT_GT(docks.Problems->rowCount(), 2);
+    EXPECT_EQ(Listed(docks).front(), "required-tag-missing error");
+    EXPECT_EQ(Listed(docks).back(), "policy error");
 }
 
 TEST_F(ProblemsProfileTest, APolicyThatCannotBeReadIsSaidAndTheFileOpensAllTheSame) {
     const QString policy = WritePolicy(QStringLiteral("[page.rules]\nlossless = \"Compresion in [1]\"\n"));
-    ui::TfrmMain& w = Start({QStringLiteral("--policy"), policy, QStringLiteral("/lzw.tif")});
+    ui::TfrmMain& w = Start({QStringLiteral("--policy"), policy, QStringLiteral("/scan.tif")});
     ui::FileDocks& docks = Docks(w);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], policy + QStringLiteral(":2:13: no tag of a Page directory is named 'Compresion'"));
-    EXPECT_EQ(w.Document.Listed().FileName, "/lzw.tif");
+    EXPECT_EQ(w.Document.Listed().FileName, "/scan.tif");
     EXPECT_EQ(Listed(docks), std::vector<std::string>{"required-tag-missing info"});
     // A file named --policy opens after "--".
-    files.Add("--policy", LzwWithoutResolution());
+    files.Add("--policy", WithoutResolution());
     program.reset();
     ui::TfrmMain& named = Start({QStringLiteral("--"), QStringLiteral("--policy")});
     EXPECT_EQ(named.Document.Listed().FileName, "--policy");

@@ -100,17 +100,20 @@ std::vector<Finding> FindingSink::Take() {
 
 void DirectoryTags::Add(const TagSlot& slot) {
     // Entries mostly come in ascending order: a slot at the end, as a rule.
-    if (slots_.empty() || slots_.back().entry.Tag < slot.entry.Tag) {
-        slots_.push_back(slot);
-        return;
-    }
-    const auto at = std::lower_bound(slots_.begin(), slots_.end(), slot.entry.Tag,
-                                     [](const TagSlot& s, uint16_t tag) { return s.entry.Tag < tag; });
-    if (at != slots_.end() && at->entry.Tag == slot.entry.Tag) return;
-    slots_.insert(at, slot);
+    if (sorted_ && !slots_.empty() && slots_.back().entry.Tag >= slot.entry.Tag) sorted_ = false;
+    slots_.push_back(slot);
 }
 
 const TagSlot* DirectoryTags::Find(uint16_t tag) const {
+    if (!sorted_) {
+        // The first entry of each tag is the one kept.
+        std::stable_sort(slots_.begin(), slots_.end(),
+                         [](const TagSlot& a, const TagSlot& b) { return a.entry.Tag < b.entry.Tag; });
+        slots_.erase(std::unique(slots_.begin(), slots_.end(),
+                                 [](const TagSlot& a, const TagSlot& b) { return a.entry.Tag == b.entry.Tag; }),
+                     slots_.end());
+        sorted_ = true;
+    }
     const auto at = std::lower_bound(slots_.begin(), slots_.end(), tag,
                                      [](const TagSlot& s, uint16_t t) { return s.entry.Tag < t; });
     return at != slots_.end() && at->entry.Tag == tag ? &*at : nullptr;

@@ -102,7 +102,10 @@ public:
     bool Has(uint16_t tag) const { return Find(tag) != nullptr; }
 
 private:
-    std::vector<TagSlot> slots_;  // ascending by tag
+    // Out of order, the slots are gathered as they come and put in order at
+    // the first Find, so that a directory of any order costs n log n.
+    mutable std::vector<TagSlot> slots_;  // ascending by tag once sorted_
+    mutable bool sorted_ = true;
 };
 
 // The profile the rules being run belong to, and the severity their findings
@@ -133,8 +136,10 @@ struct Context {
     std::unordered_map<uint64_t, FindingCounts> byDirectory;
     std::vector<uint8_t> scratch;  // bytes of values being read
     EntryValueList values;            // reused for each value read
-    // The field type + 1 of each tag's first entry in the directory being read; 0 for none.
-    std::vector<uint32_t> seenTypes = std::vector<uint32_t>(65536);
+    // The field type + 1 of each tag's first entry in the directory being read
+    // (types above 254 as 254); 0 for none. A byte a tag keeps it small enough
+    // to be made for each file without a trip to the system for its memory.
+    std::vector<uint8_t> seenTypes = std::vector<uint8_t>(65536);
     uint64_t blocksChecked = 0;  // strips and tiles checked so far in the file, against kMaxBlocksChecked
 
     // The directory's offset, for a finding's ifd.

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tiff/facts/check/EmbeddedData.h"
 #include "tiff/facts/check/Finding.h"
 #include "tiff/facts/check/Profile.h"
 
@@ -26,6 +27,9 @@ struct CheckOptions {
     std::vector<Profile> profiles;
     // Severities set by code, as a policy sets them; nothing for a code to leave out.
     std::map<std::string, std::optional<Severity>, std::less<>> overrides;
+    // Reads the ICC profiles and XMP packets the file embeds; without one
+    // those rules are skipped, with no finding.
+    const EmbeddedDataReader* embedded = nullptr;
     // An archive's rules on tags and pages (see ApplyPolicy), told under the
     // code `policy`; none when null. It must outlive the check.
     const Policy* policy = nullptr;
