@@ -1,5 +1,7 @@
 #include "cli/CheckOutput.h"
 
+#include <algorithm>
+
 #include "cli/CellText.h"
 #include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
@@ -45,6 +47,18 @@ void AppendFindingObject(std::string& out, const std::string& name, const Findin
     out += "\"}";
 }
 
+// `"meets": ["readers", "baseline"]`: the profiles a file meets.
+void AppendMeets(std::string& out, const std::vector<Profile>& meets) {
+    out += ", \"meets\": [";
+    for (std::size_t i = 0; i < meets.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += '"';
+        out += ProfileName(meets[i]);
+        out += '"';
+    }
+    out += ']';
+}
+
 // `{"schemaVersion": N, "file": ..., "errors": N, "warnings": N, "infos": N}`: a file checked, with its counts.
 void AppendCountsObject(std::string& out, const std::string& name, const FileResult& counts) {
     AppendJsonFileHead(out, name);
@@ -54,6 +68,7 @@ void AppendCountsObject(std::string& out, const std::string& name, const FileRes
     out += UnsignedChars(counts.warnings).View();
     out += ", \"infos\": ";
     out += UnsignedChars(counts.infos).View();
+    AppendMeets(out, counts.meets);
     out += "}\n";
 }
 
@@ -74,27 +89,29 @@ void AppendFindingLine(std::string& out, const std::string& name, const Finding&
     out += ")\n";
 }
 
-// The check's options: ICC profiles and XMP packets read by Little CMS and expat.
-const CheckOptions& Options() {
-    static const CheckOptions options{.embedded = &LibraryEmbeddedReader()};
-    return options;
-}
-
-// The structure's findings, then those of decoding every strip and tile.
-std::vector<Finding> CheckStructureAndData(ByteSource& source) {
+// The structure's findings under the options, then, with --data, those of decoding every strip and tile.
+CheckResult CheckWithOptions(ByteSource& source, const DumpOptions& options) {
+    // Without PrepareCheck's options, the readers' rules with ICC profiles and XMP read by Little CMS and expat.
+    static const CheckOptions fallback{.embedded = &LibraryEmbeddedReader()};
+    const CheckOptions& check = options.checkOptions ? *options.checkOptions : fallback;
+    if (!options.data) return RunCheck(source, check);
     const std::optional<FileStructure> structure = ReadFileStructure(source);
-    if (!structure) return RunCheck(source, Options()).findings;
-    std::vector<Finding> findings = RunCheck(source, Options(), &*structure).findings;
+    if (!structure) return RunCheck(source, check);
+    CheckResult result = RunCheck(source, check, &*structure);
     std::vector<Finding> data = CheckImageData(source, ImageDirectoriesOf(*structure), DataCheckOptions{});
-    findings.insert(findings.end(), std::make_move_iterator(data.begin()), std::make_move_iterator(data.end()));
-    return findings;
+    if (std::any_of(data.begin(), data.end(), IsProblem)) result.meets.clear();  // readers' data cannot be read
+    ApplySeverities(check, data);  // the data's findings under the options' severities too
+    result.findings.insert(result.findings.end(), std::make_move_iterator(data.begin()),
+                           std::make_move_iterator(data.end()));
+    return result;
 }
 
 }  // namespace
 
 void WriteFindings(const std::string& name, ByteSource& source, const DumpOptions& options, OutputBuffer& out,
                    bool inJsonArray, FileResult& result) {
-    const std::vector<Finding> findings = options.data ? CheckStructureAndData(source) : RunCheck(source, Options()).findings;
+    CheckResult check = CheckWithOptions(source, options);
+    const std::vector<Finding>& findings = check.findings;
     if (SourceShrank(source)) {
         // Findings made from bytes that were not there are never written.
         result.problem = FileProblem{"changed", "the file shrank while it was read; its findings are left out"};
@@ -105,21 +122,27 @@ void WriteFindings(const std::string& name, ByteSource& source, const DumpOption
         result.warnings += f.severity == Severity::Warning;
         result.infos += f.severity == Severity::Info;
     }
+    result.meets = check.meets;
+    if (options.CollectsFindings()) result.findings = std::make_shared<const std::vector<Finding>>(std::move(check.findings));
+    if (!options.listFindings) return;  // the run's summary or report takes the findings' place
+    const std::vector<Finding>& listed = result.findings ? *result.findings : findings;
     std::string& text = out.Text();
     if (options.json) {
         // One object for the file, its findings in a list.
         AppendJsonFileHead(text, name);
         text += ", \"findings\": [";
-        for (std::size_t i = 0; i < findings.size(); ++i) {
+        for (std::size_t i = 0; i < listed.size(); ++i) {
             if (i > 0) text += ", ";
-            AppendFindingObject(text, name, findings[i]);
+            AppendFindingObject(text, name, listed[i]);
             out.Checkpoint();
         }
-        text += "]}";
+        text += ']';
+        AppendMeets(text, result.meets);
+        text += '}';
         if (!inJsonArray) text += '\n';
         return;
     }
-    for (const Finding& f : findings) {
+    for (const Finding& f : listed) {
         if (options.jsonl) {
             AppendFindingObject(text, name, f);
             text += '\n';

@@ -6,25 +6,28 @@ BRELLIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages that building and running the window need (scripts/run):
 # GIO's development files find the desktop's applications, rsvg-convert draws
 # the icon's fixed sizes, libtiff's and zlib's decode the image data, Little
-# CMS's and expat's read the ICC profiles and XMP packets the check judges.
+# CMS's and expat's read the ICC profiles and XMP packets the check judges,
+# toml++ reads policy files.
 BRELLIX_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libglib2.0-dev librsvg2-bin fonts-liberation
-  libtiff-dev zlib1g-dev liblcms2-dev libexpat1-dev
+  libtiff-dev zlib1g-dev liblcms2-dev libexpat1-dev libtomlplusplus-dev
 )
 
 # Debian packages that the tests need besides (scripts/test): the test
-# libraries, the other TIFF tools the listings are compared with, the desktop
+# libraries, the other TIFF tools the listings are compared with (and GDAL's
+# validator of cloud-optimized GeoTIFFs, in python3-gdal), the desktop
 # entry, AppStream, shell completion, JSON schema and package checks, jq for
 # the README's scripting tasks, GNU time and strace for the benchmarks'
 # memory figures and the count of the files a run opens, Little CMS's tools
-# for an ICC profile to embed, and clang for the sanitizers and fuzzing.
+# for an ICC profile to embed, clang for the sanitizers and fuzzing, and
+# Chromium, which loads the collection report.
 BRELLIX_TEST_PACKAGES=(
   python3 python3-jsonschema python3-tifffile jq
   libgtest-dev libgmock-dev libbenchmark-dev
-  libtiff-tools poppler-utils imagemagick gdal-bin libimage-exiftool-perl liblcms2-utils
+  libtiff-tools poppler-utils imagemagick gdal-bin python3-gdal libimage-exiftool-perl liblcms2-utils
   desktop-file-utils appstream bash-completion zsh fish dpkg-dev file lintian xvfb parallel time strace
-  clang libclang-rt-dev
+  clang libclang-rt-dev chromium
 )
 
 # Installs the packages that are missing (as root), or says what to install.

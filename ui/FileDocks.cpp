@@ -28,6 +28,7 @@
 #include "ui/DockColours.h"
 #include "ui/ListingCells.h"
 #include "ui/ListingHost.h"
+#include "ui/ProfileChoice.h"
 #include "ui/platform/ErrorHandlingApplication.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/SettingsStore.h"
@@ -106,13 +107,14 @@ FileDocks::FileDocks(QMainWindow& window, ListingHost& host, QAbstractItemView& 
     CreateBytes();
     CreateByteMap();
     CreateProblems();
+    UseCheckOptions(false);
     CreateFind();
     DirectoriesDock = MakeDock("Directories", QStringLiteral("Directories"), "&Directories", DirectoryTree,
                                Qt::LeftDockWidgetArea, viewMenu);
     BytesDock = MakeDock("Bytes", QStringLiteral("Bytes"), "&Bytes", Bytes, Qt::BottomDockWidgetArea, viewMenu);
     ByteMapDock = MakeDock("ByteMap", QStringLiteral("Byte map"), "Byte &map", ByteMap->parentWidget(),
                            Qt::TopDockWidgetArea, viewMenu);
-    ProblemsDock = MakeDock("Problems", QStringLiteral("Problems"), "&Problems", ProblemsTable,
+    ProblemsDock = MakeDock("Problems", QStringLiteral("Problems"), "&Problems", ProblemsTable->parentWidget(),
                             Qt::BottomDockWidgetArea, viewMenu);
     FindDock = MakeDock("Find", QStringLiteral("Find in the file"), "&Find in the file", FindResults->parentWidget(),
                         Qt::BottomDockWidgetArea, viewMenu);
@@ -402,7 +404,22 @@ void FileDocks::CreateByteMap() {
 }
 
 void FileDocks::CreateProblems() {
-    ProblemsTable = new QTableView(&window_);
+    // The profile's choice above the table.
+    auto* box = new QWidget(&window_);
+    box->setObjectName(QStringLiteral("ProblemsBox"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("&Profile:"), box);
+    Profiles = new ProfileChoice(box);
+    label->setBuddy(Profiles);
+    row->addWidget(label);
+    row->addWidget(Profiles, 1);
+    layout->addLayout(row);
+    connect(Profiles, &ProfileChoice::ProfileChosen, this, [this] { RunCommand([this] { UseCheckOptions(true); }); });
+    ProblemsTable = new QTableView(box);
+    layout->addWidget(ProblemsTable, 1);
     ProblemsTable->setObjectName(QStringLiteral("ProblemsTable"));
     ProblemsTable->setFont(ListingFont());
     Problems = new ProblemsModel(ProblemsTable);
@@ -485,6 +502,20 @@ void FileDocks::ShowRefusedFile(const std::string& path) {
     forgotten_ = false;
     refused_ = path;
     reader_->Read(path);
+}
+
+void FileDocks::SetPolicy(std::shared_ptr<const Policy> policy) {
+    policy_ = std::move(policy);
+    UseCheckOptions(true);
+}
+
+void FileDocks::UseCheckOptions(bool again) {
+    CheckOptions options;
+    if (Profiles->Chosen() != Profile::Readers) options.profiles.push_back(Profiles->Chosen());
+    reader_->SetCheckOptions(std::move(options), policy_);
+    if (!again || path_.empty() || forgotten_) return;
+    if (!refused_.empty()) ShowRefusedFile(refused_);
+    else ReadListedFile();
 }
 
 void FileDocks::ForgetFile() {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "tiff/facts/map/ByteMap.h"
 #include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/check/Finding.h"
+#include "tiff/facts/check/Policy.h"
 #include "tiff/facts/read/FileAccess.h"
 #include "tiff/facts/read/TiffEntry.h"
 #include "ui/FileFactsReader.h"
@@ -43,6 +45,7 @@ class ByteMapStrip;
 class DirectoryTreeModel;
 class ListingHost;
 class ProblemsModel;
+class ProfileChoice;
 
 // The bytes lit for an entry: its own (12, or 20 in BigTIFF) as the entry's,
 // and its values when they lie outside it, as far as the file reaches, as the
@@ -85,6 +88,9 @@ public:
 
     // Positions and offsets in hexadecimal, as the list shows them.
     void SetHexMode(bool hex);
+    // The policy whose rules, profiles and severities the check applies from
+    // now on, besides the profile chosen in the Problems dock.
+    void SetPolicy(std::shared_ptr<const Policy> policy);
 
     // Commands.
     // Lists the directory of a row of the tree, unless it is listed already.
@@ -127,6 +133,7 @@ public:
     QLabel* ByteMapLegend = nullptr;
     QTableView* ProblemsTable = nullptr;
     ProblemsModel* Problems = nullptr;
+    ProfileChoice* Profiles = nullptr;  // above the problems
     QLineEdit* FindEdit = nullptr;
     QLabel* FindSummary = nullptr;
     QTreeWidget* FindResults = nullptr;
@@ -180,6 +187,8 @@ private:
     void ListHits();
     // The docks show the file the list shows.
     bool ShowsListedFile() const;
+    // Hands the chosen profile and the policy to the reader; reads the file shown again when `again`.
+    void UseCheckOptions(bool again);
 
     // Makes the directory the list shows the tree's current one.
     void FollowListing();
@@ -212,6 +221,7 @@ private:
     bool hex_ = false;
     bool bytesStay_ = false;  // a row is being selected from the bytes: they stay where they are
     std::optional<uint64_t> litEntry_;  // the position of the entry lit last
+    std::shared_ptr<const Policy> policy_;
     std::vector<SearchHit> hits_;
     int currentHit_ = -1;
 };

@@ -45,7 +45,8 @@ private:
 namespace {
 
 // Decodes every strip and tile, adding what it finds to the facts and their counts.
-void CheckImageDataOf(ByteSource& file, FileFacts& facts, const std::atomic<bool>* stop, const DataProgress& progress) {
+void CheckImageDataOf(ByteSource& file, FileFacts& facts, const std::atomic<bool>* stop, const DataProgress& progress,
+                      const CheckOptions& check) {
     DataCheckOptions options;
     options.stop = stop;
     if (progress)
@@ -56,6 +57,7 @@ void CheckImageDataOf(ByteSource& file, FileFacts& facts, const std::atomic<bool
                          .arg(QString::fromStdString(GroupedNumber(p.block)), QString::fromStdString(GroupedNumber(p.blocks))));
         };
     std::vector<Finding> data = CheckImageData(file, ImageDirectoriesOf(facts.structure), options);
+    ApplySeverities(check, data);  // a policy's severities, as the structure's findings have them
     for (const Finding& f : data) {
         facts.counts.Add(f.severity);
         if (f.ifd) facts.countsByDirectory[*f.ifd].Add(f.severity);
@@ -67,15 +69,15 @@ void CheckImageDataOf(ByteSource& file, FileFacts& facts, const std::atomic<bool
 }  // namespace
 
 FileFacts ReadFileFacts(ByteSource& file, const std::string& path, bool data, const std::atomic<bool>* stop,
-                        const DataProgress& progress) {
+                        const DataProgress& progress, const CheckOptions& check) {
     FileFacts facts;
     try {
         facts.path = path;
         auto structure = ReadFileStructure(file);
         facts.size = file.Size();
         // ICC profiles and XMP packets judged as brellix-dump judges them.
-        CheckOptions options;
-        options.embedded = &LibraryEmbeddedReader();
+        CheckOptions options = check;
+        if (!options.embedded) options.embedded = &LibraryEmbeddedReader();
         CheckResult check = RunCheck(file, options, structure ? &*structure : nullptr);
         facts.findings = std::move(check.findings);
         facts.counts = check.total;
@@ -85,7 +87,7 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path, bool data, co
             return facts;
         }
         facts.structure = std::move(*structure);
-        if (data) CheckImageDataOf(file, facts, stop, progress);
+        if (data) CheckImageDataOf(file, facts, stop, progress, options);
         facts.readable = true;
     } catch (const std::exception&) {
         // Gone, cut or refused while read, stopped, or out of memory: shown as nothing rather
@@ -104,6 +106,12 @@ FileFactsReader::~FileFactsReader() { StopWorker(); }
 void FileFactsReader::StopWorker() {
     if (stop_) stop_->store(true);
     if (worker_.joinable()) worker_.join();
+}
+
+void FileFactsReader::SetCheckOptions(CheckOptions options, std::shared_ptr<const Policy> policy) {
+    if (policy) ApplyPolicy(*policy, options);
+    options_ = std::move(options);
+    policy_ = std::move(policy);
 }
 
 void FileFactsReader::Read(const std::string& path, bool data) {
@@ -126,7 +134,8 @@ void FileFactsReader::Start() {
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
     try {
-        worker_ = std::thread([this, file = std::move(file), stop, path = wanted_, data = wantedData_, request]() mutable {
+        worker_ = std::thread([this, file = std::move(file), stop, path = wanted_, data = wantedData_, options = options_,
+                               policy = policy_, request]() mutable {
         FileFacts facts;
         facts.path = path;
         if (file) {
@@ -135,7 +144,7 @@ void FileFactsReader::Start() {
             const DataProgress progress = [this](const QString& text) {
                 QMetaObject::invokeMethod(this, [this, text] { if (progress_) progress_(text); }, Qt::QueuedConnection);
             };
-            facts = ReadFileFacts(source, path, data, stop.get(), progress);
+            facts = ReadFileFacts(source, path, data, stop.get(), progress, options);
         }
         // Handed over on the reader's thread; the reader waits for this thread before it goes.
         QMetaObject::invokeMethod(

@@ -21,6 +21,7 @@
 #include "tiff/facts/read/FileAccess.h"
 #include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/check/CheckOptions.h"
+#include "tiff/facts/check/Policy.h"
 #include "tiff/facts/check/Finding.h"
 
 namespace brellix::ui {
@@ -41,12 +42,13 @@ struct FileFacts {
 // How far the data check has come, for the status bar.
 using DataProgress = std::function<void(const QString& text)>;
 
-// The facts of an opened file; nothing readable when its bytes cannot be read
-// (a read error, or a stop asked for through the source). With `data`, every
-// strip and tile is decoded too, `stop` polled between them and `progress`
-// told now and then.
+// The facts of an opened file, its check under the options; nothing readable
+// when its bytes cannot be read (a read error, or a stop asked for through the
+// source). With `data`, every strip and tile is decoded too, `stop` polled
+// between them and `progress` told now and then.
 FileFacts ReadFileFacts(ByteSource& file, const std::string& path, bool data = false,
-                        const std::atomic<bool>* stop = nullptr, const DataProgress& progress = {});
+                        const std::atomic<bool>* stop = nullptr, const DataProgress& progress = {},
+                        const CheckOptions& check = {});
 
 class FileFactsReader : public QObject {
     Q_OBJECT
@@ -60,6 +62,9 @@ public:
     void Read(const std::string& path, bool data = false);
     // Told, on the window's thread, how far a data check has come; an empty text when it is done.
     void SetProgress(DataProgress progress) { progress_ = std::move(progress); }
+    // What the check of the files read from now on applies: the options, and the policy, when given,
+    // applied over them (each read under way keeps the policy it began with).
+    void SetCheckOptions(CheckOptions options, std::shared_ptr<const Policy> policy = nullptr);
     // A request whose facts have not been handed over yet.
     bool Pending() const { return handed_ != requested_; }
     // Hands over the latest request's facts before it returns.
@@ -75,6 +80,8 @@ private:
     std::thread worker_;
     std::shared_ptr<std::atomic<bool>> stop_;  // the read under way's
     bool reading_ = false;
+    CheckOptions options_;
+    std::shared_ptr<const Policy> policy_;
     std::string wanted_;      // the path of the latest request
     bool wantedData_ = false;  // and whether it decodes the image data
     DataProgress progress_;

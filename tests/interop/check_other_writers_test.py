@@ -15,7 +15,13 @@ check must find no error and no warning in them, but for the rules that some
 of them break on purpose, listed in KNOWN with the rule (a page without
 XResolution and YResolution is only told, as info, by the default profile).
 Anything at all in the sample is a failure.
+
+Each file checked alone must exit 0 under the default profile, 98 % of them
+at least (the statuses are counted and printed); under --profile baseline the
+pages without a resolution are warnings of the baseline profile.
 """
+import collections
+import itertools
 import os
 import re
 import subprocess
@@ -137,6 +143,66 @@ GDAL_CRS = [
      ["500000", "4000200", "500400", "4000000"]),
 ]
 
+
+GRID_TIFFFILE = """import itertools, numpy, sys, tifffile
+out = sys.argv[1]
+for dtype, shape, tile, compression, photometric in itertools.product(
+        ('uint8', 'uint16', 'float32'), ((40, 30), (40, 30, 3)), (None, (16, 16)), (None, 'zlib'),
+        ('auto',)):
+    data = numpy.arange(numpy.prod(shape), dtype='uint32').reshape(shape).astype(dtype)
+    name = f"{out}/tifffile-{dtype}-{len(shape)}-{'tiled' if tile else 'strips'}-{compression}.tif"
+    rgb = len(shape) == 3
+    tifffile.imwrite(name, data, tile=tile, compression=compression, photometric='rgb' if rgb else 'minisblack')
+"""
+
+
+def make_grid(out):
+    """Many files of the common writers, as an archive holds them: each program's options crossed."""
+    def p(name):
+        return os.path.join(out, name)
+
+    commands = []
+    for compression, depth, colour, pages in itertools.product(("None", "LZW", "Zip", "RLE", "JPEG"), (8, 16),
+                                                                ("gray", "rgb"), (1, 2)):
+        if compression == "JPEG" and depth == 16:
+            continue
+        name = p(f"magick-{compression}-{depth}-{colour}-{pages}.tif")
+        images = ["-size", "50x40", "gradient:navy-gold"] * pages
+        commands.append(["convert", *images, "-depth", str(depth), "-colorspace", "Gray" if colour == "gray" else "sRGB",
+                         "-compress", compression, name])
+    for compression, layout in itertools.product(("none", "lzw", "zip", "packbits", "jpeg", "lzma", "zstd"),
+                                                 (["-s", "-r", "16"], ["-t", "-w", "16", "-l", "16"])):
+        for source in ("magick-None-8-rgb-2.tif", "magick-None-8-gray-1.tif"):
+            kind = "tiles" if "-t" in layout else "strips"
+            commands.append(["tiffcp", "-c", compression, *layout, p(source),
+                             p(f"tiffcp-{compression}-{kind}-{source[7:]}")])
+    grey = p("magick-None-16-gray-1.tif")
+    for options in itertools.product(("TILED=NO", "TILED=YES"), ("COMPRESS=NONE", "COMPRESS=LZW", "COMPRESS=DEFLATE",
+                                                                 "COMPRESS=ZSTD", "COMPRESS=PACKBITS"),
+                                     ("BIGTIFF=NO", "BIGTIFF=YES")):
+        name = p("gdal-" + "-".join(o.split("=")[1].lower() for o in options) + ".tif")
+        commands.append(["gdal_translate", "-q", "-a_srs", "EPSG:4326", "-a_ullr", "10", "50", "11", "49",
+                         *[a for o in options for a in ("-co", o)], grey, name])
+    for blocks in ("256", "512"):
+        commands.append(["gdal_translate", "-q", "-of", "COG", "-co", f"BLOCKSIZE={blocks}", grey, p(f"gdal-cog-{blocks}.tif")])
+    failed = []
+    for command in commands:
+        if subprocess.run(command, capture_output=True).returncode != 0:
+            failed.append(os.path.basename(command[-1]))
+            if os.path.exists(command[-1]):
+                os.remove(command[-1])  # what a failed writer left is no file of it
+    for python in ("python3", "/usr/bin/python3"):
+        if subprocess.run([python, "-c", GRID_TIFFFILE, out], capture_output=True).returncode == 0:
+            break
+    else:
+        failed.append("tifffile grid")
+    # ExifTool's metadata written into a share of them.
+    for name in sorted(os.listdir(out))[::5]:
+        subprocess.run(["exiftool", "-q", "-overwrite_original", "-Artist=Jane Doe", "-Exif:DateTimeOriginal=2026:01:02 03:04:05",
+                        "-GPSLatitude=48.5", "-GPSLatitudeRef=N", p(name)], capture_output=True)
+    return failed
+
+
 # Compressions that a libtiff build may leave out.
 OPTIONAL_CODECS = ("zstd", "lzma", "jpeg")
 
@@ -154,8 +220,8 @@ def allowed(finding):
     return severity == "info" or (os.path.basename(path), code) in KNOWN
 
 
-def check(dump, files):
-    out = subprocess.run([dump, "--check", *files], capture_output=True, text=True)
+def check(dump, files, *options):
+    out = subprocess.run([dump, "--check", *options, *files], capture_output=True, text=True)
     if out.returncode == 2:
         raise RuntimeError(out.stderr)
     findings = []
@@ -183,6 +249,14 @@ def main():
             else:
                 problems.append(f"{name} was not written")
         files += sorted(os.path.join(more, f) for f in os.listdir(more) if f.endswith(".tif"))
+        grid = os.path.join(tmp, "grid")
+        os.mkdir(grid)
+        for name in make_grid(grid):
+            if any(codec in name for codec in OPTIONAL_CODECS):
+                print(f"note: {name} was not written (its codec is not built in)")
+            else:
+                problems.append(f"{name} was not written")
+        files += sorted(os.path.join(grid, f) for f in os.listdir(grid) if f.endswith(".tif"))
         samples = [os.path.join(tmp, "sample.tif"), os.path.join(tmp, "sample-be.tif")]
         run(make_sample, samples[0])
         run(make_sample, samples[1], "--big-endian")
@@ -195,8 +269,28 @@ def main():
         counts = {}
         for f in findings:
             counts[f[2]] = counts.get(f[2], 0) + 1
+        # The exit status of each file alone, as a gate in a pipeline sees it.
+        # Those that break a rule on purpose (KNOWN) are not among the valid ones.
+        valid = [f for f in files if not any(os.path.basename(f) == name for name, _ in KNOWN)]
+        statuses = collections.Counter(subprocess.run([dump, "--check", f], capture_output=True).returncode
+                                       for f in valid)
+        share = statuses[0] / len(valid)
+        if share < 0.98:
+            problems.append(f"only {share:.1%} of the valid files exit 0: {dict(statuses)}")
+        # Baseline TIFF requires the resolution: told as a warning of its profile.
+        unresolved = {f[0] for f in findings if f[4] == "required-tag-missing" and "XResolution" in f[3]}
+        if not unresolved:
+            problems.append("no file lacks a resolution, so baseline's rule is not tried")
+        told = {f[0]: f for f in check(dump, sorted(unresolved), "--profile", "baseline")
+                if f[4] == "required-tag-missing" and "XResolution" in f[3]}
+        for path in sorted(unresolved):
+            if path not in told or told[path][2] != "warning":
+                problems.append(f"{os.path.basename(path)}: no warning of the missing resolution under baseline")
     for problem in problems:
         print("FAIL", problem)
+    print(f"exit statuses of the {len(valid)} valid files checked alone: "
+          + ", ".join(f"{n} exit {s}" for s, n in sorted(statuses.items())) + f" ({share:.1%} exit 0); "
+          f"{len(told)} of {len(unresolved)} pages without a resolution are warnings under baseline")
     print(f"{len(files)} files of other writers and 2 samples checked: "
           + ", ".join(f"{n} {s}" for s, n in sorted(counts.items())) + " (known: " + "; ".join(KNOWN.values()) + ")")
     print(f"{0 if problems else 1} passed, {1 if problems else 0} failed")

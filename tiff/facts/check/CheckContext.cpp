@@ -121,7 +121,9 @@ const TagSlot* DirectoryTags::Find(uint16_t tag) const {
 
 std::optional<Severity> Context::Judge(std::size_t directory, const char* code, Severity severity) {
     const auto profile = static_cast<std::size_t>(rules.profile);
-    if (severity != Severity::Info) broken[profile] = true;
+    // A profile is judged by its rules' own severities; a policy by those it sets itself.
+    const bool policy = rules.profile == Profile::Policy;
+    if (severity != Severity::Info && !policy) broken[profile] = true;
     if (!applied[profile]) {
         if (!rules.otherwise) return std::nullopt;
         severity = *rules.otherwise;
@@ -130,6 +132,7 @@ std::optional<Severity> Context::Judge(std::size_t directory, const char* code, 
         if (!set->second) return std::nullopt;
         severity = *set->second;
     }
+    if (severity != Severity::Info && policy) broken[profile] = true;
     total.Add(severity);
     byDirectory[Offset(directory)].Add(severity);
     return severity;
@@ -139,6 +142,7 @@ void Context::Keep(std::size_t directory, Phase phase, uint64_t item, const char
                    uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
                    const char* more) {
     Finding f = MakeFinding(code, severity, pos, Offset(directory), tag, std::move(message), rule, rules.profile);
+    if (!rules.hint.empty()) f.hint = rules.hint;
     sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, CodeIndex(code), std::move(f), more);
 }
 

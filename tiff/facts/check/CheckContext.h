@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -112,6 +113,7 @@ private:
 struct RuleProfile {
     Profile profile = Profile::Readers;
     std::optional<Severity> otherwise;
+    std::string_view hint;  // the rules' own hint (a policy's rule may give one); the code's when empty
 };
 
 struct Context {
@@ -119,6 +121,7 @@ struct Context {
         : file(f), s(st), layout(st.header.layout), size(st.size), options(o) {
         for (Profile p : o.profiles) applied[static_cast<std::size_t>(p)] = true;
         applied[static_cast<std::size_t>(Profile::Readers)] = true;
+        applied[static_cast<std::size_t>(Profile::Policy)] = o.policy != nullptr;
     }
     ByteSource& file;
     const FileStructure& s;
@@ -127,8 +130,8 @@ struct Context {
     const CheckOptions& options;
     FindingSink sink;
     RuleProfile rules;  // of the rules being run; see RuleScope
-    std::array<bool, 7> applied{};  // by Profile
-    std::array<bool, 7> broken{};   // a rule of the profile gave an error or a warning
+    std::array<bool, kProfileCount> applied{};  // by Profile
+    std::array<bool, kProfileCount> broken{};  // a rule of the profile gave an error or a warning
     FindingCounts total;
     std::unordered_map<uint64_t, FindingCounts> byDirectory;
     std::vector<uint8_t> scratch;  // bytes of values being read
@@ -170,11 +173,13 @@ private:
 };
 
 // Runs the rules of a profile: for as long as it lives, findings belong to
-// `profile`, and take `otherwise` when that profile is not applied.
+// `profile`, and take `otherwise` when that profile is not applied; `hint`,
+// when given, is their hint in place of their code's.
 class RuleScope {
 public:
-    RuleScope(Context& c, Profile profile, std::optional<Severity> otherwise = std::nullopt) : c_(c), saved_(c.rules) {
-        c.rules = {profile, otherwise};
+    RuleScope(Context& c, Profile profile, std::optional<Severity> otherwise = std::nullopt, std::string_view hint = {})
+        : c_(c), saved_(c.rules) {
+        c.rules = {profile, otherwise, hint};
     }
     ~RuleScope() { c_.rules = saved_; }
     RuleScope(const RuleScope&) = delete;

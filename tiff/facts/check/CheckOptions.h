@@ -17,6 +17,8 @@
 
 namespace brellix {
 
+struct Policy;
+
 struct CheckOptions {
     // The profiles applied besides readers, which always is. A rule of a
     // profile not applied is left out, or told with a lower severity where
@@ -28,6 +30,9 @@ struct CheckOptions {
     // Reads the ICC profiles and XMP packets the file embeds; without one
     // those rules are skipped, with no finding.
     const EmbeddedDataReader* embedded = nullptr;
+    // An archive's rules on tags and pages (see ApplyPolicy), told under the
+    // code `policy`; none when null. It must outlive the check.
+    const Policy* policy = nullptr;
 };
 
 struct FindingCounts {
@@ -46,7 +51,8 @@ struct CheckResult {
     FindingCounts total;            // every finding, listed or summed up
     // Every finding about a directory, by the directory's offset.
     std::unordered_map<uint64_t, FindingCounts> byDirectory;
-    // The profiles none of whose rules (nor the readers' rules) the file breaks with an error or a warning.
+    // The profiles none of whose rules (nor the readers' rules) the file breaks
+    // with an error or a warning; Policy among them when a policy was applied.
     std::vector<Profile> meets;
 };
 

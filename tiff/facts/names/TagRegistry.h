@@ -5,6 +5,7 @@
 // files in tiff/facts/names/tags/.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -85,6 +86,11 @@ const TagDefinition* NamedTag(DirectoryKind kind, uint16_t number);
 // whole value of a flags tag; empty when it has none. An ASCII value's code
 // is its characters, up to four, as a big-endian number ("N" is 78).
 std::string_view ValueNameOf(const TagDefinition& tag, uint64_t value);
+
+// A tag number as written: decimal, or hexadecimal after "0x"; nothing beyond 65535 or for other text.
+std::optional<uint16_t> TagNumberOf(std::string_view text);
+// Whether two tag names are the same but for the case of their letters.
+bool SameTagName(std::string_view a, std::string_view b);
 
 // The standard name of a field type code: BYTE, ASCII, SHORT, LONG, RATIONAL,
 // SBYTE, UNDEFINED, SSHORT, SLONG, SRATIONAL, FLOAT, DOUBLE, IFD; in BigTIFF

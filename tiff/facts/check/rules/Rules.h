@@ -42,5 +42,12 @@ void CheckIptcRecords(Context& c, std::size_t d, const TagSlot& slot, std::span<
 void CheckDng(Context& c, std::size_t d, const DirectoryTags& tags);
 // Whether a fraction of 0/0 in the tag stands for an unknown value, as DNG writes LensInfo.
 bool AllowsUnknownRational(DirectoryKind kind, uint16_t tag);
+// TIFF/EP's fields of the first page and its SubIFDs.
+void CheckTiffEp(Context& c, std::size_t d, const DirectoryTags& tags);
+// After every directory: the layout of a cloud-optimized GeoTIFF.
+void CheckCogLayout(Context& c);
+// The options' policy: its rules on the tags of a directory, and on the whole file.
+void CheckPolicy(Context& c, std::size_t d, const DirectoryTags& tags);
+void CheckPolicyFile(Context& c);
 
 }  // namespace brellix::check
