@@ -942,8 +942,18 @@ TEST_F(FileDocksTest, TheImageDataIsCheckedOnOpenAndALargeFilesWhenAsked) {
     ui::FileDocks& largeDocks = Docks(large);
     EXPECT_TRUE(DataFindings(largeDocks).empty());
     ASSERT_TRUE(largeDocks.CheckImageDataAction->isEnabled());
+    const int width = large.width();
     largeDocks.CheckImageDataAction->trigger();
     largeDocks.WaitUntilRead();
     EXPECT_EQ(DataFindings(largeDocks).size(), 1u);
-    EXPECT_TRUE(largeDocks.DataProgress->isHidden());  // done: no progress left on the status bar
+    EXPECT_EQ(largeDocks.ProblemCount->text(), "1 problem");  // done: the count again, no progress left
+    // The progress, however far it has come, takes the count's place and widens nothing.
+    for (uint64_t block : {0, 1, 3}) {
+        largeDocks.ShowDataProgress(ui::DataProgressText({0, 1, block, 3}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(large.width(), width) << largeDocks.ProblemCount->text().toStdString();
+    }
+    EXPECT_EQ(largeDocks.ProblemCount->text(), "Data 100%");
+    largeDocks.ShowDataProgress({});
+    EXPECT_EQ(largeDocks.ProblemCount->text(), "1 problem");
 }
