@@ -18,6 +18,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import writers  # noqa: E402
+
 TYPE_CODES = {"Byte": 1, "Ascii": 2, "Short": 3, "Long": 4, "Rational": 5, "SByte": 6, "Undefined": 7,
               "SShort": 8, "SLong": 9, "SRational": 10, "Float": 11, "Double": 12, "Long8": 16, "SLong8": 17,
               "Ifd8": 18}
@@ -266,56 +269,7 @@ def compare_map(dump, path, problems):
 
 def make_files(tmp):
     """Writes the files of other programs; returns their paths and the twin pairs."""
-    def p(name):
-        return os.path.join(tmp, name)
-
-    run("convert", "-size", "64x48", "gradient:navy-gold", "-size", "64x48", "plasma:fractal", "-seed", "7",
-        "-size", "32x32", "xc:gray", "-depth", "8", "-set", "comment", "three pages from ImageMagick",
-        p("magick-multipage.tif"))
-    run("convert", "-size", "40x30", "gradient:", "-depth", "16", "-set", "comment", "sixteen bits",
-        p("magick-16bit.tif"))
-    run("convert", "-size", "40x30", "gradient:red-blue", "-depth", "8", "-compress", "lzw", p("magick-8bit-lzw.tif"))
-    run("tiffcp", "-B", p("magick-multipage.tif"), p("tiffcp-big.tif"))
-    run("tiffcp", "-L", p("magick-multipage.tif"), p("tiffcp-little.tif"))
-    run("tiffcp", p("magick-16bit.tif"), p("magick-8bit-lzw.tif"), p("tiffcp-joined.tif"))
-    run("cp", p("tiffcp-big.tif"), p("tiffset-ascii.tif"))
-    run("tiffset", "-s", "305", "Brellix interop test, tiffset", p("tiffset-ascii.tif"))
-    run("tiffset", "-s", "315", "A. N. Artist", p("tiffset-ascii.tif"))
-    run("tiffset", "-s", "269", "doc", p("tiffset-ascii.tif"))  # four bytes: inside the entry
-    run("gdal_translate", "-q", "-of", "GTiff", "-a_srs", "EPSG:4326", "-a_ullr", "10", "50", "11", "49",
-        "-mo", "TIFFTAG_SOFTWARE=gdal interop", p("magick-16bit.tif"), p("gdal-geotiff.tif"))
-    # libtiff's tools drop the GeoTIFF tags they do not know; GDAL writes the big-endian twin itself.
-    run("gdal_translate", "-q", "-of", "GTiff", "-co", "ENDIANNESS=BIG", p("gdal-geotiff.tif"), p("gdal-geotiff-big.tif"))
-    run("cp", p("magick-multipage.tif"), p("exiftool-metadata.tif"))
-    run("exiftool", "-q", "-overwrite_original", "-Artist=Jane Doe", "-Copyright=(c) 2026 test",
-        "-XMP:Title=An XMP title", "-IPTC:Keywords=tiff", "-Exif:UserComment=exif comment",
-        "-Exif:DateTimeOriginal=2026:01:02 03:04:05", "-Exif:ExposureTime=1/250", "-Exif:FNumber=2.8",
-        "-GPSLatitude=48.5", "-GPSLatitudeRef=N", "-GPSAltitude=123.4", "-InteropIndex=R98",
-        p("exiftool-metadata.tif"))
-    # BigTIFF: libtiff's copy of classic files, and GDAL's own.
-    run("tiffcp", "-8", p("exiftool-metadata.tif"), p("bigtiff-tiffcp.tif"))
-    run("tiffcp", "-8", "-B", p("magick-multipage.tif"), p("bigtiff-tiffcp-big.tif"))
-    run("tiffcp", "-8", "-L", p("magick-multipage.tif"), p("bigtiff-tiffcp-little.tif"))
-    run("gdal_translate", "-q", "-of", "GTiff", "-co", "BIGTIFF=YES", p("gdal-geotiff.tif"), p("bigtiff-gdal.tif"))
-    run("gdal_translate", "-q", "-of", "GTiff", "-co", "BIGTIFF=YES", "-co", "ENDIANNESS=BIG", p("gdal-geotiff.tif"),
-        p("bigtiff-gdal-big.tif"))
-    # SubIFDs, as tifffile writes reduced images; Debian's tifffile lives with the system's Python.
-    subifds = ("import numpy, tifffile, sys\n"
-               "d = numpy.arange(64, dtype='uint8').reshape(8, 8)\n"
-               "with tifffile.TiffWriter(sys.argv[1]) as w:\n"
-               "    w.write(d, subifds=2, description='with subifds')\n"
-               "    w.write(d[::2, ::2], subfiletype=1)\n"
-               "    w.write(d[::4, ::4], subfiletype=1)\n"
-               "    w.write(d + 1, description='page two')\n")
-    for python in ("python3", "/usr/bin/python3"):
-        if subprocess.run([python, "-c", subifds, p("tifffile-subifds.tif")], capture_output=True).returncode == 0:
-            break
-    else:
-        print("note: no Python with tifffile, so no SubIFD file")
-    files = sorted(os.path.join(tmp, f) for f in os.listdir(tmp) if f.endswith(".tif"))
-    twins = [(p("tiffcp-little.tif"), p("tiffcp-big.tif")), (p("gdal-geotiff.tif"), p("gdal-geotiff-big.tif")),
-             (p("bigtiff-tiffcp-little.tif"), p("bigtiff-tiffcp-big.tif")), (p("bigtiff-gdal.tif"), p("bigtiff-gdal-big.tif"))]
-    return files, twins
+    return writers.interop_files(tmp)
 
 
 def main():
