@@ -25,7 +25,7 @@ TYPE_CODES = {"Byte": 1, "Ascii": 2, "Short": 3, "Long": 4, "Rational": 5, "SByt
               "SShort": 8, "SLong": 9, "SRational": 10, "Float": 11, "Double": 12, "Long8": 16, "SLong8": 17,
               "Ifd8": 18}
 ENTRY = re.compile(r"^(\S+)(?: \S+)* \((\d+|0x[0-9a-f]+)\) (\S+) \((\d+)\) (\d+)<(.*)>$", re.S)
-DIRECTORY = re.compile(r"^Directory (\d+): offset (\d+) ")
+DIRECTORY = re.compile(r"^Directory (\d+): offset (\d+) \(0x[0-9a-f]+\) next (\d+) ")
 ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "v": "\v", "a": "\a", "\\": "\\", "'": "'",
            '"': '"', "?": "?"}
 
@@ -55,23 +55,29 @@ def unescape(text):
     return bytes(out)
 
 
-def tiffdump(path, offset=None):
-    """Pages of tiffdump's listing: (offset, [(tag, type, count, values text)]); with an
-    offset, the directory there (and those its next offsets lead to)."""
+def tiffdump_ifds(path, offset=None):
+    """The IFDs of tiffdump's listing: (offset, next offset, [(tag, type, count, values text)]),
+    the pages' chain; with an offset, the IFD there and those its next offsets lead to."""
     text = run("tiffdump", "-m", "1000000", *(["-o", str(offset)] if offset is not None else []),
                path).stdout.decode("latin-1")
-    pages = []
+    ifds = []
     for line in text.split("\n"):
         d = DIRECTORY.match(line)
         if d:
-            pages.append((int(d.group(2)), []))
+            ifds.append((int(d.group(2)), int(d.group(3)), []))
             continue
         m = ENTRY.match(line)
-        if m and pages:
+        if m and ifds:
             name, paren, _, code, count, values = m.groups()
             tag = int(paren) if not paren.startswith("0x") else int(name)
-            pages[-1][1].append((tag, int(code), int(count), values))
-    return pages
+            ifds[-1][2].append((tag, int(code), int(count), values))
+    return ifds
+
+
+def tiffdump(path, offset=None):
+    """Pages of tiffdump's listing: (offset, [(tag, type, count, values text)]); with an
+    offset, the directory there (and those its next offsets lead to)."""
+    return [(ifd, entries) for ifd, _, entries in tiffdump_ifds(path, offset)]
 
 
 def brellix(dump, path, *options):
@@ -92,10 +98,12 @@ def values_agree(entry, code, values):
         if text.endswith(b"\0"):
             text = text[:-1]
         return b"\0".join(v.encode("latin-1") for v in ours) == text
-    items = values.split()
     if code in (5, 10):
+        # tiffdump writes a rational of denominator 0 as "Nan (N/0)".
+        items = re.sub(r"Nan \(-?\d+/0\)", "nan", values).split()
         return len(items) == len(ours) and all(close(n / d if d else 0.0, float(t)) or (d == 0 and t in ("0", "nan", "-nan"))
                                                 for (n, d), t in zip(ours, items))
+    items = values.split()
     if code in (11, 12):
         return len(items) == len(ours) and all(v is None or close(v, float(t)) for v, t in zip(ours, items))
     if code in (1, 7, 13, 18):  # tiffdump prints these in hexadecimal, and 0 as 00
@@ -104,11 +112,17 @@ def values_agree(entry, code, values):
 
 
 def compare_entries(where, entries, theirs, problems):
-    """Every entry of --values against tiffdump's entries of the same IFD."""
+    """Every entry of --values against tiffdump's entries of the same IFD; returns how many agree."""
+    return len(agreeing_entries(where, entries, theirs, problems))
+
+
+def agreeing_entries(where, entries, theirs, problems):
+    """The entries of --values that agree with tiffdump's entries of the same IFD, in file order;
+    each one that does not is a problem."""
     if len(entries) != len(theirs):
         problems.append(f"{where}: {len(entries)} entries with values, tiffdump {len(theirs)}")
-        return 0
-    matched = 0
+        return []
+    agreeing = []
     for entry, (tag, code, count, values) in zip(entries, theirs):
         if (entry["tag"], entry["type"], entry["count"]) != (tag, code, count):
             problems.append(f"{where} entry {entry['number']}: {entry['tag']}/{entry['type']}/{entry['count']}, "
@@ -116,8 +130,8 @@ def compare_entries(where, entries, theirs, problems):
         elif not values_agree(entry, code, values):
             problems.append(f"{where} tag {tag}: values {entry['values']}, tiffdump {values[:200]}")
         else:
-            matched += 1
-    return matched
+            agreeing.append((entry, values))
+    return agreeing
 
 
 def compare_values(dump, path, problems):
@@ -151,9 +165,11 @@ def u32(text):
 
 def compare(dump, path, problems):
     """Compares one file; returns the number of entries matched."""
-    ours = brellix(dump, path)
-    theirs = tiffdump(path)
-    name = os.path.basename(path)
+    return compare_rows(os.path.basename(path), brellix(dump, path), tiffdump(path), problems)
+
+
+def compare_rows(name, ours, theirs, problems):
+    """The listing's pages and rows against tiffdump's pages; returns the number of entries matched."""
     if ours["pageCount"] != len(theirs):
         problems.append(f"{name}: {ours['pageCount']} pages, tiffdump {len(theirs)}")
         return 0
