@@ -440,6 +440,8 @@ GPS_SOUTH_WEST = ["-GPSLatitude=33.8688", "-GPSLatitudeRef=S", "-GPSLongitude=15
                   "-GPSAltitude=12", "-GPSAltitudeRef#=1", "-GPSDifferential#=1"]
 INTEROP = ["-InteropIndex=R98", "-InteropVersion=0100"]
 XMP = ["-XMP-dc:Title=Harbour", "-XMP-dc:Subject=boats", "-XMP-dc:Creator=Jane Doe", "-XMP-xmp:Rating=3"]
+# Texts beyond ASCII, which ExifTool writes as UTF-8.
+UTF8 = ["-Artist=Café Zürich ©", "-ImageDescription=naïve", "-Exif:UserComment=über", "-Exif:LensMake=Łódź"]
 IPTC = ["-IPTC:Keywords=harbour", "-IPTC:Caption-Abstract=A caption", "-IPTC:By-line=Jane Doe", "-IPTC:City=Brest"]
 
 
@@ -452,6 +454,7 @@ def exiftool_recipes(p):
                ("gps-south-west", "magick-pages-msb.tif", GPS_SOUTH_WEST),
                ("interop", "magick-cmyk-8-none.tif", EXIF + INTEROP),
                ("xmp", "magick-palette-8-none.tif", XMP),
+               ("utf8", "magick-gray-8-zip.tif", UTF8),
                ("iptc", "magick-rgba-8-zip.tif", IPTC),
                ("all", "magick-rgb-16-none.tif", EXIF + GPS + INTEROP + XMP + IPTC),
                ("pages", "magick-pages-lsb.tif", EXIF + GPS + XMP),
