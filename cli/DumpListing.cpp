@@ -210,9 +210,7 @@ int Fail(const std::string& message) {
 }
 
 FileProblem NotTiff(const HeaderDiagnosis& why) {
-    // A sound header whose first IFD lies beyond the end: the rest of the file is missing.
-    if (why.fault == HeaderFault::FirstIfdOutside) return FileProblem{"cut-short", "a TIFF file cut short: " + why.reason};
-    return FileProblem{"not-tiff", "not a TIFF file: " + (why.reason.empty() ? std::string("its header cannot be read") : why.reason)};
+    return FileProblem{why.fault == HeaderFault::FirstIfdOutside ? "cut-short" : "not-tiff", RefusalText(why)};
 }
 
 FileProblem NotTiff(ByteSource& file) { return NotTiff(DiagnoseHeader(file)); }

@@ -351,6 +351,13 @@ TEST_F(FileDocksTest, AProblemLeadsToItsEntryAndTheStatusBarCountsThem) {
     ASSERT_EQ(docks.Problems->rowCount(), 1);
     EXPECT_EQ(docks.Problems->Findings()[0].code, "datetime-format");
     EXPECT_EQ(docks.ProblemCount->text(), "1 problem");
+    // Its tooltip tells how to mend it, as the JSON's hint does.
+    const std::string hint = docks.Problems->Findings()[0].hint;
+    ASSERT_FALSE(hint.empty());
+    EXPECT_NE(docks.Problems->data(docks.Problems->index(0, 3), Qt::ToolTipRole)
+                  .toString()
+                  .indexOf(QStringLiteral("To mend it: ") + QString::fromStdString(hint).toHtmlEscaped()),
+              -1);
 
     docks.ProblemsTable->setFocus();
     docks.ProblemsTable->setCurrentIndex(docks.Problems->index(0, 0));
@@ -761,7 +768,7 @@ TEST_F(FileDocksTest, ARefusedFileSaysWhyAndShowsItsBytesWhileTheListKeepsTheFil
     ui::SetMessageChoiceSink({});
     EXPECT_EQ(text, ui::kNotTiffMessage);
     const QString name = QString::fromStdString(refusedPath.substr(refusedPath.rfind('/') + 1));
-    EXPECT_EQ(detail, name + ": first IFD at 9,000,000 is beyond the end (108 bytes)");
+    EXPECT_EQ(detail, name + ": a TIFF file cut short: first IFD at 9,000,000 is beyond the end (108 bytes)");
     EXPECT_EQ(choices, QStringList{"Show bytes"});
 
     docks.WaitUntilRead();

@@ -29,6 +29,11 @@ struct HeaderDiagnosis {
     uint64_t position = 0;  // the first byte at fault
 };
 
+// What a refused file is, in words the lister and the window share: "a TIFF
+// file cut short: …" for a sound header whose first IFD lies beyond the end,
+// "not a TIFF file: …" otherwise.
+std::string RefusalText(const HeaderDiagnosis& why);
+
 // The first bytes of a file as read once: what they are, and what they say.
 struct HeaderReading {
     std::array<uint8_t, 16> bytes{};  // the first 16 bytes, or as many as the file has
