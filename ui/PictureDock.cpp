@@ -1,6 +1,7 @@
 #include "ui/PictureDock.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/read/FileByteSource.h"
@@ -43,9 +44,13 @@ Picture DecodeImageAt(const std::string& path, uint64_t ifd, int width, int heig
 
 }  // namespace
 
-PictureDock::PictureDock(QWidget* parent) : QDockWidget(tr("Picture"), parent), view_(new PictureView(this)) {
+PictureDock::PictureDock(QWidget* parent)
+    : QDockWidget(tr("Picture"), parent), view_(new PictureView(this)), resized_(new QTimer(this)) {
     setObjectName("pictureDock");
     setWidget(view_);
+    resized_->setSingleShot(true);
+    resized_->setInterval(250);
+    connect(resized_, &QTimer::timeout, this, &PictureDock::DecodeForNewSize);
     connect(view_, &PictureView::blockClicked, this, &PictureDock::blockClicked);
 }
 
@@ -70,22 +75,41 @@ void PictureDock::ShowImage(const QString& path, quint64 ifd) {
           });
 }
 
-void PictureDock::Start(const QString& message,
-                        std::function<Picture(int width, int height, const std::atomic<bool>* stop)> decode) {
+QSize PictureDock::WantedSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {std::max(256, int(view_->width() * ratio)), std::max(256, int(view_->height() * ratio))};
+}
+
+void PictureDock::Start(const QString& message, Decode decode, bool keepPicture) {
     Stop();
     stop_ = std::make_shared<std::atomic<bool>>(false);
     const quint64 request = ++request_;
-    view_->SetMessage(message);
-    // The picture is made for the view's pixels, at least a small square.
-    const qreal ratio = devicePixelRatioF();
-    const int width = std::max(256, int(view_->width() * ratio)), height = std::max(256, int(view_->height() * ratio));
-    worker_ = std::thread([this, request, decode = std::move(decode), width, height, stop = stop_] {
-        Picture picture = decode(width, height, stop.get());
+    message_ = message;
+    decode_ = decode;
+    if (!keepPicture) view_->SetMessage(message);
+    // The picture is made for the view's pixels.
+    const QSize size = WantedSize();
+    worker_ = std::thread([this, request, decode = std::move(decode), size, stop = stop_] {
+        Picture picture = decode(size.width(), size.height(), stop.get());
         // Queued to the dock's thread; dropped with the dock when it is gone by then.
         QMetaObject::invokeMethod(
             this, [this, request, picture = std::move(picture)]() mutable { Shown(request, std::move(picture)); },
             Qt::QueuedConnection);
     });
+}
+
+void PictureDock::resizeEvent(QResizeEvent* event) {
+    QDockWidget::resizeEvent(event);
+    if (decode_) resized_->start();
+}
+
+void PictureDock::DecodeForNewSize() {
+    const Picture& shown = view_->Shown();
+    if (!decode_ || !shown.whyNot.empty() || shown.rgba.empty() || shown.scale >= 1) return;
+    // Scaled down to fit the view as it was: decoded again once it would be a quarter larger.
+    const QSize wanted = WantedSize();
+    const double scale = std::min({1.0, double(wanted.width()) / shown.imageWidth, double(wanted.height()) / shown.imageLength});
+    if (scale > shown.scale * 1.25) Start(message_, decode_, true);
 }
 
 void PictureDock::Shown(quint64 request, Picture picture) {

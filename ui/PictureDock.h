@@ -5,6 +5,7 @@
 
 #include <QDockWidget>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -37,13 +38,24 @@ signals:
     // A picture, or the reason there is none, is shown.
     void pictureShown();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    // Decodes on the dock's thread what `decode` makes for width x height pixels.
-    void Start(const QString& message,
-               std::function<Picture(int width, int height, const std::atomic<bool>* stop)> decode);
+    using Decode = std::function<Picture(int width, int height, const std::atomic<bool>* stop)>;
+    // Decodes on the dock's thread what `decode` makes for the view's pixels;
+    // the picture shown stays until the new one comes when `keepPicture`.
+    void Start(const QString& message, Decode decode, bool keepPicture = false);
     void Shown(quint64 request, Picture picture);
+    // The view's size in pixels, at least a small square.
+    QSize WantedSize() const;
+    // Decodes the image again when the view has grown well past a picture scaled down for it.
+    void DecodeForNewSize();
 
     PictureView* view_;
+    QTimer* resized_;  // a resize settles before the image is decoded again
+    QString message_;  // of the latest request
+    Decode decode_;
     std::thread worker_;
     std::shared_ptr<std::atomic<bool>> stop_;
     quint64 request_ = 0;  // the latest request; older results are dropped

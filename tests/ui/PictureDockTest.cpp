@@ -139,3 +139,24 @@ TEST(PictureDock, SaysWhyAPageCannotBeShown) {
     ASSERT_TRUE(missing.ok);
     EXPECT_TRUE(missing.view->Message().startsWith("This page cannot be shown: ")) << missing.view->Message().toStdString();
 }
+
+// A picture scaled down for a small dock is decoded again, sharper, once the
+// dock has grown well past it; the picture stays in sight meanwhile.
+TEST(PictureDock, DecodesAgainForALargerDock) {
+    ScratchFolder dir;
+    const std::string path = dir / "large.tif";
+    if (std::system(("convert -size 2400x1600 plasma:fractal -depth 8 -compress lzw '" + path + "' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "ImageMagick's convert is missing";
+    ShownDock d(path);
+    ASSERT_TRUE(d.ok);
+    const int small = d.view->Shown().width;
+    ASSERT_LT(small, 600);
+    QSignalSpy shown(&d.dock, &ui::PictureDock::pictureShown);
+    d.dock.resize(1400, 1000);
+    EXPECT_TRUE(d.view->Message().isEmpty());  // the old picture shown until the new one comes
+    ASSERT_TRUE(shown.wait(10000));
+    EXPECT_GT(d.view->Shown().width, 2 * small);
+    // Grown by less than a quarter, it is not decoded again.
+    d.dock.resize(1450, 1030);
+    EXPECT_FALSE(shown.wait(800));
+}

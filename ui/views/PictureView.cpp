@@ -6,7 +6,7 @@
 namespace brellix::ui {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(64, 64);
+    setMinimumSize(120, 90);  // docked beside the list, never a sliver
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 }
