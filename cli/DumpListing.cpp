@@ -209,11 +209,7 @@ int Fail(const std::string& message) {
     return kExitUsage;
 }
 
-FileProblem NotTiff(const HeaderDiagnosis& why) {
-    // A sound header whose first IFD lies beyond the end: the rest of the file is missing.
-    if (why.fault == HeaderFault::FirstIfdOutside) return FileProblem{"cut-short", "a TIFF file cut short: " + why.reason};
-    return FileProblem{"not-tiff", "not a TIFF file: " + (why.reason.empty() ? std::string("its header cannot be read") : why.reason)};
-}
+FileProblem NotTiff(const HeaderDiagnosis& why) { return FileProblem{RefusalCode(why), RefusalMessage(why)}; }
 
 FileProblem NotTiff(ByteSource& file) { return NotTiff(DiagnoseHeader(file)); }
 

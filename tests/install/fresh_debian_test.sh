@@ -49,7 +49,7 @@ fi
 mount -t proc proc "$root/proc"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mkdir -p "$root/tmp/debs"
-cp "$packages/brellix-cli_${version}_$arch.deb" "$packages/brellix_${version}_$arch.deb" "$root/tmp/debs/"
+cp "$packages"/*_"${version}_$arch.deb" "$root/tmp/debs/"
 "$build/tools/make-sample-tiff" "$root/tmp/s.tif"
 
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
@@ -60,8 +60,9 @@ apt_install() {  # apt_install PACKAGE...: installs and prints apt's summary lin
 }
 in_root apt-get update -qq
 
-echo "== brellix-cli alone"
-apt_install "/tmp/debs/brellix-cli_${version}_$arch.deb"
+echo "== brellix-cli alone, with the library it links"
+apt_install "/tmp/debs/libbrellix0_${version}_$arch.deb" "/tmp/debs/brellix-cli_${version}_$arch.deb"
+check "the ldconfig cache knows libbrellix.so.0" sh -c "chroot '$root' ldconfig -p | grep -q 'libbrellix.so.0 '"
 check "brellix-cli installs no Qt" sh -c "! chroot '$root' dpkg-query -W -f='\${Package}\n' | grep -i qt"
 check_equal "brellix-dump --version" "brellix-dump $version" "$(in_root brellix-dump --version)"
 check "brellix-dump lists the sample" sh -c "chroot '$root' brellix-dump --all /tmp/s.tif | grep -q ImageWidth"
@@ -110,6 +111,6 @@ apt_purge() { in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y "$@" >
 apt_purge brellix
 check "without brellix the lister still lists" sh -c "chroot '$root' brellix-dump /tmp/s.tif | grep -q ImageWidth"
 check_pdf_refused "$root/tmp/none.pdf" in_root brellix-dump --pdf /tmp/none.pdf /tmp/s.tif
-apt_purge brellix-cli
+apt_purge brellix-cli libbrellix0
 check "purging leaves no file behind" sh -c "test -z \"\$(find '$root/usr' '$root/etc' -name '*brellix*')\""
 finish

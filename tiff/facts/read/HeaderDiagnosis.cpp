@@ -73,4 +73,13 @@ HeaderReading ReadHeader(ByteSource& file) {
 
 HeaderDiagnosis DiagnoseHeader(ByteSource& file) { return ReadHeader(file).diagnosis; }
 
+const char* RefusalCode(const HeaderDiagnosis& why) {
+    return why.fault == HeaderFault::FirstIfdOutside ? "cut-short" : "not-tiff";
+}
+
+std::string RefusalMessage(const HeaderDiagnosis& why) {
+    if (why.fault == HeaderFault::FirstIfdOutside) return "a TIFF file cut short: " + why.reason;
+    return "not a TIFF file: " + (why.reason.empty() ? std::string("its header cannot be read") : why.reason);
+}
+
 }  // namespace brellix

@@ -46,6 +46,13 @@ HeaderReading ReadHeader(ByteSource& file);
 // The diagnosis alone.
 HeaderDiagnosis DiagnoseHeader(ByteSource& file);
 
+// Why a file refused for its header gives no listing, as the lister's JSON
+// error object says it: code "cut-short" and "a TIFF file cut short: ..." for
+// a sound header whose first IFD lies beyond the end (the rest of the file
+// is missing), otherwise code "not-tiff" and "not a TIFF file: ...".
+const char* RefusalCode(const HeaderDiagnosis& why);
+std::string RefusalMessage(const HeaderDiagnosis& why);
+
 // A number with its thousands grouped by commas: "9,000,000".
 std::string GroupedNumber(uint64_t value);
 
