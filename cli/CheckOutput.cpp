@@ -1,11 +1,11 @@
 #include "cli/CheckOutput.h"
 
+#include "brellix/Check.h"
+#include "brellix/Error.h"
 #include "cli/CellText.h"
-#include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
-#include "tiff/decode/DataCheck.h"
+#include "cli/LibrarySource.h"
 #include "cli/Notes.h"
-#include "tiff/facts/check/StructureCheck.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/NumberText.h"
 
@@ -18,29 +18,29 @@ void AppendOptionalNumber(std::string& out, const std::optional<uint64_t>& n) {
 }
 
 // `{"schemaVersion": N, "file": ..., "code": ..., ...}`: one finding as scripts read it.
-void AppendFindingObject(std::string& out, const std::string& name, const Finding& f) {
+void AppendFindingObject(std::string& out, const std::string& name, const api::Finding& f) {
     AppendJsonFileHead(out, name);
     out += ", \"code\": ";
-    AppendJsonString(out, f.code);
+    AppendJsonString(out, f.code());
     out += ", \"severity\": \"";
-    out += SeverityName(f.severity);
+    out += api::name(f.severity());
     out += "\", \"message\": ";
-    AppendJsonUtf8(out, PathUtf8(f.message));
+    AppendJsonUtf8(out, f.message());
     out += ", \"rule\": ";
-    AppendJsonUtf8(out, f.rule);
+    AppendJsonUtf8(out, f.rule());
     // The byte at fault under both names: "pos" as findings have always said, "position" as listings say.
     out += ", \"pos\": ";
-    out += UnsignedChars(f.pos).View();
+    out += UnsignedChars(f.position()).View();
     out += ", \"position\": ";
-    out += UnsignedChars(f.pos).View();
+    out += UnsignedChars(f.position()).View();
     out += ", \"ifd\": ";
-    AppendOptionalNumber(out, f.ifd);
+    AppendOptionalNumber(out, f.ifd());
     out += ", \"tag\": ";
-    AppendOptionalNumber(out, f.tag ? std::optional<uint64_t>(*f.tag) : std::nullopt);
+    AppendOptionalNumber(out, f.tag() ? std::optional<uint64_t>(*f.tag()) : std::nullopt);
     out += ", \"hint\": ";
-    AppendJsonUtf8(out, f.hint);
+    AppendJsonUtf8(out, f.hint());
     out += ", \"profile\": \"";
-    out += ProfileName(f.profile);
+    out += f.profile();
     out += "\"}";
 }
 
@@ -58,45 +58,38 @@ void AppendCountsObject(std::string& out, const std::string& name, const FileRes
 
 // "scan.tif:4182: warning: entry 12 (tag 305) is out of order [entries-unsorted] (TIFF 6.0, p. 15)";
 // with --hex the position is "0x1056".
-void AppendFindingLine(std::string& out, const std::string& name, const Finding& f, bool hex) {
+void AppendFindingLine(std::string& out, const std::string& name, const api::Finding& f, bool hex) {
     AppendNameBytes(out, name);  // the name's own bytes, so that scripts can hand it back to the system
     out += hex ? ":0x" : ":";
-    out += PositionChars(f.pos, hex).View();
+    out += PositionChars(f.position(), hex).View();
     out += ": ";
-    out += SeverityName(f.severity);
+    out += api::name(f.severity());
     out += ": ";
-    AppendPathDisplay(out, f.message);  // texts the file holds are quoted in it; control codes stay visible
+    AppendPathDisplay(out, f.messageBytes());  // texts the file holds are quoted in it; control codes stay visible
     out += " [";
-    out += f.code;
+    out += f.code();
     out += "] (";
-    out += f.rule;
+    out += f.rule();
     out += ")\n";
-}
-
-// The structure's findings, then those of decoding every strip and tile.
-std::vector<Finding> CheckStructureAndData(ByteSource& source) {
-    const std::optional<FileStructure> structure = ReadFileStructure(source);
-    if (!structure) return CheckFile(source);
-    std::vector<Finding> findings = CheckFile(source, *structure);
-    std::vector<Finding> data = CheckImageData(source, ImageDirectoriesOf(*structure), DataCheckOptions{});
-    findings.insert(findings.end(), std::make_move_iterator(data.begin()), std::make_move_iterator(data.end()));
-    return findings;
 }
 
 }  // namespace
 
 void WriteFindings(const std::string& name, ByteSource& source, const DumpOptions& options, OutputBuffer& out,
                    bool inJsonArray, FileResult& result) {
-    const std::vector<Finding> findings = options.data ? CheckStructureAndData(source) : CheckFile(source);
-    if (SourceShrank(source)) {
-        // Findings made from bytes that were not there are never written.
-        result.problem = FileProblem{"changed", "the file shrank while it was read; its findings are left out"};
+    std::vector<api::Finding> findings;
+    try {
+        // The structure's findings, then with --data those of decoding every strip and tile.
+        findings = api::check(LibrarySource(source, name), api::CheckOptions().decodeData(options.data)).findings();
+    } catch (const api::Error& e) {
+        // The file shrank while it was checked: findings made from bytes that were not there are never written.
+        result.problem = FileProblem{api::name(e.code()), e.what()};
         return;
     }
-    for (const Finding& f : findings) {
-        result.errors += f.severity == Severity::Error;
-        result.warnings += f.severity == Severity::Warning;
-        result.infos += f.severity == Severity::Info;
+    for (const api::Finding& f : findings) {
+        result.errors += f.severity() == api::Severity::Error;
+        result.warnings += f.severity() == api::Severity::Warning;
+        result.infos += f.severity() == api::Severity::Info;
     }
     std::string& text = out.Text();
     if (options.json) {
@@ -112,7 +105,7 @@ void WriteFindings(const std::string& name, ByteSource& source, const DumpOption
         if (!inJsonArray) text += '\n';
         return;
     }
-    for (const Finding& f : findings) {
+    for (const api::Finding& f : findings) {
         if (options.jsonl) {
             AppendFindingObject(text, name, f);
             text += '\n';
