@@ -9,6 +9,8 @@ const char* name(ErrorCode code) noexcept {
         case ErrorCode::Unreadable: return "unreadable";
         case ErrorCode::NotFound: return "not-found";
         case ErrorCode::Changed: return "changed";
+        case ErrorCode::Folder: return "folder";
+        case ErrorCode::NotRegular: return "not-regular";
     }
     return "unreadable";
 }

@@ -34,17 +34,19 @@ std::size_t PosixFileSource::ReadDirect(uint64_t pos, char* out, std::size_t n) 
     return done;
 }
 
-Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path, bool* gone) {
+Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path, Refused* why) {
     // Opened without waiting, then checked: a path that became a FIFO since it
     // was looked at is refused before it can hold the run up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (gone) *gone = errno == ENOENT || errno == ENOTDIR;
+        if (why) *why = errno == ENOENT || errno == ENOTDIR ? Refused::Missing : Refused::Unreadable;
         return Refusal{std::strerror(errno)};
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const std::string what = S_ISDIR(st.st_mode) ? "is a folder" : "is " + FileKindText(st.st_mode);
+        const bool folder = S_ISDIR(st.st_mode);
+        if (why) *why = folder ? Refused::Folder : Refused::NotRegular;
+        const std::string what = folder ? "is a folder" : "is " + FileKindText(st.st_mode) + ", not a regular file";
         ::close(fd);
         return Refusal{what};
     }

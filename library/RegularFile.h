@@ -41,9 +41,17 @@ bool SourceShrank(const ByteSource& source);
 // What a file of that mode is, in words: "a FIFO", "a character device", ...
 std::string FileKindText(mode_t mode);
 
+// Why a path was not opened.
+enum class Refused : uint8_t {
+    Missing,     // it names nothing (now)
+    Unreadable,  // the system refused it (no permission, a read error)
+    Folder,      // it names a folder
+    NotRegular,  // it names a FIFO, a device or a socket
+};
+
 // Opens a regular file for reading; refuses anything else without blocking on it.
-// The refusal's message is the system's reason, or what the path names instead.
-// `gone`, when given, says whether a refusal was for a path that names nothing (now).
-Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path, bool* gone = nullptr);
+// The refusal's message is the system's reason, or what the path names instead;
+// `why`, when given, is set on a refusal.
+Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path, Refused* why = nullptr);
 
 }  // namespace brellix

@@ -20,6 +20,16 @@ private:
     uint64_t size_;
 };
 
+ErrorCode CodeOf(Refused why) {
+    switch (why) {
+        case Refused::Missing: return ErrorCode::NotFound;
+        case Refused::Folder: return ErrorCode::Folder;
+        case Refused::NotRegular: return ErrorCode::NotRegular;
+        case Refused::Unreadable: break;
+    }
+    return ErrorCode::Unreadable;
+}
+
 }  // namespace
 
 Reader::~Reader() = default;
@@ -31,9 +41,9 @@ bool Reader::shrank() const { return false; }
 Source::Source(std::shared_ptr<detail::SourceData> data) : data_(std::move(data)) {}
 
 Source Source::fromPath(const std::string& path) {
-    bool gone = false;
-    auto opened = OpenRegularFile(path, &gone);
-    if (!opened) throw Error(gone ? ErrorCode::NotFound : ErrorCode::Unreadable, path + ": " + opened.Message());
+    Refused why = Refused::Unreadable;
+    auto opened = OpenRegularFile(path, &why);
+    if (!opened) throw Error(CodeOf(why), path + ": " + opened.Message());
     auto data = std::make_shared<detail::SourceData>();
     data->bytes = *opened;
     data->name = path;

@@ -13,12 +13,15 @@ namespace brellix::api {
 enum class ErrorCode : uint8_t {
     NotTiff,     // "not-tiff": the bytes are no TIFF or BigTIFF file
     CutShort,    // "cut-short": a sound TIFF header whose first IFD lies beyond the end
-    Unreadable,  // "unreadable": the file cannot be read (no permission, a folder, a device, a read error)
+    Unreadable,  // "unreadable": the file cannot be read (no permission, a read error)
     NotFound,    // "not-found": no file has that name
     Changed,     // "changed": the file shrank while it was read
+    Folder,      // "folder": the path names a folder
+    NotRegular,  // "not-regular": the path names a FIFO, a device or a socket, which is never opened for reading
 };
 
-// The code as the JSON writes it: "not-tiff", "cut-short", "unreadable", "not-found", "changed".
+// The code as the JSON writes it: "not-tiff", "cut-short", "unreadable", "not-found", "changed",
+// "folder", "not-regular".
 BRELLIX_API const char* name(ErrorCode code) noexcept;
 
 // Thrown when a file cannot be opened, read, checked or mapped as asked.

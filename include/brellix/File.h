@@ -200,8 +200,8 @@ private:
 class BRELLIX_API File {
 public:
     // Opens a file and reads its structure; throws Error: not-tiff, cut-short
-    // (a TIFF header whose first IFD lies beyond the end), not-found,
-    // unreadable, changed (it shrank while it was read).
+    // (a TIFF header whose first IFD lies beyond the end), changed (it shrank
+    // while it was read), and for a path those of Source::fromPath.
     static File open(const std::string& path);
     static File open(const Source& source);
     static File openBytes(std::vector<uint8_t> bytes);

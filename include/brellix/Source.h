@@ -41,8 +41,8 @@ class BRELLIX_API Source {
 public:
     // A regular file, opened for reading at once and read as it is asked for.
     // Throws Error: not-found for a path that names nothing, unreadable for
-    // one that cannot be opened or is no regular file (a folder, a FIFO, a
-    // device; none of them is opened for reading).
+    // one the system refuses, folder for a folder, not-regular for a FIFO, a
+    // device or a socket (never opened for reading).
     static Source fromPath(const std::string& path);
     // Bytes held in memory: moved in, or copied from data.
     static Source fromBytes(std::vector<uint8_t> bytes);

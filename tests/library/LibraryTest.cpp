@@ -214,8 +214,8 @@ TEST(LibraryErrors, EachByItsCodeAndTheListersMessage) {
         {"a file cut short", Written(folder, "cut.tif", cut), api::ErrorCode::CutShort,
          "a TIFF file cut short: first IFD at 9,000,000 is beyond the end (108 bytes)"},
         {"no such file", folder / "none.tif", api::ErrorCode::NotFound, folder / "none.tif: No such file or directory"},
-        {"a folder", folder.path, api::ErrorCode::Unreadable, folder.path + ": is a folder"},
-        {"a FIFO, never opened for reading", fifo, api::ErrorCode::Unreadable, fifo + ": is a FIFO"},
+        {"a folder", folder.path, api::ErrorCode::Folder, folder.path + ": is a folder"},
+        {"a FIFO, never opened for reading", fifo, api::ErrorCode::NotRegular, fifo + ": is a FIFO, not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,6 +232,8 @@ TEST(LibraryErrors, EachByItsCodeAndTheListersMessage) {
     EXPECT_STREQ(api::name(api::ErrorCode::Unreadable), "unreadable");
     EXPECT_STREQ(api::name(api::ErrorCode::NotFound), "not-found");
     EXPECT_STREQ(api::name(api::ErrorCode::Changed), "changed");
+    EXPECT_STREQ(api::name(api::ErrorCode::Folder), "folder");
+    EXPECT_STREQ(api::name(api::ErrorCode::NotRegular), "not-regular");
     // The same from bytes in memory.
     EXPECT_THROW(api::File::openBytes({'I', 'I', 42}), api::Error);
 }
