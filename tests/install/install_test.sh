@@ -37,6 +37,10 @@ check "brellix --version" test "$("$p/bin/brellix" --version)" = "brellix $versi
 check "brellix-dump --version" test "$("$p/bin/brellix-dump" --version)" = "brellix-dump $version"
 check "brellix --help names its options" sh -c "'$p/bin/brellix' --help | grep -q -- --version"
 "$build/tools/make-sample-tiff" "$tmp/s.tif"
+check "the installed Python module reads the sample" outside env PYTHONPATH="$p/lib/python3/dist-packages" \
+  /usr/bin/python3 -c 'import brellix, sys; assert brellix.open(sys.argv[1]).pageCount == 3' "$tmp/s.tif"
+check "... with the library of the prefix" sh -c \
+  "ldd '$p'/lib/python3/dist-packages/brellix/_brellix.*.so | grep -q '$p/lib/python3/dist-packages/brellix/../../../.*libbrellix.so.0'"
 check "the installed lister writes PDF reports" sh -c "'$p/bin/brellix-dump' --pdf '$tmp/s.pdf' '$tmp/s.tif' && head -c 5 '$tmp/s.pdf' | grep -qx '%PDF-'"
 
 # The library's component: the shared library alone, which the lister needs.

@@ -54,7 +54,7 @@ check "the README's build line uses pkg-config" grep -q 'pkg-config --cflags --l
 (cd "$tmp" && eval "${build_line%%&&*}") >"$tmp/build.log" 2>&1
 check "the README's example builds with the README's line" test -x "$tmp/facts"
 "$build/tools/make-sample-tiff" "$tmp/s.tif" --directories
-LD_LIBRARY_PATH=$libdir "$tmp/facts" "$tmp/s.tif" >"$tmp/facts.out"
+LD_LIBRARY_PATH=$libdir outside "$tmp/facts" "$tmp/s.tif" >"$tmp/facts.out"
 expected=$("$build/cli/brellix-dump" --all --json --values --subifds "$tmp/s.tif" | python3 -c '
 import json, sys
 def walk(d):
@@ -87,10 +87,11 @@ head -c 100 "$tmp/sample.tif" >"$tmp/cut.tif"
 files+=("$tmp/sample.tif" "$tmp/sample-be.tif" "$tmp/directories-be.tif" "$tmp/archive.zip" "$tmp/cut.tif")
 for program in "$tmp/file-facts" "$tmp/cmake/file-facts"; do
   check "$(basename "$(dirname "$program")")/file-facts: every entry, finding and byte range as brellix-dump gives them" \
-    env LD_LIBRARY_PATH="$libdir" python3 "$here/outside/compare_facts.py" "$build/cli/brellix-dump" "$program" "$version" "${files[@]}"
+    env LD_LIBRARY_PATH="$libdir" BRELLIX_PRELOAD="${BRELLIX_PRELOAD:-}" python3 "$here/outside/compare_facts.py" \
+    "$build/cli/brellix-dump" "$program" "$version" "${files[@]}"
 done
-env LD_LIBRARY_PATH="$libdir" python3 "$here/outside/compare_facts.py" "$build/cli/brellix-dump" "$tmp/file-facts" \
-  "$version" "${files[@]}" | tail -n 1 | sed 's/^/     /'
+env LD_LIBRARY_PATH="$libdir" BRELLIX_PRELOAD="${BRELLIX_PRELOAD:-}" python3 "$here/outside/compare_facts.py" \
+  "$build/cli/brellix-dump" "$tmp/file-facts" "$version" "${files[@]}" | tail -n 1 | sed 's/^/     /'
 
 # The ABI: the programs need libbrellix.so.0 and the public version node alone.
 for program in "$tmp/facts" "$tmp/file-facts" "$tmp/cmake/file-facts"; do

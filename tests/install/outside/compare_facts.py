@@ -6,6 +6,7 @@ what brellix-dump writes of the same file.
 usage: compare_facts.py BRELLIX_DUMP FILE_FACTS VERSION FILE...
 """
 import json
+import os
 import subprocess
 import sys
 
@@ -45,7 +46,10 @@ def main():
     problems = 0
     compared = 0
     for path in files:
-        done = subprocess.run([program, path], capture_output=True)
+        # A sanitizer build's library needs its runtimes loaded first into a program built without them.
+        preload = os.environ.get("BRELLIX_PRELOAD")
+        env = dict(os.environ, LD_PRELOAD=preload, ASAN_OPTIONS="detect_leaks=0") if preload else None
+        done = subprocess.run([program, path], capture_output=True, env=env)
         ours = [json.loads(line) for line in done.stdout.decode("utf-8").splitlines()]
         if ours and "library" in ours[0]:
             if ours[0].pop("library") != version:
