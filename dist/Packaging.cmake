@@ -2,6 +2,7 @@
 #   libbrellix0     the shared library libbrellix.so.0 (component library);
 #   libbrellix-dev  its headers, the libbrellix.so link, brellix.pc and the
 #                   CMake package (component dev);
+#   python3-brellix the Python module brellix (component python);
 #   brellix-cli     the lister brellix-dump, with no Qt at all;
 #   brellix         the window and the PDF writer behind brellix-dump --pdf.
 # Depends come from the binaries (dpkg-shlibdeps); the binaries are stripped.
@@ -76,6 +77,25 @@ This package holds the C++20 headers (brellix/brellix.h), the link to the
 shared library, the pkg-config file brellix.pc and the CMake package
 Brellix (find_package(Brellix), target Brellix::brellix).")
 
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME "python3-brellix")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION "python")
+set(CPACK_COMPONENT_PYTHON_DEPENDS library)
+# The module's file name holds the interpreter's version; it is compiled and cleaned as Debian's modules are.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3 (>= ${BRELLIX_PYTHON_VERSION}~), python3 (<< ${BRELLIX_PYTHON_NEXT_VERSION})")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-numpy")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/python3-brellix.postinst ${brellix_control}/python/postinst COPYONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/python3-brellix.prerm ${brellix_control}/python/prerm COPYONLY)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA ${brellix_control}/python/postinst ${brellix_control}/python/prerm)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "TIFF tag structure facts, check and byte map for Python
+The Python module brellix reads TIFF and BigTIFF files as Brellix reader does:
+brellix.open(path) gives their pages and every directory reached from them,
+each entry with its file position, tag, name, type, count, value position,
+values (NumPy arrays where there are many) and meaning; brellix.check(path)
+gives the structure check's findings and brellix.map(path) what every byte
+is. The attributes are named as brellix-dump's JSON keys.")
+
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME "brellix-cli")
 set(CPACK_COMPONENT_CLI_DEPENDS library)
 set(CPACK_DEBIAN_CLI_PACKAGE_SECTION "utils")
@@ -109,9 +129,11 @@ first.
 This package holds the window and the PDF writer behind brellix-dump --pdf;
 brellix-dump itself is in brellix-cli.")
 
+set(CPACK_COMPONENTS_ALL library dev cli)
+if(TARGET brellix_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 if(BRELLIX_BUILD_GUI)
-  set(CPACK_COMPONENTS_ALL library dev cli window)
-else()
-  set(CPACK_COMPONENTS_ALL library dev cli)
+  list(APPEND CPACK_COMPONENTS_ALL window)
 endif()
 include(CPack)

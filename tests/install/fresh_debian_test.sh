@@ -2,7 +2,8 @@
 # Installs the packages with apt on a fresh minimal Debian system (a
 # debootstrap chroot of the host's release) and runs every program there: the
 # lister alone first, then with the window's package, whose window must come up
-# on a virtual display; then removes both again.
+# on a virtual display; the Python module, and a program built against the
+# library's development package; then removes them all again.
 #
 # It needs root, debootstrap and the Debian archive, and takes minutes, so it
 # runs only when BRELLIX_CHROOT_TEST is set; otherwise it exits 77 (skipped).
@@ -106,11 +107,28 @@ wait "$window_pid" "$display_pid" 2>/dev/null || true
 window_pid=
 display_pid=
 
+echo "== python3-brellix"
+apt_install "/tmp/debs/python3-brellix_${version}_$arch.deb"
+check "Debian's python3 imports brellix and reads the sample" \
+  in_root python3 -c 'import brellix; f = brellix.open("/tmp/s.tif"); assert f.pageCount == 3, f'
+check "its Python files were compiled when it was installed" \
+  sh -c "ls '$root'/usr/lib/python3/dist-packages/brellix/__pycache__/__init__.*.pyc"
+
+echo "== libbrellix-dev"
+apt_install "/tmp/debs/libbrellix-dev_${version}_$arch.deb" g++ pkg-config
+cp "$(dirname "$0")/outside/FileFacts.cpp" "$root/tmp/FileFacts.cpp"
+check "a program builds against the installed package with pkg-config" \
+  in_root sh -c 'g++ -std=c++20 /tmp/FileFacts.cpp $(pkg-config --cflags --libs brellix) -o /tmp/file-facts'
+check "... and runs, with the library's ldconfig cache entry" sh -c "chroot '$root' /tmp/file-facts /tmp/s.tif | grep -q '\"pageCount\": 3'"
+
 echo "== removing"
 apt_purge() { in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y "$@" >"$root/tmp/apt.log" 2>&1 || tail -n 20 "$root/tmp/apt.log"; }
 apt_purge brellix
 check "without brellix the lister still lists" sh -c "chroot '$root' brellix-dump /tmp/s.tif | grep -q ImageWidth"
 check_pdf_refused "$root/tmp/none.pdf" in_root brellix-dump --pdf /tmp/none.pdf /tmp/s.tif
+apt_purge python3-brellix libbrellix-dev
+check "without python3-brellix nothing of the module is left" test ! -e "$root/usr/lib/python3/dist-packages/brellix"
 apt_purge brellix-cli libbrellix0
+rm -f "$root/tmp/file-facts" "$root/tmp/FileFacts.cpp"
 check "purging leaves no file behind" sh -c "test -z \"\$(find '$root/usr' '$root/etc' -name '*brellix*')\""
 finish
