@@ -128,11 +128,12 @@ void WindowViewsReady(benchmark::State& state, const std::string& path) {
             break;
         }
         brellix::ui::ProblemTally tally = brellix::ui::TallyProblems(facts);
+        auto structure = std::make_shared<const brellix::FileStructure>(std::move(facts.structure));
         brellix::ui::DirectoryTreeModel tree;
-        tree.SetStructure(std::move(facts.structure), std::move(tally.byDirectory));
+        tree.SetStructure(structure, std::move(tally.byDirectory));
         brellix::ui::ByteMapStrip strip;
         strip.resize(1200, 20);
-        strip.SetRanges(std::move(facts.ranges), facts.size);
+        strip.SetStructure(structure);
         brellix::ui::ProblemsModel problems;
         problems.SetFindings(std::move(facts.findings));
         const QString count = brellix::ui::ProblemCountText(tally);

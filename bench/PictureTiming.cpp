@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
     if (header.diagnosis.fault != brellix::HeaderFault::None) return 1;
     const brellix::Picture p = brellix::DecodePicture(file, header.firstIfd, width, height);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    int failed = 0;
-    for (const auto& b : p.blocks) failed += b.failed;
+    const auto failed = static_cast<int>(p.failed.size() + p.failedNotNamed);
     std::printf("%.3f s, %d x %d of %u x %u from %s, %d blocks failed%s%s\n", seconds, p.width, p.height, p.imageWidth,
                 p.imageLength, p.shownFrom.c_str(), failed, p.whyNot.empty() ? "" : ": ", p.whyNot.c_str());
     return p.whyNot.empty() ? 0 : 1;

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "cli/CollectionReport.h"
+#include "cli/CollectionTally.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileJob.h"
 #include "cli/Notes.h"
@@ -33,6 +35,7 @@ struct Tally {
     uint64_t listed = 0;
     uint64_t withErrors = 0;
     uint64_t withWarnings = 0;  // and no error
+    uint64_t withInfos = 0;     // and nothing worse
     uint64_t skipped = 0;       // not beginning with a TIFF header, under --tiff-only
     uint64_t listsStopped = 0;  // lists of paths not read to their end
     std::map<std::string, uint64_t> problems;  // by code
@@ -51,6 +54,11 @@ struct Tally {
         else ++listed;
         if (r.errors > 0) ++withErrors;
         else if (r.warnings > 0) ++withWarnings;
+        else if (r.infos > 0) ++withInfos;
+    }
+    // Files with a finding of the severity or a worse one.
+    uint64_t WithFindings(Severity least) const {
+        return withErrors + (least != Severity::Error ? withWarnings : 0) + (least == Severity::Info ? withInfos : 0);
     }
 };
 
@@ -97,7 +105,7 @@ int ExitStatus(const Tally& t, const DumpOptions& o) {
         if (!IsBrokenFile(code)) trouble += n;
     if (trouble > 0) return kExitTrouble;
     const bool broken = std::any_of(t.problems.begin(), t.problems.end(), [](const auto& p) { return IsBrokenFile(p.first); });
-    if (o.check) return broken || t.withErrors > 0 || t.withWarnings > 0 ? kExitFindings : kExitListed;
+    if (o.check) return broken || t.WithFindings(o.failOn) > 0 ? kExitFindings : kExitListed;
     return broken ? kExitFindings : kExitListed;
 }
 
@@ -173,6 +181,9 @@ private:
 
 // More threads than this do not read files faster, and each holds output while it waits for its turn.
 constexpr int kMostThreads = 64;
+// How many files a thread may be ahead of the file being written: many, so
+// that a file that takes long (a large page decoded) holds up no thread.
+constexpr int kFilesAhead = 64;
 
 int Threads(const DumpOptions& o) {
     if (o.jobs > 0) return std::min(o.jobs, kMostThreads);
@@ -194,9 +205,38 @@ void RunOnThreads(int threads, Work& work) {
     for (std::thread& t : pool) t.join();
 }
 
+// The run's command line, as the report names it.
+std::string CommandLine(const std::vector<std::string>& arguments) {
+    std::string line = "brellix-dump";
+    for (const std::string& a : arguments) {
+        line += ' ';
+        const bool plain = !a.empty() && a.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=,:+@%") == std::string::npos;
+        line += plain ? a : "'" + a + "'";
+    }
+    return line;
+}
+
+// The report of --report, opened before the first file; its refusal, named on standard error.
+std::unique_ptr<CollectionReport> OpenReport(const DumpOptions& options, const std::vector<std::string>& arguments) {
+    if (options.reportPath.empty()) return nullptr;
+    try {
+        return std::make_unique<CollectionReport>(options.reportPath, CommandLine(arguments));
+    } catch (const std::exception& e) {
+        std::fputs(NoteLine(e.what()).c_str(), stderr);
+        throw;
+    }
+}
+
 }  // namespace
 
-int RunFiles(const DumpOptions& options) {
+int RunFiles(const DumpOptions& options, const std::vector<std::string>& arguments) {
+    std::unique_ptr<CollectionReport> report;
+    try {
+        report = OpenReport(options, arguments);
+    } catch (const std::exception&) {
+        return kExitTrouble;
+    }
     Operands operands(options);
     if (!operands.ListsOpened()) {
         std::fputs(NoteLine(operands.ListName(), operands.ListError()).c_str(), stderr);
@@ -213,8 +253,20 @@ int RunFiles(const DumpOptions& options) {
     std::atomic<bool> stop{!out.Write(RunBeginning(options))};
     tally.writeFailed = stop;
 
-    OrderedOutput ordered(out, notes, static_cast<std::size_t>(4 * threads), [&](const FileResult& r) {
+    CollectionTally collection;
+    bool reportFailed = false;
+    OrderedOutput ordered(out, notes, static_cast<std::size_t>(kFilesAhead * threads), [&](const FileResult& r) {
         tally.Add(r);
+        if (options.CollectsFindings()) collection.Add(r);
+        if (report && !reportFailed) {
+            try {
+                report->Add(r.path, r);
+            } catch (const std::exception& e) {
+                reportFailed = true;
+                stop = true;
+                notes.Write(NoteLine(e.what()));
+            }
+        }
         progress.Update(tally.files);
         if (r.writeFailed) stop = true;
     });
@@ -237,11 +289,23 @@ int RunFiles(const DumpOptions& options) {
     RunOnThreads(threads, work);
     progress.Clear();
     if (!tally.writeFailed && !out.Write(RunEnding(options, batch, ordered.Members()))) tally.writeFailed = true;
+    if (!tally.writeFailed && options.summary &&
+        !out.Write(options.AnyJson() ? SummaryJson(collection) : SummaryTable(collection)))
+        tally.writeFailed = true;
+    if (report && !reportFailed) {
+        try {
+            report->Finish();
+        } catch (const std::exception& e) {
+            reportFailed = true;
+            std::fputs(NoteLine(e.what()).c_str(), stderr);
+        }
+    }
     if (tally.writeFailed) {
         std::fprintf(stderr, "brellix-dump: cannot write the listing: %s\n", std::strerror(out.Error()));
         return kExitTrouble;
     }
     if (batch && !options.quiet) err.Write(SummaryLine(tally, options));
+    if (reportFailed) return kExitTrouble;
     return ExitStatus(tally, options);
 }
 

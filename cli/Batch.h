@@ -4,11 +4,15 @@
 // bounded reorder window; progress on a terminal, a summary line at the end,
 // and the exit status.
 
+#include <string>
+#include <vector>
+
 #include "cli/DumpOptions.h"
 
 namespace brellix::cli {
 
-// Runs the options' files; returns the exit status.
-int RunFiles(const DumpOptions& options);
+// Runs the options' files; returns the exit status. `arguments` are the
+// command line's, which a report names.
+int RunFiles(const DumpOptions& options, const std::vector<std::string>& arguments = {});
 
 }  // namespace brellix::cli

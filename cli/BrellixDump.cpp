@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/Batch.h"
+#include "cli/CheckSetup.h"
 #include "cli/DumpListing.h"
 #include "cli/DumpOptions.h"
 #include "cli/Notes.h"
@@ -66,7 +67,8 @@ int WritePdf(const brellix::cli::DumpOptions& options, char** argv) {
 
 int main(int argc, char** argv) {
     using namespace brellix;
-    const auto options = cli::ParseDumpOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto options = cli::ParseDumpOptions(arguments);
     if (!options) {
         std::fprintf(stderr, "%sTry 'brellix-dump --help'.\n", cli::NoteLine(options.Message()).c_str());
         return kExitUsage;
@@ -74,5 +76,7 @@ int main(int argc, char** argv) {
     if (options->help) return Say(cli::DumpUsage(), "help");
     if (options->version) return Say(std::string("brellix-dump ") + BRELLIX_VERSION + "\n", "version");
     if (!options->pdfPath.empty()) return WritePdf(*options, argv);
-    return cli::RunFiles(*options);
+    cli::DumpOptions run = *options;
+    if (const auto refused = cli::PrepareCheck(run)) return Fail(refused->message);
+    return cli::RunFiles(run, arguments);
 }

@@ -31,6 +31,10 @@ constexpr ValueOption kValueOptions[] = {
     {"--include", 0, "a pattern of file names"},
     {"--exclude", 0, "a pattern of file names"},
     {"--tags", 0, "tag numbers or names, separated by commas"},
+    {"--profile", 0, "a profile: baseline, tiff-ep, dng, geotiff, cog, exif or readers"},
+    {"--policy", 0, "a policy file"},
+    {"--fail-on", 0, "a severity: error, warning or info"},
+    {"--report", 0, "an output file"},
 };
 
 const ValueOption* FindValueOption(std::string_view name) {
@@ -75,6 +79,17 @@ std::string DumpUsage() {
            "  --tags LIST         list only the entries of these tags: numbers or names (in any\n"
            "                      kind of directory), separated by commas\n"
            "  --per-file          with --check --jsonl: a line of counts for every file, clean or not\n"
+           "  --profile NAME      with --check: apply the rules of a profile besides the readers':\n"
+           "                      baseline, tiff-ep, dng, geotiff, cog or exif (may be repeated)\n"
+           "  --policy FILE       with --check: apply an archive's policy file (TOML): its rules on\n"
+           "                      tags and pages, its severities and the codes it ignores\n"
+           "  --fail-on LEVEL     with --check: the least severity that makes the exit status 1:\n"
+           "                      error, warning (the default) or info\n"
+           "  --summary           check, and write a table of the codes found with their counts of\n"
+           "                      findings and of files, by severity, in place of the findings\n"
+           "                      (with --json or --jsonl, one object)\n"
+           "  --report OUT.html   check, and write the collection's report: one page with its\n"
+           "                      totals, charts, folders and a table of the files and findings\n"
            "  --pdf OUT.pdf       write the printed report of the page to a PDF file\n"
            "\n"
            "Which files:\n"
@@ -104,9 +119,10 @@ std::string DumpUsage() {
            "a summary line on standard error.\n"
            "\n"
            "Exit status:\n"
-           "  0  every file was listed (with --check: no file has an error or a warning)\n"
-           "  1  a file is not a TIFF file or is cut short (with --check: some file has an error\n"
-           "     or a warning)\n"
+           "  0  every file was listed (with --check: no file has a finding of the --fail-on\n"
+           "     severity or worse, by default an error or a warning)\n"
+           "  1  a file is not a TIFF file or is cut short (with --check: some file has such a\n"
+           "     finding)\n"
            "  2  a usage error, a file or folder that cannot be read or is not there, a list\n"
            "     that cannot be read to its end, a page that does not exist, or output that\n"
            "     cannot be written\n";
@@ -135,7 +151,36 @@ std::optional<Refusal> TakeValue(DumpOptions& o, const ValueOption& option, cons
         auto tags = TagSelection::Parse(value);
         if (!tags) return tags.Failure();
         o.tags = *tags;
+    } else if (name == "--profile") {
+        const auto profile = ProfileNamed(value);
+        if (!profile) return Refusal{"--profile needs " + std::string(option.what) + ", not '" + value + "'"};
+        if (*profile != Profile::Readers) o.profiles.push_back(*profile);
+    } else if (name == "--policy") {
+        if (value.empty()) return Refusal{"--policy needs a policy file"};
+        o.policyPath = value;
+    } else if (name == "--fail-on") {
+        const auto severity = SeverityNamed(value);
+        if (!severity) return Refusal{"--fail-on needs " + std::string(option.what) + ", not '" + value + "'"};
+        o.failOn = *severity;
+    } else if (name == "--report") {
+        if (value.empty()) return Refusal{"--report needs an output file"};
+        o.reportPath = value;
     }
+    return std::nullopt;
+}
+
+// The options of the check: --summary and --report check the files; the others need a check.
+std::optional<Refusal> RefusedCheckOptions(DumpOptions& o, bool failOnGiven) {
+    if (o.summary || !o.reportPath.empty()) {
+        if (o.map || o.csv || !o.pdfPath.empty())
+            return Refusal{std::string(o.summary ? "--summary" : "--report") + " sums up a check, without --map, --csv or --pdf"};
+        // The findings are listed with --check, but for --summary's table, which takes their place.
+        o.listFindings = o.check && !o.summary;
+        o.check = true;
+    }
+    if (!o.check && (!o.profiles.empty() || !o.policyPath.empty() || failOnGiven))
+        return Refusal{"--profile, --policy and --fail-on choose the rules of --check, which they need"};
+    if (o.summary && o.perFile) return Refusal{"--per-file writes a line a file, which --summary replaces with its table"};
     return std::nullopt;
 }
 
@@ -172,6 +217,7 @@ std::optional<Refusal> RefusedCombination(const DumpOptions& o, bool pageGiven) 
 Expected<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args) {
     DumpOptions o;
     bool pageGiven = false;
+    bool failOnGiven = false;
     bool endOfOptions = false;
     const std::map<std::string, std::function<void()>> flags = {
         {"--hex", [&] { o.hex = true; }},
@@ -184,6 +230,7 @@ Expected<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args) {
         {"--check", [&] { o.check = true; }},
         {"--data", [&] { o.data = true; }},
         {"--per-file", [&] { o.perFile = true; }},
+        {"--summary", [&] { o.summary = true; }},
         {"--map", [&] { o.map = true; }},
         {"-r", [&] { o.recursive = true; }},
         {"--recursive", [&] { o.recursive = true; }},
@@ -229,6 +276,7 @@ Expected<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args) {
                 if (i + 1 >= args.size()) return Refusal{std::string(option->name) + " needs " + option->what};
                 value = args[++i];
             }
+            failOnGiven = failOnGiven || std::string_view(option->name) == "--fail-on";
             if (auto refused = TakeValue(o, *option, value, pageGiven)) return *refused;
             continue;
         }
@@ -250,6 +298,7 @@ Expected<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.help || o.version) return o;
+    if (auto refused = RefusedCheckOptions(o, failOnGiven)) return *refused;
     if (auto refused = RefusedCombination(o, pageGiven)) return *refused;
     return o;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/TagSelection.h"
+#include "tiff/facts/check/CheckOptions.h"
+#include "tiff/facts/check/Policy.h"
 #include "tiff/facts/read/Expected.h"
 
 namespace brellix::cli {
@@ -25,6 +27,16 @@ struct DumpOptions {
     bool map = false;      // the ranges of bytes and what each holds
     bool csv = false;      // one CSV row an entry
     bool perFile = false;  // with --check --jsonl: a line of counts for every file
+    std::vector<Profile> profiles;  // with --check: the profiles applied besides readers
+    std::string policyPath;         // with --check: the archive's policy file
+    Severity failOn = Severity::Warning;  // with --check: the least severity that makes the status 1
+    bool summary = false;           // with --check: a table of the codes found, in place of the findings
+    // With --check: each file's findings are written (not with --summary, nor with --report without --check).
+    bool listFindings = true;
+    std::string reportPath;         // with --check: the collection's report, an HTML page
+    // What the check applies: the profiles and the policy read from policyPath (see PrepareCheck).
+    std::shared_ptr<const Policy> policy;
+    std::shared_ptr<const CheckOptions> checkOptions;
     std::shared_ptr<const TagSelection> tags;  // only these tags' entries; null: every entry
     int page = 1;
     std::string pdfPath;   // --pdf OUT: write the page's report to a PDF
@@ -49,6 +61,8 @@ struct DumpOptions {
 
     // True when the output is JSON, one object or one line a file.
     bool AnyJson() const { return json || jsonl; }
+    // True when each file's findings are kept for the run's summary or report.
+    bool CollectsFindings() const { return summary || !reportPath.empty(); }
 };
 
 // Parses the arguments after the program name; a usage error is refused with its reason.

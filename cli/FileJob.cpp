@@ -14,7 +14,8 @@
 namespace brellix::cli {
 namespace {
 
-bool JsonArray(const DumpOptions& o, bool batch) { return o.json && batch; }
+// With --summary the run's one object takes the place of the files' own.
+bool JsonArray(const DumpOptions& o, bool batch) { return o.json && batch && o.listFindings; }
 
 // `{"file": ..., "error": {"code": ..., "message": ...}}`: the object of a file that gives no listing.
 std::string ErrorObject(const std::string& name, const FileProblem& problem) {
@@ -86,6 +87,7 @@ Opening FileOpening(const DumpOptions& o, bool batch, const std::string& name) {
 FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, bool batch, OutputSink& sink,
                       std::string& notes) {
     FileResult result;
+    result.path = item.path;
     if (item.listStopped) {
         result.listStopped = true;
         notes += NoteLine(item.path, item.problem->message);
@@ -106,7 +108,7 @@ FileResult RunFileJob(const WorkItem& item, const DumpOptions& options, bool bat
     }
     if (result.problem) {
         notes += NoteLine(item.path, result.problem->message);
-        if (options.AnyJson()) {
+        if (options.AnyJson() && options.listFindings) {
             out.Text() += ErrorObject(item.path, *result.problem);
             if (!JsonArray(options, batch)) out.Text() += '\n';
         }

@@ -5,12 +5,15 @@
 // order.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/DumpOptions.h"
 #include "cli/Operands.h"
 #include "cli/OutputBuffer.h"
+#include "tiff/facts/check/Finding.h"
 
 namespace brellix::cli {
 
@@ -24,11 +27,15 @@ struct Opening {
 };
 
 struct FileResult {
+    std::string path;  // the file as the run names it
     std::optional<FileProblem> problem;  // the file gave no listing, and why
     // With --check: how many findings of each severity it gave.
     uint64_t errors = 0;
     uint64_t warnings = 0;
     uint64_t infos = 0;
+    std::vector<Profile> meets;  // the profiles the file meets
+    // Its findings as listed, kept for the run's summary or report (see DumpOptions::CollectsFindings).
+    std::shared_ptr<const std::vector<Finding>> findings;
     bool writeFailed = false;
     bool shrank = false;   // the file was cut short while it was read
     bool skipped = false;  // with --tiff-only: it does not begin with a TIFF header

@@ -8,7 +8,8 @@ OrderedOutput::OrderedOutput(OutputSink& out, OutputSink& err, std::size_t windo
 
 void OrderedOutput::WaitToStart(uint64_t sequence) {
     std::unique_lock lock(lock_);
-    changed_.wait(lock, [&] { return sequence < turn_ + window_; });
+    // The file whose turn it is always starts: it holds nothing.
+    changed_.wait(lock, [&] { return sequence == turn_ || (sequence < turn_ + window_ && heldBytes_ < kMostHeldInAll); });
 }
 
 void OrderedOutput::Open(uint64_t sequence, Opening opening) {
@@ -33,6 +34,7 @@ bool OrderedOutput::Write(uint64_t sequence, std::string_view bytes) {
     Held& held = held_[sequence];
     if (sequence != turn_) {
         held.out.append(bytes);
+        heldBytes_ += bytes.size();
         if (held.out.size() < kMostHeld) return ok_;
         // Holding much: wait for the turn, when what is held has been written.
         changed_.wait(lock, [&] { return sequence == turn_; });
@@ -54,7 +56,9 @@ void OrderedOutput::Advance() {
         Held& held = at->second;
         if (!held.out.empty()) {
             ok_ = out_.Write(OpeningOfTurn(held)) && out_.Write(held.out) && ok_;
+            heldBytes_ -= held.out.size();
             held.out.clear();
+            held.out.shrink_to_fit();
         }
         if (!held.finished) return;  // the file goes on writing straight through
         if (!held.notes.empty()) err_.Write(held.notes);

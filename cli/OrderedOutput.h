@@ -2,8 +2,10 @@
 // The output of files handled side by side, written in their order: the file
 // whose turn it is writes straight through, the others hold what they make
 // until their turn comes (and wait for it once they hold much). Files start
-// only within a window of the one being written, so that what is held never
-// grows with the number of files.
+// only within a window of the one being written, and only while what all of
+// them hold is moderate, so that what is held never grows with the number of
+// files; the window is wide, so that one slow file does not leave the other
+// threads idle.
 
 #include <condition_variable>
 #include <cstdint>
@@ -65,6 +67,7 @@ private:
     void Advance();
 
     static constexpr std::size_t kMostHeld = 4 * 1024 * 1024;  // bytes a file holds before it waits for its turn
+    static constexpr std::size_t kMostHeldInAll = 64 * 1024 * 1024;  // bytes held before no other file starts
 
     OutputSink& out_;
     OutputSink& err_;
@@ -74,6 +77,7 @@ private:
     std::condition_variable changed_;
     uint64_t turn_ = 0;
     uint64_t members_ = 0;
+    std::size_t heldBytes_ = 0;  // what all the files not in their turn hold
     std::map<uint64_t, Held> held_;
     bool ok_ = true;
 };

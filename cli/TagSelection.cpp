@@ -1,6 +1,5 @@
 #include "cli/TagSelection.h"
 
-#include <charconv>
 #include <string>
 
 #include "tiff/facts/names/TagRegistry.h"
@@ -10,25 +9,6 @@ namespace {
 
 constexpr DirectoryKind kAllKinds[] = {DirectoryKind::Page, DirectoryKind::SubIfd, DirectoryKind::Exif,
                                     DirectoryKind::Gps,  DirectoryKind::Interop, DirectoryKind::Other};
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-// A tag number: "256" or "0x100", at most 65535.
-std::optional<uint16_t> TagNumber(std::string_view item) {
-    const bool hex = item.size() > 2 && item[0] == '0' && (item[1] == 'x' || item[1] == 'X');
-    if (hex) item.remove_prefix(2);
-    unsigned value = 0;
-    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value, hex ? 16 : 10);
-    if (ec != std::errc() || end != item.data() + item.size() || value > 65535) return std::nullopt;
-    return static_cast<uint16_t>(value);
-}
 
 }  // namespace
 
@@ -44,7 +24,7 @@ Expected<std::shared_ptr<const TagSelection>> TagSelection::Parse(std::string_vi
         const bool digits = item.find_first_not_of("0123456789") == std::string_view::npos || item.rfind("0x", 0) == 0 ||
                             item.rfind("0X", 0) == 0;
         if (digits) {
-            const auto number = TagNumber(item);
+            const auto number = TagNumberOf(item);
             if (!number) return Refusal{"--tags: '" + std::string(item) + "' is no tag number from 0 to 65535"};
             for (DirectoryKind kind : kAllKinds) selection->chosen_[static_cast<std::size_t>(kind)].set(*number);
             continue;
@@ -55,7 +35,7 @@ Expected<std::shared_ptr<const TagSelection>> TagSelection::Parse(std::string_vi
             for (DirectoryKind table : kAllKinds) {
                 for (const TagDefinition& definition : TagTable(table)) {
                     const TagDefinition* tag = NamedTag(kind, definition.number);
-                    if (!tag || !SameName(tag->name, item)) continue;
+                    if (!tag || !SameTagName(tag->name, item)) continue;
                     selection->chosen_[static_cast<std::size_t>(kind)].set(definition.number);
                     named = true;
                 }

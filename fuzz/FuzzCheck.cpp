@@ -1,19 +1,23 @@
-// Runs the structure check on a file's bytes and holds it to its promises:
+// Runs the structure check on a file's bytes, with the readers of ICC
+// profiles and XMP that brellix-dump hands it, and holds it to its promises:
 // no exception, only known codes, every position within the file, every
 // directory named within it, a bounded number of findings, and the same
 // findings when run again.
 #include "fuzz/FuzzInput.h"
+#include "tiff/embedded/EmbeddedReaders.h"
 #include "tiff/facts/check/StructureCheck.h"
 
 using namespace brellix;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<Finding> findings, again;
+    CheckOptions options;
+    options.embedded = &LibraryEmbeddedReader();
     try {
         MemoryByteSource file(data, size);
-        findings = CheckFile(file);
+        findings = RunCheck(file, options).findings;
         MemoryByteSource second(data, size);
-        again = CheckFile(second);
+        again = RunCheck(second, options).findings;
     } catch (...) {
         __builtin_trap();
     }

@@ -38,7 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         BRELLIX_FUZZ_CHECK(picture.width >= 1 && picture.width <= 48 && picture.height >= 1 && picture.height <= 32);
         BRELLIX_FUZZ_CHECK(picture.rgba.size() == std::size_t(picture.width) * picture.height * 4);
     }
-    for (const PictureBlock& b : picture.blocks)
-        BRELLIX_FUZZ_CHECK(b.x >= 0 && b.y >= 0 && b.width >= 1 && b.height >= 1);
+    // The failed blocks named are in order, within the grid, each where the grid puts it.
+    BRELLIX_FUZZ_CHECK(picture.failed.size() <= kMaxFailedBlocksNamed);
+    for (std::size_t i = 0; i < picture.failed.size(); ++i) {
+        const PictureBlock& b = picture.failed[i];
+        BRELLIX_FUZZ_CHECK(b.failed && b.x >= 0 && b.y >= 0 && b.width >= 1 && b.height >= 1);
+        BRELLIX_FUZZ_CHECK(b.index < picture.BlockCount() && (i == 0 || picture.failed[i - 1].index < b.index));
+        const PictureBlock laid = BlockOf(picture, b.index);
+        BRELLIX_FUZZ_CHECK(laid.x == b.x && laid.y == b.y && laid.failed);
+    }
+    for (int y = 0; y < picture.height; y += 7)
+        for (int x = 0; x < picture.width; x += 5) {
+            const int64_t block = BlockAt(picture, x, y);
+            BRELLIX_FUZZ_CHECK(block < 0 || static_cast<uint64_t>(block) < picture.BlockCount());
+        }
     return 0;
 }

@@ -80,6 +80,32 @@ Data BigTiff(bool big) {
     return b;
 }
 
+// A page with what the check hands to Little CMS and expat and reads of the
+// IPTC datasets (an ICC header without tags, an XMP packet, two datasets) and
+// DNGVersion with a CFA raw image in a SubIFD.
+Data Metadata(bool big) {
+    Data icc(132, 0);
+    Store32(icc, 0, 132, true);
+    icc[8] = 4;
+    for (std::size_t i = 0; i < 4; ++i) {
+        icc[12 + i] = static_cast<uint8_t>("mntr"[i]);
+        icc[16 + i] = static_cast<uint8_t>("RGB "[i]);
+        icc[20 + i] = static_cast<uint8_t>("XYZ "[i]);
+        icc[36 + i] = static_cast<uint8_t>("acsp"[i]);
+    }
+    const std::string xmp = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                            "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'/></x:xmpmeta>"
+                            "<?xpacket end='w'?>";
+    const Data iptc = {0x1C, 2, 25, 0, 5, 'a', 'l', 'p', 'h', 'a', 0x1C, 2, 90, 0, 5, 'P', 'a', 'r', 'i', 's', 0, 0};
+    TiffBuilder b(big);
+    const std::size_t raw = b.AddDirectory({Long(254, {0}), Short(256, {4}), Short(257, {4}), Short(258, {16}),
+                                            Short(262, {32803}), Short(33421, {2, 2}), Bytes(33422, 1, {0, 1, 1, 2})});
+    b.AddPage({Long(254, {1}), Short(256, {4}), Short(257, {4}), Bytes(700, 1, Data(xmp.begin(), xmp.end())),
+               Pointer(330, {raw}), Bytes(33723, 7, iptc), Bytes(34675, 7, icc), Bytes(50706, 1, {1, 4, 0, 0}),
+               Ascii(50708, "Camera"), Rational(50736, {{24, 1}, {70, 1}, {0, 0}, {0, 0}})});
+    return b.Build();
+}
+
 template <typename T>
 void Put(Data& out, T value) {
     const auto* p = reinterpret_cast<const uint8_t*>(&value);
@@ -99,7 +125,8 @@ int main(int argc, char** argv) {
     brellix::fuzz::WriteDataSeeds(dir / "data");
 
     const std::vector<Data> files = {SampleTiff(false), SampleTiff(true), Small(false),    Small(true), LargePageTiff(40),
-                                     Pointers(false),  Pointers(true),  BigTiff(false), BigTiff(true)};
+                                     Pointers(false),  Pointers(true),  BigTiff(false), BigTiff(true),
+                                     DirectoriesTiff(false), DirectoriesTiff(true), Metadata(false), Metadata(true)};
     int n = 0;
     for (const Data& f : files) {
         Write(dir / "listing" / ("file" + std::to_string(n) + ".tif"), f);

@@ -8,6 +8,7 @@
 #include "library/SameEnums.h"
 #include "tiff/decode/DataCheck.h"
 #include "tiff/decode/ImageDirectory.h"
+#include "tiff/embedded/EmbeddedReaders.h"
 #include "tiff/facts/check/StructureCheck.h"
 
 namespace brellix::api {
@@ -29,18 +30,13 @@ void RequireCode(std::string_view code) {
 }
 
 // The data check's findings join the structure's under the same severities
-// by code, in every count, and in what the file meets.
+// by code, in every count, and in what the file meets: one that is still an
+// error or a warning means readers cannot read the image data.
 void AddDataFindings(CheckData& result, std::vector<brellix::Finding> data, const brellix::CheckOptions& options) {
+    ApplySeverities(options, data);
     for (brellix::Finding& f : data) {
-        if (const auto set = options.overrides.find(std::string_view(f.code)); set != options.overrides.end()) {
-            if (!set->second) continue;
-            f.severity = *set->second;
-        }
         result.total.Add(f.severity);
-        if (IsProblem(f)) {
-            if (f.profile == brellix::Profile::Readers) result.meets.clear();
-            std::erase(result.meets, f.profile);
-        }
+        if (IsProblem(f)) result.meets.clear();
         result.findings.push_back(std::move(f));
     }
 }
@@ -79,6 +75,8 @@ std::vector<std::string_view> findingCodes() {
     const auto codes = FindingCodes();
     return {codes.begin(), codes.end()};
 }
+
+detail::OptionsData::OptionsData() { core.embedded = &LibraryEmbeddedReader(); }
 
 CheckOptions::CheckOptions() : data_(std::make_unique<OptionsData>()) {}
 CheckOptions::CheckOptions(const CheckOptions& other) : data_(std::make_unique<OptionsData>(*other.data_)) {}

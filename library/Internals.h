@@ -49,7 +49,8 @@ struct ValueData {
 };
 
 struct OptionsData {
-    brellix::CheckOptions core;
+    OptionsData();
+    brellix::CheckOptions core;  // ICC profiles and XMP read by Little CMS and expat
     bool decodeData = false;
 };
 

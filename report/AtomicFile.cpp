@@ -77,20 +77,6 @@ bool WriteAll(FileCalls& calls, int fd, std::string_view bytes) {
     return true;
 }
 
-// A terminal, a device or a pipe: written as it is, with nothing to rename.
-void WriteInPlace(const std::string& named, const std::string& path, std::string_view bytes, FileCalls& calls) {
-    const int fd = calls.Open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
-    if (fd < 0) Fail(named, errno);
-    const auto fail = [&](int error) {
-        calls.Close(fd);
-        Fail(named, error);
-    };
-    if (!WriteAll(calls, fd, bytes)) fail(errno);
-    // Devices and pipes that cannot be synced say so with EINVAL; that is no failure.
-    if (calls.Fsync(fd) != 0 && errno != EINVAL) fail(errno);
-    if (calls.Close(fd) != 0) Fail(named, errno);
-}
-
 }  // namespace
 
 int FileCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
@@ -127,42 +113,71 @@ void CheckReportTarget(const std::string& path, const std::string& keep) {
         throw ReportWriteError(path, "it is neither a regular file, a device nor a pipe");
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& keep, FileCalls& calls) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path, const std::string& keep, FileCalls& calls)
+    : path_(path), calls_(calls) {
     CheckReportTarget(path, keep);
-    const std::string target = FollowLinks(path);
+    target_ = FollowLinks(path);
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) return WriteInPlace(path, target, bytes, calls);
-
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < kMaxNameAttempts; ++attempt) {
-        temporary = TemporaryName(target);
-        fd = calls.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) Fail(path, errno);
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
+        // A terminal, a device or a pipe: written as it is, with nothing to rename.
+        fd_ = calls_.Open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
+        if (fd_ < 0) Fail(path_, errno);
+        return;
     }
-    if (fd < 0) Fail(path, EEXIST);
-
-    // From here on a failure removes the temporary file and leaves the target as it was.
-    const auto abandon = [&](int error, bool open) {
-        if (open) calls.Close(fd);
-        calls.Unlink(temporary.c_str());
-        Fail(path, error);
-    };
+    for (int attempt = 0; fd_ < 0 && attempt < kMaxNameAttempts; ++attempt) {
+        temporary_ = TemporaryName(target_);
+        fd_ = calls_.Open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) Fail(path_, errno);
+    }
+    if (fd_ < 0) Fail(path_, EEXIST);
     // A replaced file keeps its permissions (a private report stays private).
-    if (replacing && calls.Fchmod(fd, old.st_mode & 0777) != 0) abandon(errno, true);
-    if (!WriteAll(calls, fd, bytes)) abandon(errno, true);
-    if (calls.Fsync(fd) != 0) abandon(errno, true);
-    if (calls.Close(fd) != 0) abandon(errno, false);
-    if (calls.Rename(temporary.c_str(), target.c_str()) != 0) abandon(errno, false);
+    if (replacing && calls_.Fchmod(fd_, old.st_mode & 0777) != 0) Abandon(errno, true);
+}
 
+AtomicFileWriter::~AtomicFileWriter() {
+    if (done_) return;
+    if (fd_ >= 0) calls_.Close(fd_);
+    if (!temporary_.empty()) calls_.Unlink(temporary_.c_str());
+}
+
+// From the temporary file's opening on, a failure removes it and leaves the target as it was.
+void AtomicFileWriter::Abandon(int error, bool open) {
+    done_ = true;
+    if (open) calls_.Close(fd_);
+    if (!temporary_.empty()) calls_.Unlink(temporary_.c_str());
+    Fail(path_, error);
+}
+
+void AtomicFileWriter::Append(std::string_view bytes) {
+    if (!WriteAll(calls_, fd_, bytes)) Abandon(errno, true);
+}
+
+void AtomicFileWriter::Commit() {
+    if (temporary_.empty()) {
+        // Devices and pipes that cannot be synced say so with EINVAL; that is no failure.
+        if (calls_.Fsync(fd_) != 0 && errno != EINVAL) Abandon(errno, true);
+        done_ = true;
+        if (calls_.Close(fd_) != 0) Fail(path_, errno);
+        return;
+    }
+    if (calls_.Fsync(fd_) != 0) Abandon(errno, true);
+    if (calls_.Close(fd_) != 0) Abandon(errno, false);
+    if (calls_.Rename(temporary_.c_str(), target_.c_str()) != 0) Abandon(errno, false);
+    done_ = true;
     // Make the new name itself durable. The complete file is in place by now,
     // so a folder that cannot be synced is not reported as a failed write.
-    const int folder = calls.Open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int folder = calls_.Open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (folder >= 0) {
-        calls.Fsync(folder);
-        calls.Close(folder);
+        calls_.Fsync(folder);
+        calls_.Close(folder);
     }
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& keep, FileCalls& calls) {
+    AtomicFileWriter writer(path, keep, calls);
+    writer.Append(bytes);
+    writer.Commit();
 }
 
 }  // namespace brellix::report

@@ -42,6 +42,32 @@ public:
 // pipe. An empty `keep` protects nothing.
 void CheckReportTarget(const std::string& path, const std::string& keep);
 
+// A file written in parts, whole or not at all: the parts go to a temporary
+// file beside the target (after the checks of CheckReportTarget), which
+// Commit syncs and renames over it; a writer dropped before Commit removes it
+// and leaves the target as it was. A terminal, device or pipe is written in
+// place. Every failure throws ReportWriteError.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter(const std::string& path, const std::string& keep, FileCalls& calls = SystemFileCalls());
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void Append(std::string_view bytes);
+    void Commit();
+
+private:
+    [[noreturn]] void Abandon(int error, bool open);
+
+    std::string path_;       // as given, for messages
+    std::string target_;     // the file written, links followed
+    std::string temporary_;  // empty when written in place
+    FileCalls& calls_;
+    int fd_ = -1;
+    bool done_ = false;
+};
+
 // Makes `bytes` the whole content of the file at path, after the checks of
 // CheckReportTarget. A symbolic link is followed and its target replaced. A
 // terminal, device or pipe is written in place, having no old content to keep.

@@ -1,12 +1,13 @@
 // Makes the C++ tag tables from the tables in tiff/facts/names/tags/ and checks
 // them on the way: numbers ascending with no duplicates, field types and
 // count rules that exist, labels of at most 19 characters that are unique
-// within their table, values in order. Any fault fails the build with the
+// within their table, page listing labels given once a number across the
+// page and Exif tables, values in order. Any fault fails the build with the
 // file and line that has it.
 //
 //   make-tag-tables OUT.cpp OUT.h PAGE EXIF GPS INTEROP GEOKEYS
 //     (OUT.h: each tag's number under its name, for code that reads a tag)
-//   make-tag-tables --check FILE.tags...      (checks tag tables, writes nothing)
+//   make-tag-tables --check FILE.tags...      (checks tag tables as page tables, writes nothing)
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,6 +36,10 @@ struct Value {
 struct Tag {
     uint32_t number = 0;
     std::string name, label;
+    bool labelGiven = false;  // the label is written on its line, not taken from the name
+    std::string pageLabel;    // the page listing's label; empty when it has none
+    int pageLabelLine = 0;    // where that label stands
+    bool listingOnly = false; // known to the page listing alone, left out of the registry
     uint32_t types = 0;
     std::string countRule = "Any";
     uint32_t countValue = 0;
@@ -42,6 +48,10 @@ struct Tag {
     uint32_t like = 0;  // a tag whose values it shares, or 0
     bool hasLike = false;
 };
+
+// What a table may hold beyond tags and values: page listing labels in the
+// page and Exif tables, tags known to the page listing alone in the page table.
+enum class TableRole { Page, Exif, Other };
 
 struct GeoKey {
     uint32_t id = 0;
@@ -255,7 +265,7 @@ void ParseValueLine(const std::string& line, Tag& tag, Faults& fault) {
     tag.values.push_back(v);
 }
 
-void ParseTagLine(const std::string& line, std::vector<Tag>& tags, std::set<std::string>& labels, Faults& fault) {
+void ParseTagLine(const std::string& line, std::vector<Tag>& tags, Faults& fault) {
     const auto words = Words(line);
     if (words.size() < 4) return fault("a tag line is \"NUMBER NAME TYPES COUNT [LABEL]\"");
     Tag tag;
@@ -269,12 +279,58 @@ void ParseTagLine(const std::string& line, std::vector<Tag>& tags, std::set<std:
     if (!IsName(tag.name)) fault("bad tag name \"" + tag.name + "\"");
     if (!ParseTypes(words[2], tag, fault) || !ParseCount(words[3], tag, fault)) return;
     tag.label = RestAfter(line, 4);
-    if (tag.label.empty()) tag.label = tag.name;
-    if (tag.label.size() > brellix::kMaxTagLabel)
-        fault("label \"" + tag.label + "\" is longer than " + std::to_string(brellix::kMaxTagLabel) + " characters");
-    if (!IsPrintable(tag.label)) fault("labels are printable ASCII");
-    if (!labels.insert(tag.label).second) fault("label \"" + tag.label + "\" is already used in this table");
+    tag.labelGiven = !tag.label.empty();
     tags.push_back(tag);
+}
+
+// A page listing label: `listed "TEXT"`, or `listed "TEXT" only` for a tag that
+// the page listing alone knows. The text is kept as written, spaces and all.
+void ParsePageLabelLine(const std::string& line, Tag& tag, TableRole role, Faults& fault) {
+    const std::string form = "a page listing label is listed \"TEXT\" or listed \"TEXT\" only";
+    const std::size_t open = line.find('"');
+    const std::size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
+    if (close == std::string::npos || Trim(line.substr(0, open)) != "listed") return fault(form);
+    const std::string text = line.substr(open + 1, close - open - 1);
+    const std::string after = Trim(line.substr(close + 1));
+    if (!after.empty() && after != "only") return fault(form);
+    if (role == TableRole::Other) return fault("page listing labels belong in the page and Exif tables");
+    if (!tag.pageLabel.empty()) return fault("tag " + std::to_string(tag.number) + " has a page listing label already");
+    if (!tag.values.empty() || tag.hasLike) return fault("a page listing label comes right under its tag line");
+    if (text.empty()) return fault("a page listing label has at least one character");
+    if (text.size() > brellix::kMaxTagLabel)
+        return fault("page listing label \"" + text + "\" is longer than " + std::to_string(brellix::kMaxTagLabel) +
+                     " characters");
+    if (!IsPrintable(text)) return fault("page listing labels are printable ASCII");
+    if (text.back() == ' ') return fault("page listing label \"" + text + "\" ends in a space; the listing fills it out");
+    if (Trim(text) == "Unknown Tag") return fault("\"Unknown Tag\" is what the listing shows for a tag without a label");
+    if (after == "only") {
+        if (role != TableRole::Page) return fault("tags only the page listing knows belong in the page table");
+        if (tag.types != 0 || tag.countRule != "Any")
+            return fault("a tag only the page listing knows has \"* *\" for its types and count: nothing checks it");
+        tag.listingOnly = true;
+    }
+    tag.pageLabel = text;
+    tag.pageLabelLine = fault.line;
+}
+
+// The registry's labels: the name where none is written, at most 19 printable
+// characters, unique in the table. A tag the page listing alone knows is no
+// tag of the registry: it has no label of its own, nor values.
+void CheckLabels(std::vector<Tag>& tags, Faults& fault) {
+    std::set<std::string> labels;
+    for (Tag& tag : tags) {
+        fault.line = tag.line;
+        if (tag.listingOnly) {
+            if (tag.labelGiven) fault("a tag only the page listing knows has no label but its page listing label");
+            if (!tag.values.empty() || tag.hasLike) fault("a tag only the page listing knows names no values");
+            continue;
+        }
+        if (!tag.labelGiven) tag.label = tag.name;
+        if (tag.label.size() > brellix::kMaxTagLabel)
+            fault("label \"" + tag.label + "\" is longer than " + std::to_string(brellix::kMaxTagLabel) + " characters");
+        if (!IsPrintable(tag.label)) fault("labels are printable ASCII");
+        if (!labels.insert(tag.label).second) fault("label \"" + tag.label + "\" is already used in this table");
+    }
 }
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
@@ -292,21 +348,22 @@ bool IsComment(const std::string& line) {
     return t.empty() || t[0] == '#';
 }
 
-bool ReadTags(const std::string& path, std::vector<Tag>& tags) {
+bool ReadTags(const std::string& path, TableRole role, std::vector<Tag>& tags) {
     std::vector<std::string> lines;
     if (!ReadLines(path, lines)) return false;
     Faults fault{path};
-    std::set<std::string> labels;
     for (const auto& line : lines) {
         ++fault.line;
         if (IsComment(line)) continue;
         if (line[0] == ' ' || line[0] == '\t') {
             if (tags.empty()) fault("a value line needs a tag line above it");
+            else if (Words(line)[0] == "listed") ParsePageLabelLine(line, tags.back(), role, fault);
             else ParseValueLine(line, tags.back(), fault);
         } else {
-            ParseTagLine(line, tags, labels, fault);
+            ParseTagLine(line, tags, fault);
         }
     }
+    CheckLabels(tags, fault);
     // "like" takes the values of a tag that has values of its own.
     for (Tag& tag : tags) {
         if (!tag.hasLike) continue;
@@ -384,19 +441,50 @@ void WriteValues(std::ostream& out, const std::string& array, const std::vector<
     out << "};\n";
 }
 
-void WriteTable(std::ostream& out, const std::string& kind, const std::vector<Tag>& tags) {
+// The table as an array k<kind> and the function <kind>Tags() that hands it out
+// (an empty span for a table with no tags, which no array can hold).
+void WriteTable(std::ostream& out, std::ostream& functions, const std::string& kind, const std::vector<Tag>& tags) {
+    functions << "std::span<const TagDefinition> " << kind << "Tags() { return "
+              << (tags.empty() ? std::string("{}") : "k" + kind) << "; }\n";
+    if (tags.empty()) return;
     for (const auto& t : tags)
         if (!t.values.empty()) WriteValues(out, "k" + kind + "Values" + std::to_string(t.number), t.values);
     out << "constexpr TagDefinition k" << kind << "[] = {\n";
     for (const auto& t : tags) {
         const bool flags = !t.values.empty() && t.values.back().mask != 0;
-        out << "    {" << t.number << ", " << Quoted(t.name) << ", " << Quoted(t.label) << ", " << t.types
-            << "u, CountRule::" << t.countRule << ", " << t.countValue << "u, ";
+        out << "    {" << t.number << ", " << Quoted(t.name) << ", " << Quoted(t.label) << ", " << Quoted(t.pageLabel)
+            << ", " << t.types << "u, CountRule::" << t.countRule << ", " << t.countValue << "u, ";
         if (t.values.empty()) out << "{}";
         else out << "k" << kind << "Values" << t.number;
         out << ", " << (flags ? "true" : "false") << "},\n";
     }
     out << "};\n\n";
+}
+
+// A number has its page listing label in one table only: the page listing
+// would never show the Exif table's label of a number the page table labels.
+bool CheckPageLabelsOnce(const std::vector<Tag>& page, const std::string& exifPath, const std::vector<Tag>& exif,
+                         const std::string& pagePath) {
+    std::map<uint32_t, int> labelled;  // number -> its line in the page table
+    for (const Tag& t : page)
+        if (!t.pageLabel.empty()) labelled[t.number] = t.pageLabelLine;
+    Faults fault{exifPath};
+    for (const Tag& t : exif) {
+        const auto found = labelled.find(t.number);
+        if (t.pageLabel.empty() || found == labelled.end()) continue;
+        fault.line = t.pageLabelLine;
+        fault("tag " + std::to_string(t.number) + " has its page listing label in " + pagePath + ":" +
+              std::to_string(found->second) + " already");
+    }
+    return fault.count == 0;
+}
+
+// The tags the page listing alone knows, taken out of the page table.
+std::vector<Tag> TakeListingOnly(std::vector<Tag>& page) {
+    std::vector<Tag> only;
+    std::copy_if(page.begin(), page.end(), std::back_inserter(only), [](const Tag& t) { return t.listingOnly; });
+    std::erase_if(page, [](const Tag& t) { return t.listingOnly; });
+    return only;
 }
 
 // Each tag's number under its name, one namespace a kind: tag::kStripOffsets,
@@ -450,7 +538,7 @@ int Check(int argc, char** argv) {
     bool ok = true;
     for (int i = 2; i < argc; ++i) {
         std::vector<Tag> tags;
-        ok = ReadTags(argv[i], tags) && ok;
+        ok = ReadTags(argv[i], TableRole::Page, tags) && ok;
     }
     return ok ? 0 : 1;
 }
@@ -467,17 +555,21 @@ int main(int argc, char** argv) {
     const char* kinds[] = {"Page", "Exif", "Gps", "Interop"};
     std::vector<Tag> tables[4];
     bool ok = true;
-    for (int i = 0; i < 4; ++i) ok = ReadTags(argv[3 + i], tables[i]) && ok;
+    const TableRole roles[] = {TableRole::Page, TableRole::Exif, TableRole::Other, TableRole::Other};
+    for (int i = 0; i < 4; ++i) ok = ReadTags(argv[3 + i], roles[i], tables[i]) && ok;
     std::vector<GeoKey> keys;
     std::map<std::string, std::vector<Value>> sets;
     ok = ReadGeoKeys(argv[7], keys, sets) && ok;
-    if (!ok) return 1;
+    if (!ok || !CheckPageLabelsOnce(tables[0], argv[4], tables[1], argv[3])) return 1;
+    const std::vector<Tag> listingOnly = TakeListingOnly(tables[0]);
 
     std::ostringstream out;
     out << "// Made by make-tag-tables from tiff/facts/names/tags/; edit the tables there.\n"
            "#include \"tiff/facts/names/TagTables.h\"\n\n"
            "namespace brellix::tagtables {\nnamespace {\n\n";
-    for (int i = 0; i < 4; ++i) WriteTable(out, kinds[i], tables[i]);
+    std::ostringstream functions;
+    for (int i = 0; i < 4; ++i) WriteTable(out, functions, kinds[i], tables[i]);
+    WriteTable(out, functions, "PageListingOnly", listingOnly);
     for (const auto& [name, codes] : sets) WriteValues(out, "kCodes" + name, codes);
     out << "constexpr GeoKeyDefinition kGeoKeys[] = {\n";
     for (const auto& k : keys) {
@@ -485,9 +577,7 @@ int main(int argc, char** argv) {
         out << "    {" << k.id << ", " << Quoted(k.name) << ", GeoKeyPlace::" << place << ", "
             << (k.codes.empty() ? std::string("{}") : "kCodes" + k.codes) << "},\n";
     }
-    out << "};\n\n}  // namespace\n\n";
-    for (int i = 0; i < 4; ++i)
-        out << "std::span<const TagDefinition> " << kinds[i] << "Tags() { return k" << kinds[i] << "; }\n";
+    out << "};\n\n}  // namespace\n\n" << functions.str();
     out << "std::span<const GeoKeyDefinition> GeoKeys() { return kGeoKeys; }\n\n}  // namespace brellix::tagtables\n";
 
     return WriteWhole(argv[1], out.str()) && WriteWhole(argv[2], NumbersHeader(tables, keys)) ? 0 : 1;

@@ -21,11 +21,14 @@
 #include <algorithm>
 
 #include "tiff/facts/map/ByteOwner.h"
+#include "tiff/facts/names/TagNumbers.h"
 #include "tiff/facts/read/EntryValue.h"
+#include "tiff/facts/read/EntryValues.h"
 #include "tiff/listing/TagLabels.h"
 #include "ui/DockColours.h"
 #include "ui/ListingCells.h"
 #include "ui/ListingHost.h"
+#include "ui/ProfileChoice.h"
 #include "ui/platform/ErrorHandlingApplication.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/SettingsStore.h"
@@ -71,6 +74,7 @@ QString LegendText(const QPalette& palette) {
                        swatch(MapColour(RangeKind::Value, palette), "&#9632;", "values"),
                        swatch(MapColour(RangeKind::Strip, palette), "&#9632;", "strips"),
                        swatch(MapColour(RangeKind::Tile, palette), "&#9632;", "tiles"),
+                       swatch(MapColour(RangeKind::Jpeg, palette), "&#9632;", "JPEG data"),
                        swatch(MapColour(RangeKind::Unused, palette), "&#9636;", "unused"),
                        swatch(MapOverlapColour(palette), "&#9632;", "overlaps"),
                        swatch(MapMarkerColour(palette), "&#9660;", "current byte")}
@@ -103,18 +107,20 @@ FileDocks::FileDocks(QMainWindow& window, ListingHost& host, QAbstractItemView& 
     CreateBytes();
     CreateByteMap();
     CreateProblems();
+    UseCheckOptions(false);
     CreateFind();
     DirectoriesDock = MakeDock("Directories", QStringLiteral("Directories"), "&Directories", DirectoryTree,
                                Qt::LeftDockWidgetArea, viewMenu);
     BytesDock = MakeDock("Bytes", QStringLiteral("Bytes"), "&Bytes", Bytes, Qt::BottomDockWidgetArea, viewMenu);
     ByteMapDock = MakeDock("ByteMap", QStringLiteral("Byte map"), "Byte &map", ByteMap->parentWidget(),
                            Qt::TopDockWidgetArea, viewMenu);
-    ProblemsDock = MakeDock("Problems", QStringLiteral("Problems"), "&Problems", ProblemsTable,
+    ProblemsDock = MakeDock("Problems", QStringLiteral("Problems"), "&Problems", ProblemsTable->parentWidget(),
                             Qt::BottomDockWidgetArea, viewMenu);
     FindDock = MakeDock("Find", QStringLiteral("Find in the file"), "&Find in the file", FindResults->parentWidget(),
                         Qt::BottomDockWidgetArea, viewMenu);
     window_.splitDockWidget(BytesDock, ProblemsDock, Qt::Horizontal);
     window_.tabifyDockWidget(ProblemsDock, FindDock);
+    CreatePicture(viewMenu);
 
     viewMenu->addSeparator();
     GoToOffsetAction = MenuCommand(viewMenu, "GoToOffsetAction", QStringLiteral("&Go to offset…"),
@@ -125,6 +131,9 @@ FileDocks::FileDocks(QMainWindow& window, ListingHost& host, QAbstractItemView& 
     ShowValueBytesAction = MenuCommand(viewMenu, "ShowValueBytesAction", QStringLiteral("Show the &value's bytes"),
                                        QKeySequence(Qt::CTRL | Qt::Key_Return), &FileDocks::ShowValueBytesClick);
     ShowValueBytesAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    CheckImageDataAction = MenuCommand(viewMenu, "CheckImageDataAction", QStringLiteral("Check the &image data"),
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), &FileDocks::CheckImageDataClick);
+    CheckImageDataAction->setEnabled(false);
 
     ProblemCount = new QLabel(&statusBar);
     ProblemCount->setObjectName(QStringLiteral("ProblemCount"));
@@ -133,6 +142,15 @@ FileDocks::FileDocks(QMainWindow& window, ListingHost& host, QAbstractItemView& 
     ProblemCount->setMinimumWidth(90);
     ProblemCount->setToolTip(QStringLiteral("Errors and warnings the structure check found in the file"));
     statusBar.addPermanentWidget(ProblemCount);
+    DataProgress = new QLabel(&statusBar);
+    DataProgress->setObjectName(QStringLiteral("DataProgress"));
+    DataProgress->setFont(ListingFont());
+    DataProgress->hide();
+    statusBar.addPermanentWidget(DataProgress);
+    reader_->SetProgress([this](const QString& text) {
+        DataProgress->setText(text);
+        DataProgress->setVisible(!text.isEmpty());
+    });
 
     // A new listing puts the lights out at once. The tree follows it once the
     // command that listed is done, as the document says what it listed only
@@ -147,7 +165,116 @@ FileDocks::FileDocks(QMainWindow& window, ListingHost& host, QAbstractItemView& 
 FileDocks::~FileDocks() { delete reader_; }  // its thread ends before anything the docks hold goes
 
 std::vector<QDockWidget*> FileDocks::Docks() const {
-    return {DirectoriesDock, BytesDock, ByteMapDock, ProblemsDock, FindDock};
+    return {DirectoriesDock, BytesDock, ByteMapDock, ProblemsDock, FindDock, Picture};
+}
+
+void FileDocks::CreatePicture(QMenu* viewMenu) {
+    Picture = new PictureDock(&window_);
+    AddDock(Picture, "Picture", "P&icture", Qt::RightDockWidgetArea, viewMenu);
+    // Shown when it comes into sight, and kept in step with the list while it is.
+    connect(Picture, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) ShowListedPicture();
+    });
+    connect(Picture, &PictureDock::blockClicked, this, [this](qint64 block) {
+        RunCommand([this, block] { SelectBlock(static_cast<uint64_t>(block)); });
+    });
+}
+
+void FileDocks::ShowListedPicture() {
+    if (!Picture->isVisible()) return;
+    const TiffDocument& document = host_.ListedDocument();
+    if (document.Origin().page == 0 || document.Listed().FileName.empty()) return;
+    Picture->ShowImage(QFile::decodeName(QByteArray::fromStdString(document.Listed().FileName)),
+                       document.Origin().ifdOffset);
+}
+
+namespace {
+
+// A directory's entries of block offsets and byte counts, and the file they are read from.
+struct BlockEntries {
+    std::unique_ptr<ByteSource> file;
+    TiffEntry offsets, counts;
+};
+
+std::optional<BlockEntries> OpenBlockEntries(const FileAccess& files, const std::string& path,
+                                             const FileStructure& structure, int directory, uint16_t offsetsTag) {
+    if (directory < 0 || static_cast<std::size_t>(directory) >= structure.directories.size()) return std::nullopt;
+    const uint16_t countsTag = offsetsTag == tag::kTileOffsets ? tag::kTileByteCounts : tag::kStripByteCounts;
+    BlockEntries blocks;
+    try {
+        blocks.file = files.OpenRead(path);
+    } catch (const std::exception&) {
+        return std::nullopt;  // gone since it was read
+    }
+    bool offsets = false, counts = false;
+    structure.ForEachEntry(*blocks.file, static_cast<std::size_t>(directory), [&](const TiffEntry& e, uint64_t, uint64_t) {
+        if (e.Tag == offsetsTag && !offsets) blocks.offsets = e, offsets = true;
+        if (e.Tag == countsTag && !counts) blocks.counts = e, counts = true;
+    });
+    if (!offsets || !counts) return std::nullopt;
+    return blocks;
+}
+
+// The offset and byte count of block `index`.
+std::optional<std::pair<uint64_t, uint64_t>> ReadBlock(BlockEntries& blocks, const TiffLayout& layout, uint64_t index) {
+    std::vector<uint8_t> scratch;
+    std::vector<uint64_t> at, bytes;
+    if (!ReadUnsignedValues(*blocks.file, layout, blocks.offsets, index, 1, scratch, at) ||
+        !ReadUnsignedValues(*blocks.file, layout, blocks.counts, index, 1, scratch, bytes))
+        return std::nullopt;
+    return std::pair{at[0], bytes[0]};
+}
+
+}  // namespace
+
+std::optional<std::pair<uint64_t, uint64_t>> FileDocks::BlockBytes(int directory, uint16_t offsetsTag,
+                                                                   uint64_t index) const {
+    const FileStructure& structure = Directories->Structure();
+    auto blocks = OpenBlockEntries(files_, path_, structure, directory, offsetsTag);
+    return blocks ? ReadBlock(*blocks, structure.header.layout, index) : std::nullopt;
+}
+
+std::optional<std::pair<uint64_t, uint64_t>> FileDocks::BlockAt(int directory, uint16_t offsetsTag,
+                                                                uint64_t offset) const {
+    const FileStructure& structure = Directories->Structure();
+    auto blocks = OpenBlockEntries(files_, path_, structure, directory, offsetsTag);
+    if (!blocks) return std::nullopt;
+    // The offsets a slice at a time: a page may have millions of strips.
+    constexpr uint64_t kSlice = 65536;
+    std::vector<uint8_t> scratch;
+    std::vector<uint64_t> at;
+    for (uint64_t first = 0; first < blocks->offsets.Count; first += kSlice) {
+        const uint64_t n = std::min(kSlice, blocks->offsets.Count - first);
+        if (!ReadUnsignedValues(*blocks->file, structure.header.layout, blocks->offsets, first, n, scratch, at)) break;
+        const auto hit = std::find(at.begin(), at.end(), offset);
+        if (hit != at.end())
+            return ReadBlock(*blocks, structure.header.layout, first + static_cast<uint64_t>(hit - at.begin()));
+    }
+    return std::nullopt;
+}
+
+void FileDocks::SelectBlock(uint64_t index) {
+    if (reader_->Pending() || !ShowsListedFile()) return;
+    const int directory = ListedDirectory();
+    const bool tiled = Picture->View()->Shown().tiled;
+    const uint16_t offsetsTag = tiled ? tag::kTileOffsets : tag::kStripOffsets;
+    // The entry of the offsets in the list, then the block's own bytes in the Bytes dock.
+    for (std::size_t row = 0; row < host_.Rows().size(); ++row) {
+        const ListedEntry* entry = host_.Rows()[row].Entry();
+        if (entry && entry->entry.Tag == offsetsTag) {
+            SelectListedRow(static_cast<int>(row));
+            break;
+        }
+    }
+    const auto block = BlockBytes(directory, offsetsTag, index);
+    if (!block || block->first >= size_) return;
+    Bytes->SetLights({{block->first, std::min(size_, block->first + std::max<uint64_t>(block->second, 1)), LightKind::Value}});
+    ShowBytesAt(block->first);
+}
+
+void FileDocks::CheckImageDataClick() {
+    if (!ShowsListedFile()) return;
+    reader_->Read(path_, true);
 }
 
 QAction* FileDocks::MenuCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
@@ -163,11 +290,16 @@ QAction* FileDocks::MenuCommand(QMenu* menu, const char* name, const QString& ca
 
 QDockWidget* FileDocks::MakeDock(const char* name, const QString& title, const char* caption, QWidget* content,
                                  Qt::DockWidgetArea area, QMenu* viewMenu) {
-    const QString key = QString::fromLatin1(name);
     auto* dock = new QDockWidget(title, &window_);
+    dock->setWidget(content);
+    return AddDock(dock, name, caption, area, viewMenu);
+}
+
+QDockWidget* FileDocks::AddDock(QDockWidget* dock, const char* name, const char* caption, Qt::DockWidgetArea area,
+                                QMenu* viewMenu) {
+    const QString key = QString::fromLatin1(name);
     dock->setObjectName(key + QStringLiteral("Dock"));
     dock->setProperty(kDockKeyProperty, key);
-    dock->setWidget(content);
     window_.addDockWidget(area, dock);
     // The dock's own action follows it however it is shown or closed, its close button too.
     QAction* item = dock->toggleViewAction();
@@ -272,7 +404,22 @@ void FileDocks::CreateByteMap() {
 }
 
 void FileDocks::CreateProblems() {
-    ProblemsTable = new QTableView(&window_);
+    // The profile's choice above the table.
+    auto* box = new QWidget(&window_);
+    box->setObjectName(QStringLiteral("ProblemsBox"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("&Profile:"), box);
+    Profiles = new ProfileChoice(box);
+    label->setBuddy(Profiles);
+    row->addWidget(label);
+    row->addWidget(Profiles, 1);
+    layout->addLayout(row);
+    connect(Profiles, &ProfileChoice::ProfileChosen, this, [this] { RunCommand([this] { UseCheckOptions(true); }); });
+    ProblemsTable = new QTableView(box);
+    layout->addWidget(ProblemsTable, 1);
     ProblemsTable->setObjectName(QStringLiteral("ProblemsTable"));
     ProblemsTable->setFont(ListingFont());
     Problems = new ProblemsModel(ProblemsTable);
@@ -346,13 +493,29 @@ void FileDocks::CreateFind() {
 void FileDocks::ReadListedFile() {
     forgotten_ = false;
     refused_.clear();
-    reader_->Read(host_.ListedDocument().Listed().FileName);
+    // A file of a moderate size has its image data decoded too; a larger one when asked.
+    const ListedDocument& listed = host_.ListedDocument().Listed();
+    reader_->Read(listed.FileName, listed.FileSize <= kDataCheckedOnOpen);
 }
 
 void FileDocks::ShowRefusedFile(const std::string& path) {
     forgotten_ = false;
     refused_ = path;
     reader_->Read(path);
+}
+
+void FileDocks::SetPolicy(std::shared_ptr<const Policy> policy) {
+    policy_ = std::move(policy);
+    UseCheckOptions(true);
+}
+
+void FileDocks::UseCheckOptions(bool again) {
+    CheckOptions options;
+    if (Profiles->Chosen() != Profile::Readers) options.profiles.push_back(Profiles->Chosen());
+    reader_->SetCheckOptions(std::move(options), policy_);
+    if (!again || path_.empty() || forgotten_) return;
+    if (!refused_.empty()) ShowRefusedFile(refused_);
+    else ReadListedFile();
 }
 
 void FileDocks::ForgetFile() {
@@ -381,13 +544,15 @@ void FileDocks::Show(FileFacts facts) {
     path_ = std::move(facts.path);
     size_ = facts.size;
     if (!same) litEntry_.reset();
-    Directories->SetStructure(std::move(facts.structure), std::move(tally.byDirectory));
-    ByteMap->SetRanges(std::move(facts.ranges), size_);
+    auto structure = std::make_shared<const FileStructure>(std::move(facts.structure));
+    Directories->SetStructure(structure, std::move(tally.byDirectory));
+    ByteMap->SetStructure(std::move(structure));
     Problems->SetFindings(std::move(facts.findings));
     Bytes->SetFile(&files_, path_, size_);  // the same file keeps its place
     ByteMap->SetMarker(Bytes->Cursor());
     ProblemCount->setText(ProblemCountText(tally));
     GoToOffsetAction->setEnabled(true);
+    CheckImageDataAction->setEnabled(true);
     SetTitles({});
     FitTreeColumns();
     if (Directories->Structure().directories.size() <= kExpandedDirectories) DirectoryTree->expandAll();
@@ -423,11 +588,12 @@ void FileDocks::Clear() {
     size_ = 0;
     litEntry_.reset();
     Directories->Clear();
-    ByteMap->SetRanges({}, 0);
+    ByteMap->SetStructure(nullptr);
     Problems->SetFindings({});
     Bytes->Clear();
     ProblemCount->clear();
     GoToOffsetAction->setEnabled(false);
+    CheckImageDataAction->setEnabled(false);
     hits_.clear();
     currentHit_ = -1;
     ListHits();
@@ -502,6 +668,7 @@ void FileDocks::ListDirectoryOfTree(const QModelIndex& index) {
 }
 
 void FileDocks::FollowListing() {
+    ShowListedPicture();
     const int listed = ListedDirectory();
     if (listed < 0) {
         DirectoryTree->clearSelection();
@@ -574,8 +741,11 @@ void FileDocks::GoToFinding(const QModelIndex& index) {
         ListUnlessShown(directory);
         selected = SelectListedRow(RowOfFinding(f));
     }
-    // With no entry to light, the byte at fault is lit alone.
-    if (!selected) Bytes->SetLights({{f.pos, f.pos + 1, LightKind::Entry}});
+    // A strip's or tile's finding lights the block; with no entry to light, the byte at fault is lit alone.
+    const bool block = f.tag == tag::kStripOffsets || f.tag == tag::kTileOffsets;
+    if (const auto bytes = block ? BlockAt(directory, *f.tag, f.pos) : std::nullopt)
+        Bytes->SetLights({{bytes->first, std::min(size_, bytes->first + std::max<uint64_t>(bytes->second, 1)), LightKind::Value}});
+    else if (!selected) Bytes->SetLights({{f.pos, f.pos + 1, LightKind::Entry}});
     ShowDock(BytesDock);
     Bytes->GoTo(f.pos);
 }

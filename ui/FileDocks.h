@@ -8,16 +8,21 @@
 
 #include <QObject>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tiff/facts/map/ByteMap.h"
 #include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/check/Finding.h"
+#include "tiff/facts/check/Policy.h"
 #include "tiff/facts/read/FileAccess.h"
 #include "tiff/facts/read/TiffEntry.h"
 #include "ui/FileFactsReader.h"
 #include "ui/FileSearch.h"
+#include "ui/PictureDock.h"
 #include "ui/ProblemTally.h"
 #include "ui/views/HexView.h"
 
@@ -40,11 +45,16 @@ class ByteMapStrip;
 class DirectoryTreeModel;
 class ListingHost;
 class ProblemsModel;
+class ProfileChoice;
 
 // The bytes lit for an entry: its own (12, or 20 in BigTIFF) as the entry's,
 // and its values when they lie outside it, as far as the file reaches, as the
 // value's.
 std::vector<HexView::Light> EntryLights(const ListedEntry& entry, const TiffLayout& layout, uint64_t fileSize);
+
+// A file up to this size has its strips and tiles decoded for the check when
+// it is opened; a larger one when the user asks.
+inline constexpr uint64_t kDataCheckedOnOpen = uint64_t{64} << 20;
 
 // The most hits a find in the file lists.
 inline constexpr std::size_t kMaxFileSearchHits = 10000;
@@ -78,6 +88,9 @@ public:
 
     // Positions and offsets in hexadecimal, as the list shows them.
     void SetHexMode(bool hex);
+    // The policy whose rules, profiles and severities the check applies from
+    // now on, besides the profile chosen in the Problems dock.
+    void SetPolicy(std::shared_ptr<const Policy> policy);
 
     // Commands.
     // Lists the directory of a row of the tree, unless it is listed already.
@@ -101,6 +114,10 @@ public:
     // Goes to the hit after the current one, going round; false when there is none.
     bool GoToNextHit();
     const std::vector<SearchHit>& Hits() const { return hits_; }
+    // Decodes every strip and tile of the file shown, for the check's findings.
+    void CheckImageDataClick();
+    // Selects the entry of the listed image's offsets and lights block `index`'s bytes.
+    void SelectBlock(uint64_t index);
 
     // The docks, their views and the menu's items.
     QDockWidget* DirectoriesDock = nullptr;
@@ -108,6 +125,7 @@ public:
     QDockWidget* ByteMapDock = nullptr;
     QDockWidget* ProblemsDock = nullptr;
     QDockWidget* FindDock = nullptr;
+    PictureDock* Picture = nullptr;
     QTreeView* DirectoryTree = nullptr;
     DirectoryTreeModel* Directories = nullptr;
     HexView* Bytes = nullptr;
@@ -115,13 +133,16 @@ public:
     QLabel* ByteMapLegend = nullptr;
     QTableView* ProblemsTable = nullptr;
     ProblemsModel* Problems = nullptr;
+    ProfileChoice* Profiles = nullptr;  // above the problems
     QLineEdit* FindEdit = nullptr;
     QLabel* FindSummary = nullptr;
     QTreeWidget* FindResults = nullptr;
     QLabel* ProblemCount = nullptr;  // beside the status bar's panels
+    QLabel* DataProgress = nullptr;  // how far a check of the image data has come
     QAction* GoToOffsetAction = nullptr;
     QAction* FindInFileAction = nullptr;
     QAction* ShowValueBytesAction = nullptr;
+    QAction* CheckImageDataAction = nullptr;
 
     // The docks in the View menu's order.
     std::vector<QDockWidget*> Docks() const;
@@ -136,11 +157,20 @@ protected:
 private:
     QDockWidget* MakeDock(const char* name, const QString& title, const char* caption, QWidget* content,
                           Qt::DockWidgetArea area, QMenu* viewMenu);
+    QDockWidget* AddDock(QDockWidget* dock, const char* name, const char* caption, Qt::DockWidgetArea area,
+                         QMenu* viewMenu);
     void CreateDirectories();
     void CreateBytes();
     void CreateByteMap();
     void CreateProblems();
     void CreateFind();
+    void CreatePicture(QMenu* viewMenu);
+    // Decodes the listed directory's image in the Picture dock, when it is in sight.
+    void ShowListedPicture();
+    // The offset and byte count of block `index` of a directory's strips or tiles.
+    std::optional<std::pair<uint64_t, uint64_t>> BlockBytes(int directory, uint16_t offsetsTag, uint64_t index) const;
+    // The offset and byte count of the block of a directory's strips or tiles that starts at `offset`.
+    std::optional<std::pair<uint64_t, uint64_t>> BlockAt(int directory, uint16_t offsetsTag, uint64_t offset) const;
     QAction* MenuCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
                          void (FileDocks::*handler)());
     void ShowDock(QDockWidget* dock);
@@ -157,6 +187,8 @@ private:
     void ListHits();
     // The docks show the file the list shows.
     bool ShowsListedFile() const;
+    // Hands the chosen profile and the policy to the reader; reads the file shown again when `again`.
+    void UseCheckOptions(bool again);
 
     // Makes the directory the list shows the tree's current one.
     void FollowListing();
@@ -189,6 +221,7 @@ private:
     bool hex_ = false;
     bool bytesStay_ = false;  // a row is being selected from the bytes: they stay where they are
     std::optional<uint64_t> litEntry_;  // the position of the entry lit last
+    std::shared_ptr<const Policy> policy_;
     std::vector<SearchHit> hits_;
     int currentHit_ = -1;
 };

@@ -4,7 +4,11 @@
 #include <QEvent>
 #include <system_error>
 
+#include "tiff/decode/DataCheck.h"
+#include "tiff/decode/ImageDirectory.h"
+#include "tiff/embedded/EmbeddedReaders.h"
 #include "tiff/facts/check/StructureCheck.h"
+#include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix::ui {
 namespace {
@@ -38,13 +42,43 @@ private:
 
 }  // namespace
 
-FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
+namespace {
+
+// Decodes every strip and tile, adding what it finds to the facts and their counts.
+void CheckImageDataOf(ByteSource& file, FileFacts& facts, const std::atomic<bool>* stop, const DataProgress& progress,
+                      const CheckOptions& check) {
+    DataCheckOptions options;
+    options.stop = stop;
+    if (progress)
+        options.progress = [&progress](const DataCheckProgress& p) {
+            progress(QStringLiteral("Checking the image data: image %1 of %2, block %3 of %4")
+                         .arg(p.image + 1)
+                         .arg(p.images)
+                         .arg(QString::fromStdString(GroupedNumber(p.block)), QString::fromStdString(GroupedNumber(p.blocks))));
+        };
+    std::vector<Finding> data = CheckImageData(file, ImageDirectoriesOf(facts.structure), options);
+    ApplySeverities(check, data);  // a policy's severities, as the structure's findings have them
+    for (const Finding& f : data) {
+        facts.counts.Add(f.severity);
+        if (f.ifd) facts.countsByDirectory[*f.ifd].Add(f.severity);
+    }
+    facts.findings.insert(facts.findings.end(), std::make_move_iterator(data.begin()), std::make_move_iterator(data.end()));
+    facts.dataChecked = !(stop && stop->load());
+}
+
+}  // namespace
+
+FileFacts ReadFileFacts(ByteSource& file, const std::string& path, bool data, const std::atomic<bool>* stop,
+                        const DataProgress& progress, const CheckOptions& check) {
     FileFacts facts;
     try {
         facts.path = path;
         auto structure = ReadFileStructure(file);
         facts.size = file.Size();
-        CheckResult check = RunCheck(file, {}, structure ? &*structure : nullptr);
+        // ICC profiles and XMP packets judged as brellix-dump judges them.
+        CheckOptions options = check;
+        if (!options.embedded) options.embedded = &LibraryEmbeddedReader();
+        CheckResult check = RunCheck(file, options, structure ? &*structure : nullptr);
         facts.findings = std::move(check.findings);
         facts.counts = check.total;
         facts.countsByDirectory = std::move(check.byDirectory);
@@ -52,8 +86,8 @@ FileFacts ReadFileFacts(ByteSource& file, const std::string& path) {
             facts.notTiff = true;  // the header's finding, for the refused file's bytes
             return facts;
         }
-        facts.ranges = MapFile(*structure);
         facts.structure = std::move(*structure);
+        if (data) CheckImageDataOf(file, facts, stop, progress, options);
         facts.readable = true;
     } catch (const std::exception&) {
         // Gone, cut or refused while read, stopped, or out of memory: shown as nothing rather
@@ -74,8 +108,15 @@ void FileFactsReader::StopWorker() {
     if (worker_.joinable()) worker_.join();
 }
 
-void FileFactsReader::Read(const std::string& path) {
+void FileFactsReader::SetCheckOptions(CheckOptions options, std::shared_ptr<const Policy> policy) {
+    if (policy) ApplyPolicy(*policy, options);
+    options_ = std::move(options);
+    policy_ = std::move(policy);
+}
+
+void FileFactsReader::Read(const std::string& path, bool data) {
     wanted_ = path;
+    wantedData_ = data;
     ++requested_;
     if (reading_) stop_->store(true);  // its facts are of no use now; Finished starts this one
     else Start();
@@ -93,12 +134,17 @@ void FileFactsReader::Start() {
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
     try {
-        worker_ = std::thread([this, file = std::move(file), stop, path = wanted_, request]() mutable {
+        worker_ = std::thread([this, file = std::move(file), stop, path = wanted_, data = wantedData_, options = options_,
+                               policy = policy_, request]() mutable {
         FileFacts facts;
         facts.path = path;
         if (file) {
             StoppableSource source(std::move(file), stop);
-            facts = ReadFileFacts(source, path);
+            // Told on the window's thread, where the reader lives.
+            const DataProgress progress = [this](const QString& text) {
+                QMetaObject::invokeMethod(this, [this, text] { if (progress_) progress_(text); }, Qt::QueuedConnection);
+            };
+            facts = ReadFileFacts(source, path, data, stop.get(), progress, options);
         }
         // Handed over on the reader's thread; the reader waits for this thread before it goes.
         QMetaObject::invokeMethod(
@@ -124,6 +170,7 @@ void FileFactsReader::Finished(FileFacts facts, uint64_t request) {
         return;
     }
     handed_ = request;
+    if (progress_) progress_({});
     done_(std::move(facts));
 }
 

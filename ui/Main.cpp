@@ -27,6 +27,7 @@
 #include "tiff/facts/model/EntryDetails.h"
 #include "ui/EntryWindow.h"
 #include "ui/FileDocks.h"
+#include "ui/WindowArguments.h"
 #include "ui/ImageToolButton.h"
 #include "ui/Launches.h"
 #include "ui/ListSelection.h"
@@ -430,8 +431,16 @@ void TfrmMain::CreateStatusBar() {
 }
 
 void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
-    if (!arguments.empty()) {
-        const std::string& first = arguments.front();
+    // The check's policy before the first file is read; a policy that cannot be read is said so.
+    const Expected<WindowArguments> start = ReadWindowArguments(arguments);
+    if (!start) ShowMessageBox(QString::fromStdString(start.Message()), this);
+    if (start && !start->policyPath.empty()) {
+        const auto policy = LoadPolicy(start->policyPath);
+        if (policy) Docks->SetPolicy(*policy);
+        else ShowMessageBox(QString::fromStdString(policy.Message()), this);
+    }
+    if (start && !start->files.empty()) {
+        const std::string& first = start->files.front();
         OpenDialog1.FileName = QByteArray(first.data(), static_cast<qsizetype>(first.size()));
         // The window comes up all the same; an error is shown as any other.
         RunCommand([&] { OpenFile(first); });

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -22,6 +23,9 @@ public:
 
     // Decodes page `page` (from 1) of the file at `path` for the dock's size.
     void ShowPage(const QString& path, int page);
+    // Decodes the image of the directory at IFD offset `ifd` of the file at
+    // `path`: a page, or a sub-directory that holds an image of its own.
+    void ShowImage(const QString& path, quint64 ifd);
     // Stops the decoding under way, if any, and waits for its thread.
     void Stop();
 
@@ -34,6 +38,9 @@ signals:
     void pictureShown();
 
 private:
+    // Decodes on the dock's thread what `decode` makes for width x height pixels.
+    void Start(const QString& message,
+               std::function<Picture(int width, int height, const std::atomic<bool>* stop)> decode);
     void Shown(quint64 request, Picture picture);
 
     PictureView* view_;

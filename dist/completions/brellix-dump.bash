@@ -16,6 +16,22 @@ _brellix_dump()
             _filedir pdf
             return
             ;;
+        --profile)
+            COMPREPLY=($(compgen -W 'readers baseline tiff-ep dng geotiff cog exif' -- "$cur"))
+            return
+            ;;
+        --fail-on)
+            COMPREPLY=($(compgen -W 'error warning info' -- "$cur"))
+            return
+            ;;
+        --policy)
+            _filedir toml
+            return
+            ;;
+        --report)
+            _filedir '@(html|htm)'
+            return
+            ;;
         --files-from)
             _filedir
             [[ -z $cur || $cur == - ]] && COMPREPLY+=(-) # standard input
@@ -25,7 +41,8 @@ _brellix_dump()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--hex --page --all --values --subifds --json
-            --jsonl --csv --tags --check --data --per-file --map --pdf -r --recursive -L
+            --jsonl --csv --tags --check --data --per-file --profile --policy --fail-on
+            --summary --report --map --pdf -r --recursive -L
             --files-from -0 --null --include --exclude --tiff-only -j --jobs
             --progress --no-progress -q --quiet -h --help --version' -- "$cur"))
         return

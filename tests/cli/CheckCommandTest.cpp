@@ -56,6 +56,9 @@ TEST(CheckCommand, EachFindingIsALineNamingFileBytePlaceCodeAndRule) {
         << all.err;
 }
 
+// The profiles a clean sample meets: all but those whose rules it cannot keep (TIFF/EP's fields, the cog layout).
+const std::string kCleanMeets = "\"readers\", \"baseline\", \"dng\", \"geotiff\", \"exif\"";
+
 TEST(CheckCommand, JsonGivesEveryKeyOfEveryFinding) {
     ScratchFolder root;
     Write(root, "unsorted.tif", Unsorted());
@@ -70,7 +73,8 @@ TEST(CheckCommand, JsonGivesEveryKeyOfEveryFinding) {
     const DumpRun objects = RunDump("--check --json unsorted.tif clean.tif", "", root.path);
     EXPECT_EQ(objects.out, "[{\"schemaVersion\": 3, \"file\": \"unsorted.tif\", \"findings\": [" +
                                lines.out.substr(0, lines.out.size() - 1) +
-                               "]},\n{\"schemaVersion\": 3, \"file\": \"clean.tif\", \"findings\": []}]\n");
+                               "], \"meets\": []},\n{\"schemaVersion\": 3, \"file\": \"clean.tif\", \"findings\": [], "
+                               "\"meets\": [" + kCleanMeets + "]}]\n");
 }
 
 TEST(CheckCommand, InfoNeverChangesTheStatus) {

@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/support/DumpRunner.h"
@@ -28,7 +30,7 @@ TEST(GoldenOutput, TheSampleListsExactlyAsRecorded) {
 
     std::ifstream cases(std::string(BRELLIX_GOLDEN_DIR) + "/cases.txt");
     std::string line;
-    int compared = 0;
+    std::set<std::string> compared;
     while (std::getline(cases, line)) {
         std::istringstream words(line);
         std::string name, file, options, word;
@@ -39,7 +41,14 @@ TEST(GoldenOutput, TheSampleListsExactlyAsRecorded) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.err.empty()) << r.err;
         EXPECT_EQ(r.out, ReadWhole(std::string(BRELLIX_GOLDEN_DIR) + "/" + name));
-        ++compared;
+        compared.insert(name);
     }
-    EXPECT_EQ(compared, 8);
+    // Every recorded output is one of the cases: none lies there unchecked.
+    std::set<std::string> recorded;
+    for (const auto& entry : std::filesystem::directory_iterator(BRELLIX_GOLDEN_DIR)) {
+        const std::string name = entry.path().filename();
+        if (name != "cases.txt" && name != "update.sh") recorded.insert(name);
+    }
+    EXPECT_FALSE(recorded.empty());
+    EXPECT_EQ(compared, recorded);
 }

@@ -176,11 +176,12 @@ TEST(Scripting, CheckGivesACountsLineForEveryFileAndPositionsInHex) {
     EXPECT_EQ(r.status, 2);
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;
-    EXPECT_EQ(lines[0], "{\"schemaVersion\": 3, \"file\": \"clean.tif\", \"errors\": 0, \"warnings\": 0, \"infos\": 0}");
+    EXPECT_EQ(lines[0], "{\"schemaVersion\": 3, \"file\": \"clean.tif\", \"errors\": 0, \"warnings\": 0, \"infos\": 0, "
+                        "\"meets\": [\"readers\", \"baseline\", \"dng\", \"geotiff\", \"exif\"]}");
     EXPECT_NE(lines[1].find("\"code\": \"entries-unsorted\""), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[2], "{\"schemaVersion\": 3, \"file\": \"unsorted.tif\", \"errors\": 0, \"warnings\": 1, \"infos\": 0}");
+    EXPECT_EQ(lines[2], "{\"schemaVersion\": 3, \"file\": \"unsorted.tif\", \"errors\": 0, \"warnings\": 1, \"infos\": 0, \"meets\": []}");
     EXPECT_NE(lines[3].find("\"code\": \"header-bad\""), std::string::npos) << lines[3];
-    EXPECT_EQ(lines[4], "{\"schemaVersion\": 3, \"file\": \"notes.txt\", \"errors\": 1, \"warnings\": 0, \"infos\": 0}");
+    EXPECT_EQ(lines[4], "{\"schemaVersion\": 3, \"file\": \"notes.txt\", \"errors\": 1, \"warnings\": 0, \"infos\": 0, \"meets\": []}");
     EXPECT_EQ(lines[5], "{\"schemaVersion\": 3, \"file\": \"gone.tif\", \"error\": {\"code\": \"not-found\", \"message\": "
                         "\"No such file or directory\"}}");
     // Findings give the byte under both names.

@@ -20,27 +20,19 @@ namespace brellix {
 namespace {
 
 using testing::GdalChecksum;
+using testing::Load;
 using testing::ReadWhole;
+using testing::Run;
+using testing::Save;
 using testing::TiffinfoDecode;
 using testing::Verdict;
 using testing::ScratchFolder;
+using testing::Verdict;
 using testing::TiffSurgery;
 
 constexpr uint16_t kStripOffsets = 273, kStripByteCounts = 279, kImageWidth = 256, kImageLength = 257,
                    kBitsPerSample = 258, kCompression = 259, kRowsPerStrip = 278, kPredictor = 317,
                    kJpegTables = 347;
-
-bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::vector<uint8_t> Load(const std::string& path) {
-    const std::string text = ReadWhole(path);
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<Finding> DataFindings(const std::vector<uint8_t>& bytes) {
     MemoryByteSource file(bytes);
@@ -259,6 +251,39 @@ TEST(DataCheck, SumsUpRepeatsAndStopsWhenAsked) {
     findings = CheckImageData(file, images, late);
     ASSERT_EQ(findings.size(), 1u) << Describe(findings);
     EXPECT_NE(findings[0].message.find("reached its time bound"), std::string::npos) << findings[0].message;
+}
+
+// A source whose reads of the image data throw, as a file gone from a
+// network share does: nothing is thrown through libtiff, and the strips it
+// could not read are findings.
+class DataReadsThrow final : public ByteSource {
+public:
+    DataReadsThrow(const std::vector<uint8_t>& bytes, uint64_t from) : file_(bytes), from_(from) {}
+    uint64_t Size() const override { return file_.Size(); }
+    std::size_t ReadAt(uint64_t pos, void* out, std::size_t n) override {
+        if (pos + n > from_ && pos < from_ + 64) throw std::runtime_error("the share went away");
+        return file_.ReadAt(pos, out, n);
+    }
+
+private:
+    MemoryByteSource file_;
+    uint64_t from_;
+};
+
+TEST(DataCheck, AReadThatThrowsIsAFindingNotAnEscape) {
+    WrittenFiles files;
+    if (!files.made) GTEST_SKIP() << "ImageMagick's convert or libtiff's tiffcp is missing";
+    const std::vector<uint8_t> bytes = files["lzw"];
+    TiffSurgery t(bytes);
+    MemoryByteSource whole(bytes);
+    const auto images = ImageDirectoriesOf(*ReadFileStructure(whole));
+    DataReadsThrow file(bytes, t.Values(kStripOffsets)[2]);
+    std::vector<Finding> findings;
+    EXPECT_NO_THROW(findings = CheckImageData(file, images, DataCheckOptions{}));
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings[0].severity, Severity::Error) << Describe(findings);
+    EXPECT_NE(findings[0].message.find("strip 2 "), std::string::npos) << Describe(findings);
+    EXPECT_NE(findings[0].message.find("Read error"), std::string::npos) << Describe(findings);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ zsh_dir=$share/zsh/vendor-completions
 fish_file=$share/fish/vendor_completions.d/brellix-dump.fish
 
 # Every option of brellix-dump, as its --help names them.
-options="--all --check --csv --data --exclude --files-from --help --hex --include --jobs --json --jsonl --map --no-progress
-  --null --page --pdf --per-file --progress --quiet --recursive --subifds --tags --tiff-only --values --version
-  -0 -L -h -j -q -r"
+options="--all --check --csv --data --exclude --fail-on --files-from --help --hex --include --jobs --json --jsonl --map
+  --no-progress --null --page --pdf --per-file --policy --profile --progress --quiet --recursive --report --subifds
+  --summary --tags --tiff-only --values --version -0 -L -h -j -q -r"
 helped=$("$tmp/prefix/bin/brellix-dump" --help | grep -E '^  -' | sed -E 's/^  //; s/  .*//' | tr ',' '\n' |
   awk '{print $1}' | LC_ALL=C sort -u | paste -sd ' ' -)
 listed=$(echo $options | tr ' ' '\n' | LC_ALL=C sort -u | paste -sd ' ' -)
@@ -28,7 +28,7 @@ listed=$(echo $options | tr ' ' '\n' | LC_ALL=C sort -u | paste -sd ' ' -)
 # The folder names are completed in, and a home with no shell settings.
 work=$tmp/work
 mkdir -p "$work/sub" "$work/xdir" "$tmp/home"
-(cd "$work" && touch a.tif b.TIFF c.txt x1.pdf x2.txt)
+(cd "$work" && touch a.tif b.TIFF c.txt x1.pdf x2.txt x3.toml x4.html)
 shell_env=(env HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share"
   XDG_DATA_DIRS="$share:/usr/share" PATH="$tmp/prefix/bin:/usr/bin:/bin" LC_ALL=C.UTF-8)
 
@@ -79,7 +79,13 @@ check_equal "fish: loaded from the vendor completions" "$fish_file" \
 cases=(
   "brellix-dump -|$(echo $options)"
   "brellix-dump --|$(echo $options | tr ' ' '\n' | grep -- '^--' | paste -sd ' ')"
-  "brellix-dump --su|--subifds"
+  "brellix-dump --sub|--subifds"
+  "brellix-dump --su|--subifds --summary"
+  "brellix-dump --profile |baseline cog dng exif geotiff readers tiff-ep"
+  "brellix-dump --profile ti|tiff-ep"
+  "brellix-dump --fail-on |error info warning"
+  "brellix-dump --policy x|x3.toml xdir"
+  "brellix-dump --report x|x4.html xdir"
   "brellix-dump --files-f|--files-from"
   "brellix-dump --json|--json --jsonl"
   "brellix-dump --no|--no-progress"
@@ -94,7 +100,7 @@ cases=(
   "brellix-dump |a.tif b.TIFF sub xdir"
   "brellix-dump c|c.txt"
   "brellix-dump --hex -r s|sub"
-  "brellix-dump --files-from |- a.tif b.TIFF c.txt sub x1.pdf x2.txt xdir"
+  "brellix-dump --files-from |- a.tif b.TIFF c.txt sub x1.pdf x2.txt x3.toml x4.html xdir"
 )
 lines=()
 for c in "${cases[@]}"; do lines+=("${c%%|*}"); done

@@ -92,3 +92,35 @@ TEST(AtomicFile, AReplacedFileKeepsItsPermissionsAndALinkIsWrittenThrough) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"link.pdf", "private.pdf"}));
 }
+
+// Written in parts, a file is the parts together once committed, and what it
+// held before until then; a writer dropped before its commit, or failing in a
+// part, leaves the path as it was and no temporary file beside it.
+TEST(AtomicFile, AFileWrittenInPartsIsPutInPlaceOnlyWhenCommitted) {
+    const std::string bytes = NewBytes();
+    for (const bool commit : {true, false}) {
+        ScratchFolder folder;
+        const std::string path = folder / "report.html";
+        WriteWhole(path, kPrevious);
+        {
+            AtomicFileWriter writer(path, "");
+            for (std::size_t at = 0; at < bytes.size(); at += 1000) writer.Append(std::string_view(bytes).substr(at, 1000));
+            EXPECT_EQ(ReadWhole(path), kPrevious);  // nothing shows before the commit
+            if (commit) writer.Commit();
+        }
+        EXPECT_EQ(ReadWhole(path), commit ? bytes : kPrevious);
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"report.html"});
+    }
+    ScratchFolder folder;
+    const std::string path = folder / "report.html";
+    WriteWhole(path, kPrevious);
+    FaultyFileCalls calls;
+    calls.failingWrite = 2;
+    calls.writeError = ENOSPC;
+    AtomicFileWriter writer(path, "", calls);
+    writer.Append("one");
+    writer.Append("two");
+    EXPECT_THROW(writer.Append("three"), ReportWriteError);
+    EXPECT_EQ(ReadWhole(path), kPrevious);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"report.html"});
+}

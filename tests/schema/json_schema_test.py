@@ -307,6 +307,19 @@ check("--check --data gives data findings to validate", '"code": "data-' in data
 documents += [json.loads(l) for l in data_lines.splitlines()]
 documents.append(json.loads(subprocess.run([dump, "--check", "--data", "--json", broken, little],
                                            capture_output=True).stdout))
+# Every profile and a policy, per file and as the run's summary.
+policy = os.path.join(tmp, "policy.toml")
+with open(policy, "w") as f:
+    f.write('[page.rules]\nlossless = "Compression in [5]"\n[file.rules]\none = "pages <= 1"\n')
+profiled = [dump, "--check", "--policy", policy] + [a for p in ("baseline", "tiff-ep", "cog") for a in ("--profile", p)]
+profiled_lines = subprocess.run(profiled + ["--jsonl", "--per-file", *for_check], capture_output=True).stdout.decode()
+check("profiles and a policy give their findings", all(f'"profile": "{p}"' in profiled_lines
+                                                       for p in ("tiff-ep", "cog", "policy")))
+documents += [json.loads(l) for l in profiled_lines.splitlines()]
+documents.append(json.loads(subprocess.run(profiled + ["--json", *for_check], capture_output=True).stdout))
+summary = json.loads(subprocess.run(profiled + ["--summary", "--json", *for_check], capture_output=True).stdout)
+check("--summary --json gives the run's codes", summary.get("codes") and summary.get("files") == len(for_check))
+documents.append(summary)
 check("--check gives findings to validate", len(lines) >= 2)
 for document in documents:
     found = [e.message for e in check_validator.iter_errors(document)]

@@ -120,4 +120,17 @@ inline Built ExifFile(bool bigEndian, Fields exif = {build::Bytes(36864, 7, {'0'
         1);
 }
 
+// A file whose image data follows its IFDs, as a cloud-optimized layout has
+// it: `pages` makes the pages' fields from where the data begins (the end of
+// the IFDs and their values), and `data` bytes of 0x40 are put there. The
+// blobs, when given, lie between the header and the first IFD.
+inline Built DataAfterIfds(bool bigEndian, const std::function<std::vector<Fields>(uint32_t dataStart)>& pages,
+                           std::size_t data, std::vector<Bytes> blobs = {}) {
+    Built first = BuildFile(bigEndian, blobs, [&](const Built&) { return pages(0); });
+    const auto start = static_cast<uint32_t>(first.bytes.size());
+    Built built = BuildFile(bigEndian, blobs, [&](const Built&) { return pages(start); });
+    built.bytes.resize(start + data, 0x40);
+    return built;
+}
+
 }  // namespace brellix::testing

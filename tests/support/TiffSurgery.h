@@ -2,6 +2,8 @@
 // Damage done to a real file's bytes in a test: its first page's entries
 // found, changed or taken out, its strips' bytes overwritten. Files of
 // libtiff's tools and ImageMagick are classic TIFF in the machine's order.
+// The first page's IFD is worked on, or another one chosen (an Exif, GPS or
+// SubIFD directory).
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "tiff/facts/read/ByteOrder.h"
 #include "tiff/facts/read/ByteSource.h"
 #include "tiff/facts/read/EntryValues.h"
+#include "tiff/facts/read/FieldType.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/read/IfdReader.h"
 #include "tools/TiffBuilder.h"
@@ -25,9 +29,19 @@ public:
         const HeaderReading header = ReadHeader(file);
         if (header.layout) header_ = TiffHeader{*header.layout, header.firstIfd};
         EXPECT_TRUE(header_ && !header_->layout.IsBig()) << "not a classic TIFF file";
+        if (header_) ifd_ = header_->firstIfd;
     }
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
     uint64_t FirstIfd() const { return header_->firstIfd; }
+    // The IFD the other calls work on: the first one until another is chosen.
+    uint64_t Ifd() const { return ifd_; }
+    void Focus(uint64_t ifd) { ifd_ = ifd; }
+    // Chooses the directory the entry of `tag` (an Exif, GPS or SubIFDs pointer) of the chosen IFD leads to.
+    void Follow(uint16_t tag) {
+        const auto found = Entry(tag);
+        ASSERT_TRUE(found) << "no tag " << tag;
+        ifd_ = found->entry.ValueOffset;
+    }
 
     struct Found {
         TiffEntry entry;
@@ -36,7 +50,7 @@ public:
     std::optional<Found> Entry(uint16_t tag) const {
         MemoryByteSource file(bytes_);
         std::optional<Found> found;
-        IfdReader(file, header_->layout, header_->firstIfd).ForEach([&](const TiffEntry& e, uint64_t at, uint64_t) {
+        IfdReader(file, header_->layout, ifd_).ForEach([&](const TiffEntry& e, uint64_t at, uint64_t) {
             if (e.Tag == tag && !found) found = Found{e, at};
         });
         return found;
@@ -66,17 +80,32 @@ public:
     void Remove(uint16_t tag) {
         const auto found = Entry(tag);
         ASSERT_TRUE(found) << "no tag " << tag;
-        const uint64_t ifd = header_->firstIfd;
-        const uint64_t count = bytes_[ifd] | bytes_[ifd + 1] << 8;
+        const uint64_t ifd = ifd_;
+        const uint64_t count = Read16(bytes_.data() + ifd, header_->layout.bigEndian);
         const uint64_t end = ifd + 2 + count * 12 + 4;  // the next offset included
         std::copy(bytes_.begin() + found->position + 12, bytes_.begin() + end, bytes_.begin() + found->position);
         build::Store16(bytes_, ifd, static_cast<uint32_t>(count - 1), header_->layout.bigEndian);
     }
     std::vector<uint8_t>& Raw() { return bytes_; }
+    // Where the values of the entry of `tag` lie: in the entry or at its offset.
+    uint64_t ValueAt(uint16_t tag) const {
+        const auto found = Entry(tag);
+        EXPECT_TRUE(found) << "no tag " << tag;
+        if (!found) return 0;
+        const uint64_t size = FieldTypeSize(found->entry.FieldType);
+        return found->entry.Count * size <= 4 ? found->position + 8 : found->entry.ValueOffset;
+    }
+    // Sets the count field of the entry of `tag`.
+    void SetCount(uint16_t tag, uint32_t count) {
+        const auto found = Entry(tag);
+        ASSERT_TRUE(found) << "no tag " << tag;
+        build::Store32(bytes_, found->position + 4, count, header_->layout.bigEndian);
+    }
 
 private:
     std::vector<uint8_t> bytes_;
     std::optional<TiffHeader> header_;
+    uint64_t ifd_ = 0;
 };
 
 }  // namespace brellix::testing

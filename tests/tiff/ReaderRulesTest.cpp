@@ -21,19 +21,9 @@ namespace {
 
 using testing::IfdRewrite;
 using testing::ScratchFolder;
+using testing::Load;
+using testing::Save;
 using testing::Verdict;
-
-bool RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::vector<uint8_t> Load(const std::string& path) {
-    const std::string text = testing::ReadWhole(path);
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string Describe(const std::vector<Finding>& findings) {
     std::string s;
@@ -47,12 +37,12 @@ class Sources {
 public:
     Sources() {
         const std::string magick = dir / "magick.tif", grey = dir / "magick-grey.tif";
-        made = RunQuietly("convert -size 64x48 gradient:red-blue -type TrueColor -depth 8 -compress none '" + magick + "'") &&
-               RunQuietly("convert -size 64x48 gradient:white-black -type Grayscale -depth 8 -compress none '" + grey + "'") &&
-               RunQuietly("tiffcp -c none '" + magick + "' '" + dir / "rgb.tif" + "'") &&
-               RunQuietly("tiffcp -c lzw -r 8 '" + magick + "' '" + dir / "lzw.tif" + "'") &&
-               RunQuietly("tiffcp -c zip -t -w 16 -l 16 '" + magick + "' '" + dir / "tiles.tif" + "'") &&
-               RunQuietly("tiffcp -c none '" + grey + "' '" + dir / "grey.tif" + "'");
+        made = testing::Run("convert -size 64x48 gradient:red-blue -type TrueColor -depth 8 -compress none '" + magick + "'") &&
+               testing::Run("convert -size 64x48 gradient:white-black -type Grayscale -depth 8 -compress none '" + grey + "'") &&
+               testing::Run("tiffcp -c none '" + magick + "' '" + dir / "rgb.tif" + "'") &&
+               testing::Run("tiffcp -c lzw -r 8 '" + magick + "' '" + dir / "lzw.tif" + "'") &&
+               testing::Run("tiffcp -c zip -t -w 16 -l 16 '" + magick + "' '" + dir / "tiles.tif" + "'") &&
+               testing::Run("tiffcp -c none '" + grey + "' '" + dir / "grey.tif" + "'");
     }
     std::vector<uint8_t> operator[](const std::string& name) const { return Load(dir / (name + ".tif")); }
 
@@ -217,7 +207,7 @@ TEST(ReaderRules, WhatReadersReadRightIsNoFault) {
     const ScratchFolder dir;
     // A volume in tiles, as tifffile writes it: 2 x 2 tiles in each of 2 slices are 8 tiles.
     const std::string volume = dir / "volume.tif";
-    ASSERT_TRUE(RunQuietly("/usr/bin/python3 -c \"import numpy, tifffile; tifffile.imwrite('" + volume +
+    ASSERT_TRUE(testing::Run("/usr/bin/python3 -c \"import numpy, tifffile; tifffile.imwrite('" + volume +
                     "', numpy.zeros((8, 32, 32), 'uint8'), tile=(4, 16, 16), volumetric=True)\""));
     // DNG writes LensInfo's unknown f-numbers as 0/0.
     IfdRewrite lens(sources["rgb"]);

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "tests/support/CheckFixtures.h"
+#include "tests/support/WriterRuleCodes.h"
 #include "tiff/decode/DataCheck.h"
+#include "tiff/facts/check/Policy.h"
 #include "tiff/facts/check/StructureCheck.h"
 
 using namespace brellix;
@@ -26,6 +28,7 @@ struct Case {
     Severity severity = Severity::Error;
     bool alone = true;  // no other error or warning comes with it
     std::vector<Profile> profiles = {};  // applied besides readers
+    std::shared_ptr<const Policy> policy = nullptr;
 };
 
 std::string Describe(const std::vector<Finding>& findings) {
@@ -68,8 +71,126 @@ Bytes BigFile(bool be, uint64_t stripOffset = 16) {
     return b;
 }
 
+// GDAL's structural metadata as the first blob: its line and its text, padded to a word boundary.
+Bytes StructuralMetadata(std::string text) {
+    if ((43 + text.size()) % 2 != 0) text += ' ';
+    char line[64];
+    std::snprintf(line, sizeof line, "GDAL_STRUCTURAL_METADATA_SIZE=%06zu bytes\n", text.size());
+    return Text(line + text);
+}
+
+// The layouts of the cog profile and the fields of tiff-ep, each valid and
+// with one rule broken; a policy's rule broken.
+void AddProfileCases(bool be, std::vector<Case>& cases) {
+    const Severity kWarning = Severity::Warning;
+    const auto under = [&](Profile profile, std::string name, const Built& b, const char* code, uint64_t pos = 0,
+                           Severity severity = Severity::Warning, bool alone = true) {
+        cases.push_back({std::move(name), b.bytes, code, pos, severity, alone, {profile}});
+    };
+    // One 32 x 16 image in two tiles whose data follows the IFD, and its overviews.
+    const auto overview = [](uint32_t width, uint32_t length, std::vector<uint32_t> tiles) {
+        return With(TiledImage(0), {Long(254, {1}), Short(256, {width}), Short(257, {length}), Long(324, tiles),
+                                    Long(325, std::vector<uint32_t>(tiles.size(), 256))});
+    };
+    const Built cog = DataAfterIfds(be, [](uint32_t at) { return std::vector<Fields>{TiledImage(at)}; }, 512);
+    under(Profile::Cog, "cloud-optimized layout", cog, nullptr);
+    const Built withOverview = DataAfterIfds(
+        be, [&](uint32_t at) { return std::vector<Fields>{TiledImage(at + 256), overview(16, 8, {at})}; }, 768);
+    under(Profile::Cog, "cloud-optimized layout with an overview", withOverview, nullptr);
+    const Built mainFirst = DataAfterIfds(
+        be, [&](uint32_t at) { return std::vector<Fields>{TiledImage(at), overview(16, 8, {at + 512})}; }, 768);
+    under(Profile::Cog, "full resolution's data before the overview's", mainFirst, "cog-data-order",
+          mainFirst.bytes.size() - 768);
+    const Built larger = DataAfterIfds(
+        be, [&](uint32_t at) {
+            std::vector<uint32_t> tiles;
+            for (uint32_t k = 0; k < 8; ++k) tiles.push_back(at + 256 * k);
+            return std::vector<Fields>{TiledImage(at + 2048), overview(64, 32, tiles)};
+        },
+        2560);
+    under(Profile::Cog, "an overview larger than the image", larger, "cog-overview-larger", larger.ifds[1]);
+    Built swapped = DataAfterIfds(
+        be, [&](uint32_t at) {
+            return std::vector<Fields>{TiledImage(at + 512), overview(8, 8, {at}), overview(16, 8, {at + 256})};
+        },
+        1024);
+    swapped.SetNext(0, swapped.ifds[2]);
+    swapped.SetNext(2, swapped.ifds[1]);
+    swapped.SetNext(1, 0);
+    under(Profile::Cog, "overviews' IFDs out of order", swapped, "cog-ifd-order", swapped.ifds[1]);
+    const Built reversed = DataAfterIfds(
+        be, [](uint32_t at) { return std::vector<Fields>{TiledImage(at, {Long(324, {at + 256, at})})}; }, 512);
+    under(Profile::Cog, "tiles out of order", reversed, "cog-block-order", reversed.bytes.size() - 512);
+    const Built strips = DataAfterIfds(
+        be, [](uint32_t at) {
+            return std::vector<Fields>{GreyImage(at, {Short(256, {1100}), Short(257, {2}), Short(278, {2}), Long(279, {2200})})};
+        },
+        2200);
+    under(Profile::Cog, "a wide image in strips", strips, "cog-not-tiled", strips.ifds[0]);
+    const Built wide = DataAfterIfds(
+        be, [](uint32_t at) {
+            std::vector<uint32_t> tiles;
+            for (uint32_t k = 0; k < 33; ++k) tiles.push_back(at + 256 * k);
+            return std::vector<Fields>{TiledImage(at, {Short(256, {528}), Long(324, tiles),
+                                                       Long(325, std::vector<uint32_t>(33, 256))})};
+        },
+        33 * 256);
+    under(Profile::Cog, "a large image without overviews", wide, "cog-no-overviews", wide.ifds[0], Severity::Info);
+    const Built notFirst = GreyFile(be);
+    under(Profile::Cog, "the IFD after the data", notFirst, "cog-ifd-not-first", notFirst.ifds[0], kWarning, false);
+    // GDAL's structural metadata declares a leader (the block's size) and a trailer (its last 4 bytes again).
+    const Bytes declared = StructuralMetadata("LAYOUT=IFDS_BEFORE_DATA\nBLOCK_ORDER=ROW_MAJOR\n"
+                                              "BLOCK_LEADER=SIZE_AS_UINT4\nBLOCK_TRAILER=LAST_4_BYTES_REPEATED\n");
+    const auto framed = [&](bool leaders, bool trailers) {
+        Built b = DataAfterIfds(
+            be, [](uint32_t at) { return std::vector<Fields>{TiledImage(at + 4, {Long(324, {at + 4, at + 268})})}; },
+            528, {declared});
+        const std::size_t at = b.bytes.size() - 528;
+        for (std::size_t tile : {at, at + 264})
+            if (leaders) build::Store32(b.bytes, tile, 256, false);
+        if (!trailers) b.bytes[at + 4 + 256] = 0;
+        return b;
+    };
+    under(Profile::Cog, "blocks with their leaders and trailers", framed(true, true), nullptr);
+    const Built noLeaders = framed(false, true);
+    under(Profile::Cog, "blocks without leaders", noLeaders, "cog-block-leader", noLeaders.bytes.size() - 528);
+    const Built badTrailer = framed(true, false);
+    under(Profile::Cog, "a block whose trailer is not its end", badTrailer, "cog-block-trailer",
+          badTrailer.bytes.size() - 528 + 4 + 256);
+    const Built edited = DataAfterIfds(
+        be, [](uint32_t at) { return std::vector<Fields>{TiledImage(at)}; }, 512,
+        {StructuralMetadata("LAYOUT=IFDS_BEFORE_DATA\nKNOWN_INCOMPATIBLE_EDITION=YES\n")});
+    under(Profile::Cog, "a layout edited since it was written", edited, "cog-edited", 8);
+
+    // TIFF/EP: every field written out, and the file named TIFF/EP.
+    const Fields ep = {Long(254, {0}), Short(284, {1}), build::Bytes(37398, 1, {1, 0, 0, 0})};
+    under(Profile::TiffEp, "TIFF/EP page", GreyFile(be, ep), nullptr);
+    const Built unnamed = GreyFile(be, {Long(254, {0}), Short(284, {1})});
+    under(Profile::TiffEp, "no TIFFEPStandardID", unnamed, "tiff-ep-required-missing", unnamed.ifds[0]);
+    const Built epLzw = GreyFile(be, With(ep, {Short(259, {5})}));
+    under(Profile::TiffEp, "LZW in TIFF/EP", epLzw, "tiff-ep-value-bad", epLzw.Entry(0, 259));
+
+    // A policy's rule.
+    auto policy = std::make_shared<Policy>();
+    PolicyRule lossless;
+    lossless.name = "uncompressed";
+    lossless.test = "Compression in [1]";
+    lossless.tag = 259;
+    lossless.tagName = "Compression";
+    lossless.op = PolicyTest::In;
+    lossless.numbers = {1};
+    lossless.list = true;
+    policy->rules.push_back(lossless);
+    const Built lzw = GreyFile(be, {Short(259, {5})});
+    cases.push_back({"LZW against an uncompressed policy", lzw.bytes, "policy", lzw.Entry(0, 259), Severity::Error,
+                     true, {}, policy});
+    cases.push_back({"uncompressed against an uncompressed policy", GreyFile(be).bytes, nullptr, 0, Severity::Error,
+                     true, {}, policy});
+}
+
 std::vector<Case> Cases(bool be) {
     std::vector<Case> cases;
+    AddProfileCases(be, cases);
     const auto add = [&](std::string name, Bytes bytes, const char* code, uint64_t pos = 0,
                          Severity severity = Severity::Error, bool alone = true) {
         cases.push_back({std::move(name), std::move(bytes), code, pos, severity, alone});
@@ -357,6 +478,7 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
             MemoryByteSource file(c.bytes);
             CheckOptions options;
             options.profiles = c.profiles;
+            options.policy = c.policy.get();
             const std::vector<Finding> findings = RunCheck(file, options).findings;
             // Over a structure read beforehand, as the window does, the same findings.
             if (const auto structure = ReadFileStructure(file)) {
@@ -380,9 +502,10 @@ TEST(StructureCheck, FindsEachPlantedFaultAtItsByte) {
         }
     }
     // Every code the structure check promises is planted above; the data
-    // check's (tests/decode) decode the strips, which these files have not.
+    // check's (tests/decode) decode the strips, which these files have not;
+    // others are planted in other programs' files (GeoExifEmbeddedRulesTest).
     for (std::string_view code : FindingCodes()) {
-        if (!IsDataCheckCode(code)) {
+        if (!IsDataCheckCode(code) && !brellix::testing::IsCheckedOnOtherWritersFiles(code)) {
             EXPECT_TRUE(planted.count(std::string(code))) << code;
         }
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/ScratchFolder.h"
@@ -23,6 +24,22 @@ std::string NameIn(DirectoryKind kind, uint16_t number) {
 std::string OwnName(DirectoryKind kind, uint16_t number) {
     const TagDefinition* tag = FindTag(kind, number);
     return tag ? std::string(tag->name) : "";
+}
+
+struct ToolRun {
+    int status;
+    std::string output;  // what it wrote on standard output and standard error
+};
+
+// make-tag-tables run with the arguments (paths without spaces).
+ToolRun MakeTagTables(const std::string& arguments) {
+    const std::string command = std::string(BRELLIX_MAKE_TAG_TABLES) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "cannot run " + command};
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    return {pclose(pipe), output};
 }
 
 }  // namespace
@@ -72,6 +89,10 @@ TEST(TagRegistry, NumbersAreNamedByTheKindOfTheirDirectory) {
         {K::Page, 52547, "ColumnInterleaveFactor", "ColumnInterleaveFactor"},
         {K::Exif, 42044, "MetadataEditingSoftware", "MetadataEditingSoftware"},
         {K::Page, 65535, "", ""},
+        // The scanner tags only a page's listing labels are no kind's.
+        {K::Page, 32957, "", ""},
+        {K::SubIfd, 32959, "", ""},
+        {K::Exif, 32961, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(DirectoryKindName(c.kind)) + " " + std::to_string(c.number));
@@ -228,25 +249,93 @@ TEST(TagTablesCheck, FaultsFailWithTheirLine) {
         {"  = 1 One\n", ":1: a value line needs a tag line above it"},
         {"256 A SHORT\n", "a tag line is"},
         {"70000 A SHORT 1\n", "bad tag number"},
+        // Page listing labels: kept as written, spaces inside and all; they may repeat.
+        {"256 A SHORT 1\n  listed \"Clip   PMkr\"\n  = 1 One\n257 B SHORT 1 Bee\n  listed \"Clip   PMkr\"\n", ""},
+        {"256 A SHORT 1\n  listed  \"A\"\n", ""},
+        {"256 A SHORT 1\n  listed \"12345678901234567890\"\n", ":2: page listing label \"12345678901234567890\" is longer than 19"},
+        {"256 A SHORT 1\n  listed \"A\"\n  listed \"B\"\n", ":3: tag 256 has a page listing label already"},
+        {"256 A SHORT 1\n  = 1 One\n  listed \"A\"\n", ":3: a page listing label comes right under its tag line"},
+        {"256 A SHORT 1\n  like 257\n  listed \"A\"\n257 B SHORT 1\n  = 1 One\n", ":3: a page listing label comes right under"},
+        {"256 A SHORT 1\n  listed \"A \"\n", "ends in a space; the listing fills it out"},
+        {"256 A SHORT 1\n  listed \"\"\n", "has at least one character"},
+        {"256 A SHORT 1\n  listed \"Unknown Tag\"\n", "\"Unknown Tag\" is what the listing shows"},
+        {"256 A SHORT 1\n  listed \"Caf\xE9\"\n", "page listing labels are printable ASCII"},
+        {"256 A SHORT 1\n  listed \"A\x09B\"\n", "page listing labels are printable ASCII"},
+        {"256 A SHORT 1\n  listed A\n", ":2: a page listing label is listed \"TEXT\""},
+        {"256 A SHORT 1\n  listed \"A\n", ":2: a page listing label is listed \"TEXT\""},
+        {"256 A SHORT 1\n  listed \"A\" also\n", ":2: a page listing label is listed \"TEXT\""},
+        {"256 A SHORT 1\n  listed \"A\"B\"\n", ":2: a page listing label is listed \"TEXT\""},
+        {"256 A SHORT 1\n  listed x \"A\"\n", ":2: a page listing label is listed \"TEXT\""},
+        {"256 A SHORT 1\n  listedx \"A\"\n", ":2: a value line is"},
+        // A tag only the page listing knows: no registry label, so its name may be long.
+        {"32957 AScannerMakersPunchedCardData * *\n  listed \"Punch Data\" only\n", ""},
+        {"256 A SHORT 1\n  listed \"A\" only\n", ":2: a tag only the page listing knows has \"* *\""},
+        {"256 A * 1\n  listed \"A\" only\n", ":2: a tag only the page listing knows has \"* *\""},
+        {"256 A * * Label\n  listed \"A\" only\n", ":1: a tag only the page listing knows has no label"},
+        {"256 A * *\n  listed \"A\" only\n  = 1 One\n", ":1: a tag only the page listing knows names no values"},
+        {"256 A * *\n  listed \"A\" only\n  like 257\n257 B SHORT 1\n  = 1 One\n", ":1: a tag only the page listing knows names no values"},
+        {"256 A * *\n  listed \"A\" only\n257 B SHORT 1\n  like 256\n", ":3: tag 256 has no values of its own"},
     };
     ScratchFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         const std::string path = folder / "table.tags";
         WriteWhole(path, c.table);
-        const std::string command = std::string(BRELLIX_MAKE_TAG_TABLES) + " --check " + path + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        const int status = pclose(pipe);
+        const ToolRun run = MakeTagTables("--check " + path);
         if (*c.fault == '\0') {
-            EXPECT_EQ(status, 0) << output;
-            EXPECT_EQ(output, "");
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_EQ(run.output, "");
         } else {
-            EXPECT_NE(status, 0);
-            EXPECT_NE(output.find(c.fault), std::string::npos) << output;
+            EXPECT_NE(run.status, 0);
+            EXPECT_NE(run.output.find(c.fault), std::string::npos) << run.output;
+        }
+    }
+}
+
+// What each kind of table may hold: page listing labels in the page and Exif
+// tables, a number's in one of them only, and the tags only the page listing
+// knows in the page table; the tables made are written whole or not at all.
+TEST(TagTablesCheck, PageListingLabelsBelongToThePageAndExifTables) {
+    const std::string page = "256 Width SHORT 1\n  listed \"Width\"\n", exif = "36864 Version UNDEFINED 4\n",
+                      gps = "0 GPSVersionID BYTE 4\n", interop = "1 Index ASCII 4\n", keys = "1024 Model SHORT\n";
+    const struct {
+        std::string page, exif, gps, interop;
+        const char* fault;  // empty: the tables are made
+    } cases[] = {
+        {page, exif, gps, interop, ""},
+        {page + "32957 PunchData * *\n  listed \"Punch Data\" only\n", exif + "  listed \"ExifVersion\"\n", gps, interop, ""},
+        // The page table's label would hide the Exif table's.
+        {page, "256 Width SHORT 1\n  listed \"Width\"\n", gps, interop, "exif.tags:2: tag 256 has its page listing label in"},
+        {page + "32957 PunchData * *\n  listed \"Punch Data\" only\n", "32957 Punch * *\n  listed \"Punch\"\n", gps,
+         interop, "exif.tags:2: tag 32957 has its page listing label in"},
+        // An Exif twin without a label of its own takes the page table's: no fault.
+        {page, "256 Width SHORT 1\n", gps, interop, ""},
+        {page, exif + "  listed \"V\" only\n", gps, interop, "exif.tags:2: tags only the page listing knows belong in the page table"},
+        {page, exif, gps + "  listed \"GPSVersionID\"\n", interop, "gps.tags:2: page listing labels belong in the page and Exif"},
+        {page, exif, gps, interop + "  listed \"Index\"\n", "interop.tags:2: page listing labels belong in the page and Exif"},
+    };
+    ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page + "|" + c.exif + "|" + c.gps + "|" + c.interop);
+        const std::pair<const char*, const std::string*> tables[] = {
+            {"page.tags", &c.page}, {"exif.tags", &c.exif}, {"gps.tags", &c.gps}, {"interop.tags", &c.interop}};
+        std::string arguments = folder / "Tables.cpp";
+        arguments += " " + folder / "Numbers.h";
+        for (const auto& [name, text] : tables) {
+            WriteWhole(folder / name, *text);
+            arguments += " " + folder / name;
+        }
+        WriteWhole(folder / "geokeys.tags", keys);
+        std::filesystem::remove(folder / "Tables.cpp");
+        const ToolRun run = MakeTagTables(arguments + " " + folder / "geokeys.tags");
+        if (*c.fault == '\0') {
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_EQ(run.output, "");
+            EXPECT_TRUE(std::filesystem::exists(folder / "Tables.cpp"));
+        } else {
+            EXPECT_NE(run.status, 0);
+            EXPECT_NE(run.output.find(c.fault), std::string::npos) << run.output;
+            EXPECT_FALSE(std::filesystem::exists(folder / "Tables.cpp"));
         }
     }
 }

@@ -25,47 +25,48 @@ using namespace brellix;
 using namespace brellix::testing;
 
 
-TEST_F(AsciiEditor, NineCharactersEditedToTwoArePaddedAndTheNulStays) {
-    ui::TfrmMain& w = StartOnDisk();
-    EditRow(w, 6, "ab");
-    EXPECT_EQ(shownText, "NINECHARS");  // shown in capitals
-    ASSERT_EQ(messages, QStringList{"Edited value written to file; File will now be reloaded;"});
-    Bytes expected = EditableFile();
-    PutText(expected, 58, "AB       ");
-    EXPECT_EQ(ReadFile(path), expected);
-    EXPECT_EQ(Cell(6, kValue), "AB       ");
-    EXPECT_EQ(w.CurrentRow(), 6);  // the entry listed again stays chosen
-}
-
-TEST_F(AsciiEditor, LongerTextIsCutToTheOldLength) {
-    ui::TfrmMain& w = StartOnDisk();
-    EditRow(w, 6, "abcdefghijklm");
-    Bytes expected = EditableFile();
-    PutText(expected, 58, "ABCDEFGHI");
-    EXPECT_EQ(ReadFile(path), expected);
-}
-
-TEST_F(AsciiEditor, HexadecimalAndDecimalPositionsWriteTheSameByte) {
-    for (bool hex : {false, true}) {
+// One edit a row: the text typed, in capitals, padded or cut to the old
+// length, written over the old one and nothing else; the row listed again
+// shows it and stays chosen.
+TEST_F(AsciiEditor, EachEditWritesItsTextInCapitalsAtTheOldLength) {
+    const struct {
+        const char* what;
+        int row;
+        bool hex;
+        QString typed;
+        const char* shown;  // what the dialog shows first
+        uint64_t at;
+        std::string written;
+    } cases[] = {
+        {"nine characters edited to two are padded, the NUL stays", 6, false, "ab", "NINECHARS", 58, "AB       "},
+        {"a longer text is cut to the old length", 6, false, "abcdefghijklm", "NINECHARS", 58, "ABCDEFGHI"},
+        {"a hexadecimal listing writes the same bytes", 6, true, "z", "NINECHARS", 58, "Z        "},
+        {"a short value is written inside its entry", 7, false, "hello", "XYZ", 42, "HEL"},
+        {"typing the same text is a change", 6, false, "ninechars", "NINECHARS", 58, "NINECHARS"},
+        {"a character of Latin-1 is written as its capital", 6, false, QString::fromUtf8("caf\xC3\xA9"), "NINECHARS", 58,
+         "CAF\xC9     "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         WriteFile(path, EditableFile());
+        messages.clear();
         ui::TfrmMain& w = StartOnDisk();
-        if (hex) QTest::mouseClick(w.tb16, Qt::LeftButton);
-        EXPECT_EQ(Cell(6, kValuePos), hex ? "3A" : "58");
-        EditRow(w, 6, "z");
+        if (c.hex) QTest::mouseClick(w.tb16, Qt::LeftButton);
+        EXPECT_EQ(Cell(c.row, kValuePos), (c.hex ? QString::number(c.at, 16).toUpper() : QString::number(c.at)).toStdString());
+        EditRow(w, c.row, c.typed);
+        EXPECT_EQ(shownText, c.shown);
+        ASSERT_EQ(messages, QStringList{"Edited value written to file; File will now be reloaded;"});
         Bytes expected = EditableFile();
-        PutText(expected, 58, "Z        ");
-        EXPECT_EQ(ReadFile(path), expected) << hex;
+        PutText(expected, c.at, c.written);
+        EXPECT_EQ(ReadFile(path), expected);
+        // A byte beyond ASCII is listed as the listing shows any such byte; ASCII as written.
+        const std::size_t ascii = static_cast<std::size_t>(
+            std::find_if(c.written.begin(), c.written.end(), [](char ch) { return static_cast<unsigned char>(ch) > 127; }) -
+            c.written.begin());
+        EXPECT_EQ(Cell(c.row, kValue).substr(0, ascii), c.written.substr(0, ascii));
+        if (ascii == c.written.size()) EXPECT_EQ(Cell(c.row, kValue), c.written);
+        EXPECT_EQ(w.CurrentRow(), c.row);
     }
-}
-
-TEST_F(AsciiEditor, AShortValueIsWrittenInsideItsEntry) {
-    ui::TfrmMain& w = StartOnDisk();
-    EXPECT_EQ(Cell(7, kValuePos), "42");
-    EditRow(w, 7, "hello");
-    Bytes expected = EditableFile();
-    PutText(expected, 42, "HEL");
-    EXPECT_EQ(ReadFile(path), expected);
-    EXPECT_EQ(Cell(7, kValue), "HEL");
 }
 
 TEST_F(AsciiEditor, NothingIsWrittenWithoutAChangeOrOnCancel) {
@@ -121,11 +122,6 @@ TEST_F(AsciiEditor, CharactersWithoutASingleByteFormAreNotWritten) {
     EditRow(w, 6, QString::fromUtf8("\xE2\x82\xAC 5"));  // the euro sign has no single-byte form
     EXPECT_EQ(messages, QStringList{"The new text holds characters that have no single-byte form; nothing was written."});
     EXPECT_EQ(ReadFile(path), EditableFile());
-    messages.clear();
-    EditRow(w, 6, QString::fromUtf8("caf\xC3\xA9"));  // é has the capital É in Latin-1
-    Bytes expected = EditableFile();
-    PutText(expected, 58, "CAF\xC9     ");
-    EXPECT_EQ(ReadFile(path), expected);
 }
 
 TEST_F(AsciiEditor, TheDialogAndItsLink) {

@@ -1,6 +1,7 @@
 // The docks beside the list, in the real window over a real file: the View
 // menu and what it remembers, the directory tree, the bytes and what lights
-// them, the byte map, and the problems with the way to each one's entry.
+// them, the byte map, the problems with the way to each one's entry, and the
+// picture of the listed image with the way to a strip's bytes.
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
@@ -17,7 +18,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QSignalSpy>
 
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TiffSurgery.h"
 #include "tests/support/TreeTiff.h"
 #include "tests/ui/DesktopPalette.h"
 #include "tests/ui/EditorFixture.h"
@@ -107,8 +116,8 @@ TEST_F(FileDocksTest, TheViewMenuShowsEachDockAndTheWindowRemembersWhichAreShown
     QStringList items;
     for (QAction* a : w.View1->actions())
         if (!a->isSeparator()) items << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-    EXPECT_EQ(items, (QStringList{"Directories", "Bytes", "Byte map", "Problems", "Find in the file", "Go to offset…",
-                                  "Find in the file…", "Show the value's bytes"}));
+    EXPECT_EQ(items, (QStringList{"Directories", "Bytes", "Byte map", "Problems", "Find in the file", "Picture", "Go to offset…",
+                                  "Find in the file…", "Show the value's bytes", "Check the image data"}));
     EXPECT_EQ(docks.GoToOffsetAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     for (QDockWidget* dock : docks.Docks()) {
         EXPECT_FALSE(dock->isVisible()) << dock->objectName().toStdString();
@@ -492,7 +501,7 @@ TEST(ProblemTallyOfTheDocks, CountsProblemsByDirectoryAndSaysWhenNotAllAreListed
     auto structure = ReadFileStructure(source);
     ASSERT_TRUE(structure);
     ui::DirectoryTreeModel model;
-    model.SetStructure(*structure, {{Tree::kExif, 40000}});
+    model.SetStructure(std::make_shared<const FileStructure>(*structure), {{Tree::kExif, 40000}});
     const QModelIndex page = model.index(0, 0);
     EXPECT_FALSE(model.data(page, Qt::DecorationRole).isValid());
     EXPECT_TRUE(model.data(model.index(2, 0, page), Qt::DecorationRole).isValid());
@@ -843,4 +852,98 @@ TEST_F(FileDocksTest, TheOpenDialogOffersTiffAndRawFilesAndRemembersTheChoice) {
     program.reset();
     ui::TfrmMain& next = StartOnDisk();
     EXPECT_EQ(next.OpenDialog1.FilterIndex, 1);
+}
+
+namespace {
+
+// Two rows of four pixels in LZW, a strip a row as ImageMagick writes them,
+// the second strip overwritten with noise: libtiff cannot decode it. Empty
+// when ImageMagick is missing.
+Bytes ImageWithBrokenStrip() {
+    ScratchFolder dir;
+    const std::string made = dir / "made.tif";
+    const std::string command = "convert -size 4x2 gradient:'#204080-#f0f0f0' -depth 8 -compress lzw "
+                                "-define tiff:rows-per-strip=1 '" + made + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    const std::string text = ReadWhole(made);
+    TiffSurgery t(Bytes(text.begin(), text.end()));
+    const auto offsets = t.Values(273), counts = t.Values(279);
+    std::mt19937 random(3);
+    for (uint64_t i = 0; i < counts[1]; ++i) t.Raw()[offsets[1] + i] = static_cast<uint8_t>(random());
+    return t.Bytes();
+}
+
+// The data check's findings among the Problems dock's.
+std::vector<Finding> DataFindings(const ui::FileDocks& docks) {
+    std::vector<Finding> found;
+    for (const Finding& f : docks.Problems->Findings())
+        if (f.code.rfind("data-", 0) == 0) found.push_back(f);
+    return found;
+}
+
+}  // namespace
+
+TEST_F(FileDocksTest, ThePictureDockShowsTheListedImageAndAClickLeadsToTheStripsBytes) {
+    const Bytes bytes = ImageWithBrokenStrip();
+    if (bytes.empty()) GTEST_SKIP() << "ImageMagick's convert is missing";
+    ui::TfrmMain& w = StartOnDisk(bytes);
+    ui::FileDocks& docks = Docks(w);
+    QSignalSpy shown(docks.Picture, &ui::PictureDock::pictureShown);
+    docks.Picture->toggleViewAction()->trigger();  // coming into sight, it decodes the page listed
+    ASSERT_TRUE(shown.wait(10000));
+    ui::PictureView& view = *docks.Picture->View();
+    ASSERT_EQ(view.Shown().BlockCount(), 2u);
+    EXPECT_EQ(view.Shown().width, 4);
+    EXPECT_FALSE(BlockOf(view.Shown(), 0).failed);
+    EXPECT_TRUE(BlockOf(view.Shown(), 1).failed);
+
+    // A click on the lower row selects the strips' offsets and lights strip 1's bytes.
+    TiffSurgery t(bytes);
+    const auto offsets = t.Values(273), counts = t.Values(279);
+    const QRect r = view.PictureRect();
+    ASSERT_FALSE(r.isEmpty());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(r.center().x(), r.y() + 3 * r.height() / 4));
+    EXPECT_EQ(w.CurrentRow(), RowOfTag(w, 273));
+    EXPECT_TRUE(docks.BytesDock->isVisible());
+    const std::vector<ui::HexView::Light> lights = docks.Bytes->Lights();
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_EQ(lights[0].start, offsets[1]);
+    EXPECT_EQ(lights[0].end, offsets[1] + counts[1]);
+    EXPECT_TRUE(InSight(w, offsets[1]));
+}
+
+TEST_F(FileDocksTest, TheImageDataIsCheckedOnOpenAndALargeFilesWhenAsked) {
+    Bytes bytes = ImageWithBrokenStrip();
+    if (bytes.empty()) GTEST_SKIP() << "ImageMagick's convert is missing";
+    // A file of a moderate size: its strips decoded with its structure, the broken one a finding of its own.
+    ui::TfrmMain& w = StartOnDisk(bytes);
+    ui::FileDocks& docks = Docks(w);
+    const std::vector<Finding> found = DataFindings(docks);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].severity, Severity::Error);
+    EXPECT_EQ(found[0].tag, std::optional<uint16_t>(273));
+    const auto offsets = TiffSurgery(bytes).Values(273);
+    EXPECT_EQ(found[0].pos, offsets[1]);
+    EXPECT_THAT(docks.ProblemCount->text().toStdString(), ::testing::HasSubstr("1 problem"));
+
+    // Going to it lights the strip's bytes and selects the offsets' entry.
+    const int row = static_cast<int>(std::find_if(docks.Problems->Findings().begin(), docks.Problems->Findings().end(),
+                                                  [](const Finding& f) { return f.code.rfind("data-", 0) == 0; }) -
+                                     docks.Problems->Findings().begin());
+    docks.GoToFinding(docks.Problems->index(row, 0));
+    EXPECT_EQ(w.CurrentRow(), RowOfTag(w, 273));
+    ASSERT_FALSE(docks.Bytes->Lights().empty());
+    EXPECT_EQ(docks.Bytes->Lights()[0].start, offsets[1]);
+
+    // The same file grown past the size checked on open: its structure alone, until the user asks.
+    bytes.resize(ui::kDataCheckedOnOpen + 1, 0);
+    program.reset();
+    ui::TfrmMain& large = StartOnDisk(bytes);
+    ui::FileDocks& largeDocks = Docks(large);
+    EXPECT_TRUE(DataFindings(largeDocks).empty());
+    ASSERT_TRUE(largeDocks.CheckImageDataAction->isEnabled());
+    largeDocks.CheckImageDataAction->trigger();
+    largeDocks.WaitUntilRead();
+    EXPECT_EQ(DataFindings(largeDocks).size(), 1u);
+    EXPECT_TRUE(largeDocks.DataProgress->isHidden());  // done: no progress left on the status bar
 }

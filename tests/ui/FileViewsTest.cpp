@@ -1,5 +1,6 @@
 // The views of the whole file: its directories as a tree, its bytes in
 // hexadecimal, and the strip of what every byte holds.
+#include <set>
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
@@ -25,7 +26,7 @@ TEST(DirectoryTreeView, ShowsEveryDirectoryUnderItsPageWithKindOffsetAndMark) {
     auto structure = ReadFileStructure(file);
     ASSERT_TRUE(structure);
     ui::DirectoryTreeModel model;
-    model.SetStructure(*structure, {{Tree::kExif, 2}});
+    model.SetStructure(std::make_shared<const FileStructure>(*structure), {{Tree::kExif, 2}});
     ASSERT_EQ(model.rowCount(), 1);  // one page
     const QModelIndex page = model.index(0, 0);
     EXPECT_EQ(model.data(page, Qt::DisplayRole).toString(), "Page 1");
@@ -122,14 +123,12 @@ TEST(ByteMapOfTheFile, ColoursEachPartByWhatItHoldsAndNamesTheOffsetClicked) {
     ui::ByteMapStrip strip;
     strip.resize(100, 20);
     // 1,000 bytes: a header, a directory, strips, a gap, and a value over another.
-    strip.SetRanges({{0, 8, RangeKind::Header, {}, {}},
-                     {8, 500, RangeKind::Strip, 600, 273},
-                     {500, 600, RangeKind::Unused, {}, {}},
-                     {600, 700, RangeKind::Ifd, 600, {}},
-                     {700, 900, RangeKind::Value, 600, 270},
-                     {850, 950, RangeKind::Value, 600, 305},
-                     {950, 1000, RangeKind::Unused, {}, {}}},
-                    1000);
+    auto map = std::make_shared<FileStructure>();
+    map->size = 1000;
+    map->ranges = {PlainRange(0, 8, RangeKind::Header), ClaimedRange(8, 500, RangeKind::Strip, 0, 600, 273),
+                   ClaimedRange(600, 700, RangeKind::Ifd, 0, 600), ClaimedRange(700, 900, RangeKind::Value, 0, 600, 270),
+                   ClaimedRange(850, 950, RangeKind::Value, 0, 600, 305)};
+    strip.SetStructure(map);
     EXPECT_EQ(strip.ColumnAt(20).kind, RangeKind::Strip);
     EXPECT_EQ(strip.ColumnAt(55).kind, RangeKind::Unused);
     EXPECT_EQ(strip.ColumnAt(65).kind, RangeKind::Ifd);
@@ -161,7 +160,7 @@ TEST(FileFactsReaderOfTheDocks, HandsOverOnlyTheLatestRequestAndNothingMadeUp) {
     EXPECT_TRUE(handed[0].readable);
     EXPECT_EQ(handed[0].structure.directories.size(), 6u);
     EXPECT_EQ(handed[0].size, build::DirectoriesTiff(false).size());
-    EXPECT_FALSE(handed[0].ranges.empty());
+    EXPECT_FALSE(handed[0].structure.ranges.empty());
     EXPECT_TRUE(handed[0].findings.empty());
 
     // A file that is not TIFF, and one that is gone, are handed over as unreadable.
@@ -203,6 +202,25 @@ TEST(FileFactsReaderOfTheDocks, AnyErrorWhileReadingGivesAnUnreadableFileNotAnEn
         EXPECT_FALSE(facts.readable);
         EXPECT_EQ(facts.path, "/failing.tif");
     }
+}
+
+// The docks' facts judge an embedded ICC profile and XMP packet as brellix-dump does.
+TEST(FileFactsReaderOfTheDocks, JudgesEmbeddedProfilesAndPacketsAsTheCommandLineDoes) {
+    build::TiffBuilder b(false);
+    const uint32_t strip = b.AddBlob(std::vector<uint8_t>(16, 0));
+    const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF></x:xmpmeta>";
+    b.AddPage({build::Short(256, {4}), build::Short(257, {4}), build::Short(258, {8}), build::Short(259, {1}),
+               build::Short(262, {1}), build::Long(273, {strip}), build::Short(278, {4}), build::Long(279, {16}),
+               build::Bytes(700, 1, std::vector<uint8_t>(xmp.begin(), xmp.end())),
+               build::Bytes(34675, 7, std::vector<uint8_t>(200, 0x11))});
+    const Bytes bytes = b.Build();
+    MemoryByteSource file(bytes);
+    const ui::FileFacts facts = ui::ReadFileFacts(file, "/embedded.tif");
+    ASSERT_TRUE(facts.readable);
+    std::set<std::string> codes;
+    for (const Finding& f : facts.findings) codes.insert(f.code);
+    EXPECT_TRUE(codes.count("icc-profile-bad") || codes.count("icc-size-mismatch"));
+    EXPECT_TRUE(codes.count("xmp-not-well-formed"));
 }
 
 TEST(FileFactsReaderOfTheDocks, HandsOverThroughTheEventLoopAndStopsWhenItGoes) {

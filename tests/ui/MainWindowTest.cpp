@@ -11,12 +11,16 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QTreeView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QDialog>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "tests/ui/DesktopPalette.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/FileDocks.h"
 #include "ui/editdlg.h"
 #include "ui/frmabout.h"
 #include "ui/platform/UriList.h"
@@ -42,6 +46,80 @@ void Drop(ui::TfrmMain& window, const QStringList& paths) {
 
 // A caption as it is shown: the "&" before the letter that chooses it is no character of it.
 QString Caption(QString text) { return text.remove(QLatin1Char('&')); }
+
+// The room the style gives a cell's text in a column of the list: the column less
+// the text margin on either side.
+int CellTextRoom(const QTreeView& list, int column) {
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return list.header()->sectionSize(column) - 2 * margin;
+}
+
+// The room the style gives a column's caption: the section less the header's margins.
+int CaptionRoom(const QHeaderView& header, int column) {
+    return header.sectionSize(column) - 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+}
+
+// The tooltip the list shows with the mouse resting on the cell.
+QString TooltipOf(QTreeView& list, const QModelIndex& index) {
+    list.scrollTo(index);
+    QCoreApplication::processEvents();
+    QToolTip::hideText();
+    const QPoint at = list.visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.viewport(), &help);
+    return QToolTip::text();
+}
+
+// Every column in sight side by side, and no horizontal scroll bar.
+void ExpectEveryColumnInSight(const QTreeView& list) {
+    const QHeaderView& header = *list.header();
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(header.sectionViewportPosition(0), 0);
+    const int last = header.count() - 1;
+    EXPECT_LE(header.sectionViewportPosition(last) + header.sectionSize(last), list.viewport()->width());
+}
+
+// Each column's caption fits it, and so does the widest text of each column on
+// every page of the listed file, in either mode, or it is cut and shown whole
+// as the cell's tooltip. Only the values are ever cut: a cut number or label
+// would look whole. Leaves the first page listed in decimal.
+void ExpectColumnsShowTheirTexts(ui::TfrmMain& w) {
+    QTreeView& list = *w.ListView1;
+    const QHeaderView& header = *list.header();
+    for (int c = 0; c < header.count(); ++c) {
+        const QString caption = list.model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(header.fontMetrics().horizontalAdvance(caption), CaptionRoom(header, c)) << caption.toStdString();
+    }
+    for (bool hex : {false, true}) {
+        if (hex != w.menuitem_hexvalues->isChecked()) w.menuitem_hexvalues->trigger();
+        while (w.Document.CurrentPage() > 1) w.PreviousPage1->trigger();
+        for (int page = 1; page <= w.Document.PageCount(); ++page) {
+            if (page > 1) w.NextPage1->trigger();
+            ASSERT_EQ(w.Document.CurrentPage(), page);
+            QCoreApplication::processEvents();
+            for (int c = 0; c < header.count(); ++c) {
+                QModelIndex widest;
+                int widestAdvance = -1;
+                for (int row = 0; row < list.model()->rowCount(); ++row) {
+                    const QModelIndex index = list.model()->index(row, c);
+                    const int advance = list.fontMetrics().horizontalAdvance(index.data().toString());
+                    if (advance > widestAdvance) widest = index, widestAdvance = advance;
+                }
+                const QString text = widest.data().toString();
+                SCOPED_TRACE((hex ? "hex, page " : "page ") + std::to_string(page) + ", column " + std::to_string(c) +
+                             ": " + text.toStdString());
+                if (widestAdvance <= CellTextRoom(list, c)) {
+                    EXPECT_NE(TooltipOf(list, widest), text);
+                } else {
+                    EXPECT_EQ(c, kValue + 1);
+                    EXPECT_EQ(TooltipOf(list, widest), text);
+                }
+            }
+        }
+    }
+    w.menuitem_hexvalues->trigger();  // back to decimal
+    while (w.Document.CurrentPage() > 1) w.PreviousPage1->trigger();
+}
 
 }  // namespace
 
@@ -124,17 +202,13 @@ TEST_F(MainWindow, ControlsCarryTheirNamesHintsAndPictures) {
     EXPECT_NE(w.ImageList1.Picture(11).toImage(), w.ImageList1.Picture(13).toImage());
 
     const QStringList columns = {"Nr", "Tag Pos", "Tag nr", "Taginfo", "Value", "Type", "Length", "Value Pos"};
-    const int widths[] = {30, 60, 60, 150, 205, 100, 50, 60};
-    for (int c = 0; c < 8; ++c) {
+    ASSERT_EQ(w.ListView1->model()->columnCount(), columns.size());
+    for (int c = 0; c < columns.size(); ++c)
         EXPECT_EQ(w.ListView1->model()->headerData(c, Qt::Horizontal).toString(), columns[c]);
-        EXPECT_EQ(w.ListView1->header()->sectionSize(c), widths[c]);
-    }
     EXPECT_EQ(w.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(w.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(w.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    // As narrow as the columns with Value at its least (100), its frame and its scroll bar.
-    EXPECT_EQ(w.ListView1->minimumSize(), QSize(715 - 105 + 2 * w.ListView1->frameWidth() +
-                                                    w.ListView1->verticalScrollBar()->sizeHint().width(), 300));
+    EXPECT_EQ(w.ListView1->minimumHeight(), 300);
     EXPECT_EQ(w.ListView1->toolTip(), "Tag values for current page : only ascii values could be edited");
 
     const struct {
@@ -200,6 +274,44 @@ TEST_F(MainWindow, MissingArgumentShowsNothingAndModeClicksOnlyChangeTheMode) {
     EXPECT_TRUE(w.menuitem_hexvalues->isChecked());
     EXPECT_EQ(w.Rows().size(), 0u);
     EXPECT_EQ(w.StatusPanelText(1), "Pages");
+}
+
+TEST_F(MainWindow, TheListsColumnsShowTheSampleWholeAtTheStartSizeAndAtTheListsLeastWidth) {
+    ui::TfrmMain& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QSize start = w.size();
+    dialogAnswer = "/sample.tif";
+    w.Open1->trigger();
+    w.Docks->WaitUntilRead();
+    QCoreApplication::processEvents();
+    QTreeView& list = *w.ListView1;
+    EXPECT_EQ(list.header()->font(), list.font());
+    // The start size again, should a status text shown while the file was read have widened the window.
+    w.resize(start);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), start);
+    {
+        SCOPED_TRACE("at the start size");
+        ExpectEveryColumnInSight(list);
+        ExpectColumnsShowTheirTexts(w);
+    }
+    // A dock beside the list and the window as small as it goes: the list at its
+    // least width, its vertical scroll bar shown, the Value column given up. The
+    // dock is the test's own, so that the settings remember no dock of the window's.
+    auto* beside = new QDockWidget(QStringLiteral("Beside"), &w);
+    beside->setWidget(new QWidget(beside));
+    beside->widget()->setMinimumWidth(300);
+    w.addDockWidget(Qt::RightDockWidgetArea, beside);
+    w.resize(1, 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list.width(), list.minimumWidth());
+    ASSERT_TRUE(list.verticalScrollBar()->isVisible());
+    {
+        SCOPED_TRACE("at the list's least width");
+        ExpectEveryColumnInSight(list);
+        ExpectColumnsShowTheirTexts(w);
+    }
 }
 
 TEST_F(MainWindow, HexDecBeforeAnyFileChangesOnlyTheMode) {

@@ -105,10 +105,10 @@ TEST(PictureDock, OutlinesABrokenStripAndNamesTheStripClicked) {
     ShownDock d(path);
     ASSERT_TRUE(d.ok);
     const Picture& p = d.view->Shown();
-    ASSERT_EQ(p.blocks.size(), 2u);
-    EXPECT_FALSE(p.blocks[0].failed);
-    EXPECT_TRUE(p.blocks[1].failed);
-    EXPECT_NE(p.blocks[1].failure.find("Using code not yet in table"), std::string::npos) << p.blocks[1].failure;
+    ASSERT_EQ(p.BlockCount(), 2u);
+    EXPECT_FALSE(BlockOf(p, 0).failed);
+    ASSERT_TRUE(BlockOf(p, 1).failed);
+    EXPECT_NE(BlockOf(p, 1).failure.find("Using code not yet in table"), std::string::npos) << BlockOf(p, 1).failure;
     // The lower half's edge is red, the upper half's is not.
     const QRect r = d.view->PictureRect();
     const int middle = r.x() + r.width() / 2;

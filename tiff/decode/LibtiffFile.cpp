@@ -17,12 +17,20 @@ constexpr tmsize_t kMaxLibtiffAllocation = tmsize_t{48} << 20;
 struct LibtiffCalls {
     static LibtiffFile& Of(thandle_t handle) { return *static_cast<LibtiffFile*>(handle); }
 
+    // Nothing may be thrown through libtiff's C: a source that throws (one asked
+    // to stop, one whose file went away) reads as a read that gets nothing.
+    // Not -1: libtiff's strip reader takes the count as read and clears the
+    // bytes after it, so -1 would clear the byte before its buffer.
     static tmsize_t Read(thandle_t handle, void* out, tmsize_t n) {
         LibtiffFile& file = Of(handle);
         if (n <= 0) return 0;
-        const std::size_t got = file.source_.ReadAt(file.pos_, out, static_cast<std::size_t>(n));
-        file.pos_ += got;
-        return static_cast<tmsize_t>(got);
+        try {
+            const std::size_t got = file.source_.ReadAt(file.pos_, out, static_cast<std::size_t>(n));
+            file.pos_ += got;
+            return static_cast<tmsize_t>(got);
+        } catch (...) {
+            return 0;
+        }
     }
     static tmsize_t Write(thandle_t, void*, tmsize_t) { return -1; }  // read only
     static toff_t Seek(thandle_t handle, toff_t offset, int whence) {
@@ -36,7 +44,13 @@ struct LibtiffCalls {
         return file.pos_;
     }
     static int Close(thandle_t) { return 0; }
-    static toff_t Size(thandle_t handle) { return Of(handle).source_.Size(); }
+    static toff_t Size(thandle_t handle) {
+        try {
+            return Of(handle).source_.Size();
+        } catch (...) {
+            return 0;
+        }
+    }
     static int Map(thandle_t, void**, toff_t*) { return 0; }
     static void Unmap(thandle_t, void*, toff_t) {}
 

@@ -40,27 +40,24 @@ void FitPicture(Picture& p, int maxWidth, int maxHeight) {
     p.height = std::max(1, static_cast<int>(p.imageLength * fit));
 }
 
-// The page's strips or tiles of its first plane, as rectangles of the picture.
+// The picture's span [at, at + extent) of the page's pixels [from, to) of `whole`, `size` pixels long.
+void Span(uint64_t from, uint64_t to, uint64_t whole, int size, int& at, int& extent) {
+    at = static_cast<int>(from * size / whole);
+    const int end = static_cast<int>(CeilDiv(std::min(to, whole) * size, whole));
+    extent = std::max(1, end - at);
+}
+
+// The page's strips or tiles of its first plane, as a grid over the picture.
 void LayOutBlocks(Picture& p, TIFF* tif, ByteSource& file, uint64_t ifd) {
-    auto span = [&](uint64_t from, uint64_t to, uint64_t whole, int size, int& at, int& extent) {
-        at = static_cast<int>(from * size / whole);
-        const int end = static_cast<int>(CeilDiv(std::min(to, whole) * size, whole));
-        extent = std::max(1, end - at);
-    };
     if (p.tiled) {
         uint32_t tw = 0, tl = 0;
         TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &tl);
         if (tw == 0 || tl == 0) return;
-        const uint64_t across = CeilDiv(p.imageWidth, tw), down = CeilDiv(p.imageLength, tl);
-        for (uint64_t r = 0; r < down; ++r)
-            for (uint64_t c = 0; c < across; ++c) {
-                PictureBlock b;
-                b.index = r * across + c;
-                span(c * tw, (c + 1) * tw, p.imageWidth, p.width, b.x, b.width);
-                span(r * tl, (r + 1) * tl, p.imageLength, p.height, b.y, b.height);
-                p.blocks.push_back(b);
-            }
+        p.blockWidth = tw;
+        p.blockLength = tl;
+        p.blocksAcross = CeilDiv(p.imageWidth, tw);
+        p.blocksDown = CeilDiv(p.imageLength, tl);
         return;
     }
     // The strips as the file lists them: libtiff may read one large
@@ -72,15 +69,10 @@ void LayOutBlocks(Picture& p, TIFF* tif, ByteSource& file, uint64_t ifd) {
     uint64_t strips = offsets ? offsets->entry.Count : TIFFNumberOfStrips(tif);
     if (planar == PLANARCONFIG_SEPARATE && samples > 1) strips /= samples;
     if (strips == 0) return;
-    const uint64_t rows = CeilDiv(p.imageLength, strips);
-    for (uint64_t s = 0; s < strips && s * rows < p.imageLength; ++s) {
-        PictureBlock b;
-        b.index = s;
-        b.x = 0;
-        b.width = p.width;
-        span(s * rows, (s + 1) * rows, p.imageLength, p.height, b.y, b.height);
-        p.blocks.push_back(b);
-    }
+    p.blockWidth = p.imageWidth;
+    p.blockLength = CeilDiv(p.imageLength, strips);
+    p.blocksAcross = 1;
+    p.blocksDown = CeilDiv(p.imageLength, p.blockLength);  // strips past the last row show nothing
 }
 
 // A reduced-resolution SubIFD of the page no smaller than the picture, the
@@ -146,10 +138,17 @@ private:
         at[2] = static_cast<uint8_t>(TIFFGetB(abgr));
         at[3] = static_cast<uint8_t>(TIFFGetA(abgr));
     }
-    void Fail(std::size_t block, const std::string& why) {
-        if (!isPage_ || block >= p_.blocks.size() || p_.blocks[block].failed) return;
-        p_.blocks[block].failed = true;
-        p_.blocks[block].failure = why;
+    void Fail(uint64_t block, const std::string& why) {
+        if (!isPage_ || block >= p_.BlockCount()) return;
+        if (!p_.failed.empty() && p_.failed.back().index >= block) return;  // blocks come in order; named once
+        if (p_.failed.size() >= kMaxFailedBlocksNamed) {
+            ++p_.failedNotNamed;
+            return;
+        }
+        PictureBlock b = BlockOf(p_, block);
+        b.failed = true;
+        b.failure = why;
+        p_.failed.push_back(std::move(b));
     }
     // The failure of the block just read, or nothing when it read cleanly.
     std::optional<std::string> Failure(int ok) const {
@@ -169,7 +168,7 @@ private:
             return;
         }
         std::vector<uint32_t> raster(std::size_t(size_.width) * rps);
-        const uint64_t fileRows = p_.blocks.empty() ? rps : CeilDiv(size_.length, p_.blocks.size());
+        const uint64_t fileRows = p_.blockLength == 0 ? rps : p_.blockLength;
         for (uint64_t row = 0; row < size_.length && !Stopped(); row += rps) {
             const auto [y0, y1] = Rows(row, row + rps);
             if (y0 == y1) continue;  // no row of the picture in this strip
@@ -262,9 +261,29 @@ Picture DecodePicture(ByteSource& file, uint64_t ifdOffset, int maxWidth, int ma
 }
 
 int64_t BlockAt(const Picture& picture, int x, int y) {
-    for (const PictureBlock& b : picture.blocks)
-        if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height) return static_cast<int64_t>(b.index);
-    return -1;
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height || picture.BlockCount() == 0) return -1;
+    // The page's pixel under the picture's, then its block.
+    const uint64_t column = uint64_t(x) * picture.imageWidth / uint64_t(picture.width);
+    const uint64_t row = uint64_t(y) * picture.imageLength / uint64_t(picture.height);
+    const uint64_t across = column / picture.blockWidth, down = row / picture.blockLength;
+    if (across >= picture.blocksAcross || down >= picture.blocksDown) return -1;
+    return static_cast<int64_t>(down * picture.blocksAcross + across);
+}
+
+PictureBlock BlockOf(const Picture& picture, uint64_t index) {
+    PictureBlock b;
+    b.index = index;
+    if (picture.blocksAcross == 0) return b;
+    const uint64_t across = index % picture.blocksAcross, down = index / picture.blocksAcross;
+    Span(across * picture.blockWidth, (across + 1) * picture.blockWidth, picture.imageWidth, picture.width, b.x, b.width);
+    Span(down * picture.blockLength, (down + 1) * picture.blockLength, picture.imageLength, picture.height, b.y, b.height);
+    const auto named = std::lower_bound(picture.failed.begin(), picture.failed.end(), index,
+                                        [](const PictureBlock& f, uint64_t i) { return f.index < i; });
+    if (named != picture.failed.end() && named->index == index) {
+        b.failed = true;
+        b.failure = named->failure;
+    }
+    return b;
 }
 
 }  // namespace brellix

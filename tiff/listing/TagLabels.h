@@ -11,13 +11,15 @@
 
 namespace brellix {
 
-// Width of every label in the tag table; labels are space-filled to it.
+// Width of every label a tag table gives; labels are space-filled to it.
 inline constexpr std::size_t kTagLabelWidth = kMaxTagLabel;
 
-// Label for tag numbers the table does not hold (17 characters).
+// Label for tag numbers the tables do not label (17 characters).
 inline constexpr const char* kUnknownTagLabel = "Unknown Tag      ";
 
-// The 19-character label of a tag, or kUnknownTagLabel for any other value.
+// The 19-character label a page's listing gives a tag (the page listing labels
+// of the tag tables, TagDefinition::pageLabel), or kUnknownTagLabel for any
+// other value.
 std::string TagName(int32_t tag);
 
 // The TIFF 6.0 name of a field type code, "Unknown" for 0 and above 12.
@@ -32,14 +34,8 @@ std::string_view FieldTypeLabel(int32_t fieldType);
 std::string_view BigTiffFieldTypeLabel(int32_t fieldType);
 
 // The "Taginfo" label of a tag in a directory of the given kind: a page's
-// from the table above; the other kinds' from their own tables, fitted to
+// as TagLabel gives it; the other kinds' from their own tables, fitted to
 // the same 19 characters.
 std::string_view RowLabel(DirectoryKind kind, uint16_t tag);
-
-// Number of entries in the tag table (for tests and documentation).
-std::size_t TagTableSize();
-
-// The tag number at a position of the table, in ascending order.
-uint16_t TagTableNumber(std::size_t index);
 
 }  // namespace brellix

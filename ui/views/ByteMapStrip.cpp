@@ -19,9 +19,9 @@ ByteMapStrip::ByteMapStrip(QWidget* parent) : QWidget(parent) {
                               "the Bytes dock. Click to show the bytes there."));
 }
 
-void ByteMapStrip::SetRanges(std::vector<ByteRange> ranges, uint64_t size) {
-    ranges_ = std::move(ranges);
-    size_ = size;
+void ByteMapStrip::SetStructure(std::shared_ptr<const FileStructure> structure) {
+    structure_ = std::move(structure);
+    size_ = structure_ ? structure_->size : 0;
     marker_.reset();
     Measure();
     update();
@@ -56,7 +56,7 @@ void ByteMapStrip::Measure() {
     const auto columnOf = [&](uint64_t offset) {
         return std::min<int>(w - 1, static_cast<int>(static_cast<long double>(offset) * w / size_));
     };
-    for (const ByteRange& r : ranges_) {
+    ForEachMapRange(*structure_, [&](const ByteRange& r) {
         const bool claim = r.kind != RangeKind::Unused;
         const bool overlaps = claim && r.start < furthest;
         if (claim) furthest = std::max(furthest, r.end);
@@ -68,7 +68,7 @@ void ByteMapStrip::Measure() {
             if (overlaps) columns_[static_cast<std::size_t>(c)].overlap = true;
             if (claim && r.claims > 1) columns_[static_cast<std::size_t>(c)].shared = true;
         }
-    }
+    });
     for (int c = 0; c < w; ++c) {
         const auto& b = bytes[static_cast<std::size_t>(c)];
         const auto most = std::max_element(b.begin(), b.end());

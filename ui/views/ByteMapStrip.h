@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,10 +22,11 @@ class ByteMapStrip : public QWidget {
 public:
     explicit ByteMapStrip(QWidget* parent = nullptr);
 
-    void SetRanges(std::vector<ByteRange> ranges, uint64_t size);
-    const std::vector<ByteRange>& Ranges() const { return ranges_; }
+    // Shows the map of the file the structure was read from (none for null).
+    // The ranges are read where the structure holds them, never copied.
+    void SetStructure(std::shared_ptr<const FileStructure> structure);
 
-    // The current byte, marked above the strip; nothing marked after SetRanges.
+    // The current byte, marked above the strip; nothing marked after SetStructure.
     void SetMarker(uint64_t offset);
     std::optional<uint64_t> Marker() const { return marker_; }
     // The pixel column of a byte.
@@ -58,7 +60,7 @@ protected:
 private:
     void Measure();  // works out every column for the present width
 
-    std::vector<ByteRange> ranges_;
+    std::shared_ptr<const FileStructure> structure_;
     uint64_t size_ = 0;
     std::vector<Column> columns_;
     std::optional<uint64_t> marker_;

@@ -6,16 +6,17 @@
 
 namespace brellix::ui {
 
-void DirectoryTreeModel::SetStructure(FileStructure structure, std::unordered_map<uint64_t, uint64_t> problems) {
+void DirectoryTreeModel::SetStructure(std::shared_ptr<const FileStructure> structure,
+                                      std::unordered_map<uint64_t, uint64_t> problems) {
     beginResetModel();
-    structure_ = std::move(structure);
+    structure_ = structure ? std::move(structure) : std::make_shared<const FileStructure>();
     problems_ = std::move(problems);
     pages_.clear();
-    const std::size_t n = structure_.directories.size();
+    const std::size_t n = structure_->directories.size();
     children_.assign(n, {});
     rowInParent_.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const int parent = structure_.directories[i].parent;
+        const int parent = structure_->directories[i].parent;
         std::vector<int>& siblings = parent < 0 ? pages_ : children_[static_cast<std::size_t>(parent)];
         rowInParent_[i] = static_cast<int>(siblings.size());
         siblings.push_back(static_cast<int>(i));
@@ -23,7 +24,7 @@ void DirectoryTreeModel::SetStructure(FileStructure structure, std::unordered_ma
     endResetModel();
 }
 
-void DirectoryTreeModel::Clear() { SetStructure(FileStructure{}, {}); }
+void DirectoryTreeModel::Clear() { SetStructure(nullptr, {}); }
 
 // Every row's text or mark may change: the view asks again for what it shows.
 void DirectoryTreeModel::SetHexOffsets(bool hex) {
@@ -43,7 +44,7 @@ int DirectoryTreeModel::DirectoryOf(const QModelIndex& index) const {
 }
 
 QModelIndex DirectoryTreeModel::IndexOf(int directory) const {
-    if (directory < 0 || static_cast<std::size_t>(directory) >= structure_.directories.size()) return {};
+    if (directory < 0 || static_cast<std::size_t>(directory) >= structure_->directories.size()) return {};
     return createIndex(rowInParent_[static_cast<std::size_t>(directory)], 0, static_cast<quintptr>(directory));
 }
 
@@ -55,7 +56,7 @@ QModelIndex DirectoryTreeModel::index(int row, int column, const QModelIndex& pa
 
 QModelIndex DirectoryTreeModel::parent(const QModelIndex& child) const {
     if (!child.isValid()) return {};
-    return IndexOf(structure_.directories[child.internalId()].parent);
+    return IndexOf(structure_->directories[child.internalId()].parent);
 }
 
 int DirectoryTreeModel::rowCount(const QModelIndex& parent) const {
@@ -67,7 +68,7 @@ int DirectoryTreeModel::rowCount(const QModelIndex& parent) const {
 int DirectoryTreeModel::columnCount(const QModelIndex&) const { return kColumnCount; }
 
 QString DirectoryTreeModel::NameOf(int directory) const {
-    const DirectoryFacts& d = structure_.directories[static_cast<std::size_t>(directory)];
+    const DirectoryFacts& d = structure_->directories[static_cast<std::size_t>(directory)];
     if (d.parent < 0) return QStringLiteral("Page %1").arg(d.page);
     return QString::fromStdString(DirectoryName(d.step));
 }
@@ -75,7 +76,7 @@ QString DirectoryTreeModel::NameOf(int directory) const {
 QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int directory = static_cast<int>(index.internalId());
-    const DirectoryFacts& d = structure_.directories[static_cast<std::size_t>(directory)];
+    const DirectoryFacts& d = structure_->directories[static_cast<std::size_t>(directory)];
     const auto found = problems_.find(d.offset);
     const uint64_t problems = found == problems_.end() ? 0 : found->second;
     const QString offset = hex_ ? QString::number(d.offset, 16).toUpper() : QString::number(d.offset);

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QColor>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -23,14 +24,16 @@ public:
     using QAbstractItemModel::QAbstractItemModel;
 
     // Shows the structure; `problems` counts the errors and warnings of each
-    // directory by its offset, and every directory with any is marked.
-    void SetStructure(FileStructure structure, std::unordered_map<uint64_t, uint64_t> problems);
+    // directory by its offset, and every directory with any is marked. The
+    // structure is shared with the other views of the file, never copied.
+    void SetStructure(std::shared_ptr<const FileStructure> structure, std::unordered_map<uint64_t, uint64_t> problems);
     // Offsets in hexadecimal, as the list shows positions.
     void SetHexOffsets(bool hex);
     // The colour of the mark, chosen for the view's palette.
     void SetMarkColour(const QColor& colour);
     void Clear();
-    const FileStructure& Structure() const { return structure_; }
+    const FileStructure& Structure() const { return *structure_; }
+    const std::shared_ptr<const FileStructure>& SharedStructure() const { return structure_; }
 
     // The directory a row stands for, and the row of a directory.
     int DirectoryOf(const QModelIndex& index) const;
@@ -47,7 +50,7 @@ public:
     QString NameOf(int directory) const;
 
 private:
-    FileStructure structure_;
+    std::shared_ptr<const FileStructure> structure_ = std::make_shared<const FileStructure>();
     std::unordered_map<uint64_t, uint64_t> problems_;
     bool hex_ = false;
     QColor mark_{0xD0, 0x30, 0x20};

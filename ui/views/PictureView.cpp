@@ -66,8 +66,8 @@ void PictureView::paintEvent(QPaintEvent*) {
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    for (const PictureBlock& b : picture_.blocks)
-        if (b.failed) painter.drawRect(ToWidget(b.x, b.y, b.width, b.height).adjusted(1, 1, -1, -1));
+    for (const PictureBlock& b : picture_.failed)
+        painter.drawRect(ToWidget(b.x, b.y, b.width, b.height).adjusted(1, 1, -1, -1));
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

@@ -100,17 +100,20 @@ std::vector<Finding> FindingSink::Take() {
 
 void DirectoryTags::Add(const TagSlot& slot) {
     // Entries mostly come in ascending order: a slot at the end, as a rule.
-    if (slots_.empty() || slots_.back().entry.Tag < slot.entry.Tag) {
-        slots_.push_back(slot);
-        return;
-    }
-    const auto at = std::lower_bound(slots_.begin(), slots_.end(), slot.entry.Tag,
-                                     [](const TagSlot& s, uint16_t tag) { return s.entry.Tag < tag; });
-    if (at != slots_.end() && at->entry.Tag == slot.entry.Tag) return;
-    slots_.insert(at, slot);
+    if (sorted_ && !slots_.empty() && slots_.back().entry.Tag >= slot.entry.Tag) sorted_ = false;
+    slots_.push_back(slot);
 }
 
 const TagSlot* DirectoryTags::Find(uint16_t tag) const {
+    if (!sorted_) {
+        // The first entry of each tag is the one kept.
+        std::stable_sort(slots_.begin(), slots_.end(),
+                         [](const TagSlot& a, const TagSlot& b) { return a.entry.Tag < b.entry.Tag; });
+        slots_.erase(std::unique(slots_.begin(), slots_.end(),
+                                 [](const TagSlot& a, const TagSlot& b) { return a.entry.Tag == b.entry.Tag; }),
+                     slots_.end());
+        sorted_ = true;
+    }
     const auto at = std::lower_bound(slots_.begin(), slots_.end(), tag,
                                      [](const TagSlot& s, uint16_t t) { return s.entry.Tag < t; });
     return at != slots_.end() && at->entry.Tag == tag ? &*at : nullptr;
@@ -118,7 +121,9 @@ const TagSlot* DirectoryTags::Find(uint16_t tag) const {
 
 std::optional<Severity> Context::Judge(std::size_t directory, const char* code, Severity severity) {
     const auto profile = static_cast<std::size_t>(rules.profile);
-    if (severity != Severity::Info) broken[profile] = true;
+    // A profile is judged by its rules' own severities; a policy by those it sets itself.
+    const bool policy = rules.profile == Profile::Policy;
+    if (severity != Severity::Info && !policy) broken[profile] = true;
     if (!applied[profile]) {
         if (!rules.otherwise) return std::nullopt;
         severity = *rules.otherwise;
@@ -127,6 +132,7 @@ std::optional<Severity> Context::Judge(std::size_t directory, const char* code, 
         if (!set->second) return std::nullopt;
         severity = *set->second;
     }
+    if (severity != Severity::Info && policy) broken[profile] = true;
     total.Add(severity);
     byDirectory[Offset(directory)].Add(severity);
     return severity;
@@ -136,6 +142,7 @@ void Context::Keep(std::size_t directory, Phase phase, uint64_t item, const char
                    uint64_t pos, std::optional<uint16_t> tag, std::string message, const char* rule,
                    const char* more) {
     Finding f = MakeFinding(code, severity, pos, Offset(directory), tag, std::move(message), rule, rules.profile);
+    if (!rules.hint.empty()) f.hint = rules.hint;
     sink.Add(OrderKey{static_cast<int64_t>(directory), phase, item}, CodeIndex(code), std::move(f), more);
 }
 

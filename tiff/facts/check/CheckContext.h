@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -101,7 +102,10 @@ public:
     bool Has(uint16_t tag) const { return Find(tag) != nullptr; }
 
 private:
-    std::vector<TagSlot> slots_;  // ascending by tag
+    // Out of order, the slots are gathered as they come and put in order at
+    // the first Find, so that a directory of any order costs n log n.
+    mutable std::vector<TagSlot> slots_;  // ascending by tag once sorted_
+    mutable bool sorted_ = true;
 };
 
 // The profile the rules being run belong to, and the severity their findings
@@ -109,6 +113,7 @@ private:
 struct RuleProfile {
     Profile profile = Profile::Readers;
     std::optional<Severity> otherwise;
+    std::string_view hint;  // the rules' own hint (a policy's rule may give one); the code's when empty
 };
 
 struct Context {
@@ -116,6 +121,7 @@ struct Context {
         : file(f), s(st), layout(st.header.layout), size(st.size), options(o) {
         for (Profile p : o.profiles) applied[static_cast<std::size_t>(p)] = true;
         applied[static_cast<std::size_t>(Profile::Readers)] = true;
+        applied[static_cast<std::size_t>(Profile::Policy)] = o.policy != nullptr;
     }
     ByteSource& file;
     const FileStructure& s;
@@ -124,14 +130,16 @@ struct Context {
     const CheckOptions& options;
     FindingSink sink;
     RuleProfile rules;  // of the rules being run; see RuleScope
-    std::array<bool, 7> applied{};  // by Profile
-    std::array<bool, 7> broken{};   // a rule of the profile gave an error or a warning
+    std::array<bool, kProfileCount> applied{};  // by Profile
+    std::array<bool, kProfileCount> broken{};  // a rule of the profile gave an error or a warning
     FindingCounts total;
     std::unordered_map<uint64_t, FindingCounts> byDirectory;
     std::vector<uint8_t> scratch;  // bytes of values being read
     EntryValueList values;            // reused for each value read
-    // The field type + 1 of each tag's first entry in the directory being read; 0 for none.
-    std::vector<uint32_t> seenTypes = std::vector<uint32_t>(65536);
+    // The field type + 1 of each tag's first entry in the directory being read
+    // (types above 254 as 254); 0 for none. A byte a tag keeps it small enough
+    // to be made for each file without a trip to the system for its memory.
+    std::vector<uint8_t> seenTypes = std::vector<uint8_t>(65536);
     uint64_t blocksChecked = 0;  // strips and tiles checked so far in the file, against kMaxBlocksChecked
 
     // The directory's offset, for a finding's ifd.
@@ -165,11 +173,13 @@ private:
 };
 
 // Runs the rules of a profile: for as long as it lives, findings belong to
-// `profile`, and take `otherwise` when that profile is not applied.
+// `profile`, and take `otherwise` when that profile is not applied; `hint`,
+// when given, is their hint in place of their code's.
 class RuleScope {
 public:
-    RuleScope(Context& c, Profile profile, std::optional<Severity> otherwise = std::nullopt) : c_(c), saved_(c.rules) {
-        c.rules = {profile, otherwise};
+    RuleScope(Context& c, Profile profile, std::optional<Severity> otherwise = std::nullopt, std::string_view hint = {})
+        : c_(c), saved_(c.rules) {
+        c.rules = {profile, otherwise, hint};
     }
     ~RuleScope() { c_.rules = saved_; }
     RuleScope(const RuleScope&) = delete;

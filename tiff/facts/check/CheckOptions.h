@@ -11,10 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tiff/facts/check/EmbeddedData.h"
 #include "tiff/facts/check/Finding.h"
 #include "tiff/facts/check/Profile.h"
 
 namespace brellix {
+
+struct Policy;
 
 struct CheckOptions {
     // The profiles applied besides readers, which always is. A rule of a
@@ -24,6 +27,12 @@ struct CheckOptions {
     std::vector<Profile> profiles;
     // Severities set by code, as a policy sets them; nothing for a code to leave out.
     std::map<std::string, std::optional<Severity>, std::less<>> overrides;
+    // Reads the ICC profiles and XMP packets the file embeds; without one
+    // those rules are skipped, with no finding.
+    const EmbeddedDataReader* embedded = nullptr;
+    // An archive's rules on tags and pages (see ApplyPolicy), told under the
+    // code `policy`; none when null. It must outlive the check.
+    const Policy* policy = nullptr;
 };
 
 struct FindingCounts {
@@ -42,7 +51,8 @@ struct CheckResult {
     FindingCounts total;            // every finding, listed or summed up
     // Every finding about a directory, by the directory's offset.
     std::unordered_map<uint64_t, FindingCounts> byDirectory;
-    // The profiles none of whose rules (nor the readers' rules) the file breaks with an error or a warning.
+    // The profiles none of whose rules (nor the readers' rules) the file breaks
+    // with an error or a warning; Policy among them when a policy was applied.
     std::vector<Profile> meets;
 };
 

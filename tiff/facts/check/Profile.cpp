@@ -19,6 +19,7 @@ std::string_view ProfileName(Profile profile) {
         case Profile::GeoTiff: return "geotiff";
         case Profile::Cog: return "cog";
         case Profile::Exif: return "exif";
+        case Profile::Policy: return "policy";
     }
     return "readers";
 }

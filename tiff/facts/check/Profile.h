@@ -4,6 +4,7 @@
 // tifffile) need, and always applies; the others are the rules of a standard
 // or layout on top of it, applied when asked for.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,12 +20,17 @@ enum class Profile : uint8_t {
     GeoTiff,   // GeoTIFF 1.1's keys
     Cog,       // the cloud-optimized GeoTIFF layout GDAL's validator checks
     Exif,      // Exif 3.0's mandatory tags
+    Policy,    // the rules of a policy file: an archive's own, applied when one is given
 };
 
-// "readers", "baseline", "tiff-ep", "dng", "geotiff", "cog", "exif".
+// The number of sets of rules, Policy among them.
+inline constexpr std::size_t kProfileCount = 8;
+
+// "readers", "baseline", "tiff-ep", "dng", "geotiff", "cog", "exif"; "policy".
 std::string_view ProfileName(Profile profile);
+// A profile that can be asked for by its name (not "policy", which a policy file brings).
 std::optional<Profile> ProfileNamed(std::string_view name);
-// Every profile, readers first.
+// Every profile that can be asked for, readers first.
 std::span<const Profile> AllProfiles();
 
 }  // namespace brellix

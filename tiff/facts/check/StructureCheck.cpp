@@ -36,8 +36,16 @@ CheckResult CheckStructure(ByteSource& file, const FileStructure& structure, con
         check::CheckEntries(c, d, tags);
         check::CheckImage(c, d, tags);
         check::CheckExifDirectory(c, d, tags);
+        check::CheckExifValues(c, d, tags);
+        check::CheckGeoTiff(c, d, tags);
+        check::CheckEmbeddedData(c, d, tags);
+        check::CheckDng(c, d, tags);
+        check::CheckTiffEp(c, d, tags);
+        check::CheckPolicy(c, d, tags);
     }
     check::CheckOverlaps(c);
+    check::CheckCogLayout(c);
+    check::CheckPolicyFile(c);
     CheckResult result;
     result.findings = c.sink.Take();
     result.total = c.total;
@@ -45,6 +53,8 @@ CheckResult CheckStructure(ByteSource& file, const FileStructure& structure, con
     const bool readable = !c.broken[static_cast<std::size_t>(Profile::Readers)];
     for (Profile p : AllProfiles())
         if (readable && !c.broken[static_cast<std::size_t>(p)]) result.meets.push_back(p);
+    if (options.policy && readable && !c.broken[static_cast<std::size_t>(Profile::Policy)])
+        result.meets.push_back(Profile::Policy);
     return result;
 }
 
@@ -64,6 +74,15 @@ CheckResult RunCheck(ByteSource& file, const CheckOptions& options, const FileSt
     const auto read = ReadFileStructure(file);
     if (!read) return HeaderResult({HeaderFault::Short, "the header cannot be read", 0});
     return CheckStructure(file, *read, options);
+}
+
+void ApplySeverities(const CheckOptions& options, std::vector<Finding>& findings) {
+    std::erase_if(findings, [&](Finding& f) {
+        const auto set = options.overrides.find(std::string_view(f.code));
+        if (set == options.overrides.end()) return false;
+        if (set->second) f.severity = *set->second;
+        return !set->second.has_value();
+    });
 }
 
 std::vector<Finding> CheckFile(ByteSource& file) { return RunCheck(file, {}).findings; }

@@ -40,4 +40,8 @@ std::vector<Finding> CheckFile(ByteSource& file, const FileStructure& structure)
 // the file otherwise).
 CheckResult RunCheck(ByteSource& file, const CheckOptions& options, const FileStructure* structure = nullptr);
 
+// The options' severities by code over findings made elsewhere (the data
+// check's), as the check sets its own: a code left out is dropped.
+void ApplySeverities(const CheckOptions& options, std::vector<Finding>& findings);
+
 }  // namespace brellix

@@ -1,6 +1,7 @@
 #include "tiff/facts/names/TagRegistry.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "tiff/facts/names/TagTables.h"
 
@@ -28,6 +29,8 @@ std::span<const TagDefinition> TagTable(DirectoryKind kind) {
     }
     return tagtables::PageTags();
 }
+
+std::span<const TagDefinition> PageListingOnlyTags() { return tagtables::PageListingOnlyTags(); }
 
 const TagDefinition* FindTag(DirectoryKind kind, uint16_t number) {
     return Bisect(TagTable(kind), number, &TagDefinition::number);
@@ -73,5 +76,22 @@ std::string_view FieldTypeStandardName(uint16_t fieldType, bool bigTiff) {
 std::span<const GeoKeyDefinition> GeoKeyTable() { return tagtables::GeoKeys(); }
 
 const GeoKeyDefinition* FindGeoKey(uint16_t id) { return Bisect(GeoKeyTable(), id, &GeoKeyDefinition::id); }
+
+std::optional<uint16_t> TagNumberOf(std::string_view text) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (hex) text.remove_prefix(2);
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, hex ? 16 : 10);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 65535) return std::nullopt;
+    return static_cast<uint16_t>(value);
+}
+
+bool SameTagName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
 
 }  // namespace brellix

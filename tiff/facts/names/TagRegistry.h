@@ -1,9 +1,11 @@
 #pragma once
 // What each tag number means in each kind of directory: its name, a short
-// label, the field types and count it should have, and the names of its
-// values. The tables are made at build time from the files in tiff/facts/tags/.
+// label, the label a page's listing shows, the field types and count it should
+// have, and the names of its values. The tables are made at build time from the
+// files in tiff/facts/names/tags/.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -46,6 +48,10 @@ struct TagDefinition {
     uint16_t number;
     std::string_view name;   // the full name
     std::string_view label;  // at most 19 characters, unique within its table
+    // The label a page's listing shows under Taginfo, as the table writes it (at
+    // most 19 characters, filled out by the listing); empty for a tag the page
+    // listing does not label.
+    std::string_view pageLabel;
     uint32_t types;          // FieldTypeBit of each allowed field type; 0: any
     CountRule count;
     uint32_t countValue;               // see CountRule
@@ -62,6 +68,11 @@ inline constexpr std::size_t kMaxTagLabel = 19;
 // page table).
 std::span<const TagDefinition> TagTable(DirectoryKind kind);
 
+// Tags that only a page's listing labels, ascending by number: vendors' tags
+// no other reader names. No kind's table holds them, so nothing else (names,
+// values, the check) knows them.
+std::span<const TagDefinition> PageListingOnlyTags();
+
 // The tag in the kind's own table, or null.
 const TagDefinition* FindTag(DirectoryKind kind, uint16_t number);
 
@@ -75,6 +86,11 @@ const TagDefinition* NamedTag(DirectoryKind kind, uint16_t number);
 // whole value of a flags tag; empty when it has none. An ASCII value's code
 // is its characters, up to four, as a big-endian number ("N" is 78).
 std::string_view ValueNameOf(const TagDefinition& tag, uint64_t value);
+
+// A tag number as written: decimal, or hexadecimal after "0x"; nothing beyond 65535 or for other text.
+std::optional<uint16_t> TagNumberOf(std::string_view text);
+// Whether two tag names are the same but for the case of their letters.
+bool SameTagName(std::string_view a, std::string_view b);
 
 // The standard name of a field type code: BYTE, ASCII, SHORT, LONG, RATIONAL,
 // SBYTE, UNDEFINED, SSHORT, SLONG, SRATIONAL, FLOAT, DOUBLE, IFD; in BigTIFF

@@ -172,9 +172,19 @@ void CheckReach(Context& c, const DirectoryReach& r) {
     }
 }
 
+// BigTIFF is no TIFF 6.0: baseline readers do not open it.
+void CheckBaselineHeader(Context& c) {
+    if (!c.layout.IsBig() || c.s.directories.empty()) return;
+    const RuleScope baseline(c, Profile::Baseline);
+    c.Report(0, Phase::Directory, 0, "not-baseline", Severity::Warning, 2, std::nullopt,
+             "the header's version is 43: a BigTIFF file, which TIFF 6.0 readers do not open", kHeaderRule,
+             "fields beyond baseline TIFF");
+}
+
 }  // namespace
 
 void CheckChain(Context& c) {
+    CheckBaselineHeader(c);
     CheckChainEnd(c);
     for (const DirectoryReach& r : c.s.reaches) CheckReach(c, r);
 }

@@ -39,7 +39,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
                 },
                 kSortRule, "repeated tags");
         } else {
-            c.seenTypes[e.Tag] = e.FieldType + 1u;
+            c.seenTypes[e.Tag] = static_cast<uint8_t>(std::min<uint16_t>(e.FieldType, 254) + 1u);
             seen.push_back(e.Tag);
             tags.Add(TagSlot{e, position, number, true});
         }

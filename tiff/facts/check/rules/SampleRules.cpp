@@ -146,6 +146,30 @@ void CheckPredictor(const ImageUnderCheck& image) {
                                   "floating point has a predictor of its own (3)");
 }
 
+// Fields of TIFF 6.0's extensions, which baseline readers need not read: the
+// photometric interpretations beyond bilevel, grey, palette, RGB and masks,
+// tiles, and samples other than unsigned integers.
+void CheckBaselineFields(const ImageUnderCheck& image) {
+    const auto beyond = [&](uint16_t t, const std::string& what, const char* rule) {
+        const TagSlot* slot = image.tags.Find(t);
+        image.ReportEntry(*slot, "not-baseline", Severity::Warning, EntryName(slot->number, t) + ": " + what, rule,
+                          "fields beyond baseline TIFF");
+    };
+    const ImageFacts& im = image.im;
+    if (im.photometric && *im.photometric > 4)
+        beyond(tag::kPhotometricInterpretation,
+               "PhotometricInterpretation " + std::to_string(*im.photometric) +
+                   " is no baseline one (0 to 4: bilevel, grey, palette, RGB, mask)",
+               "TIFF 6.0, p. 17");
+    if (image.tags.Has(tag::kTileWidth))
+        beyond(tag::kTileWidth, "the image is tiled; baseline TIFF lays out images in strips", "TIFF 6.0, p. 66");
+    const auto format = std::find_if(im.sampleFormat.begin(), im.sampleFormat.end(), [](uint64_t f) { return f != 1; });
+    if (format != im.sampleFormat.end())
+        beyond(tag::kSampleFormat,
+               "SampleFormat " + std::to_string(*format) + ": baseline samples are unsigned integers (1)",
+               "TIFF 6.0, p. 80");
+}
+
 // Baseline TIFF: compressions 1, 2 and 32773, and the depths of its four image kinds.
 void CheckBaseline(const ImageUnderCheck& image) {
     const RuleScope baseline(image.c, Profile::Baseline);
@@ -160,6 +184,7 @@ void CheckBaseline(const ImageUnderCheck& image) {
                               " is no baseline compression (1, 2 or 32773)",
                           "TIFF 6.0, p. 17", "fields beyond baseline TIFF");
     }
+    CheckBaselineFields(image);
     const TagSlot* bits = image.tags.Find(tag::kBitsPerSample);
     if (!bits || im.bits.empty()) return;
     const uint64_t first = im.BitsOf(0);

@@ -208,7 +208,7 @@ void CheckTagRules(Context& c, std::size_t d, const TiffEntry& e, uint64_t posit
         if (!converted) return;
     }
     // Texts say their length with their NUL, which the ASCII checks look at.
-    if (e.FieldType != kTypeAscii) {
+    if (e.FieldType != kTypeAscii && !HasGeoTiffCountRule(kind, e.Tag)) {
         const std::string allowed = CountFault(*own, e.Count);
         if (!allowed.empty())
             c.Report(
