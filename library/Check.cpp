@@ -10,6 +10,7 @@
 #include "tiff/decode/ImageDirectory.h"
 #include "tiff/embedded/EmbeddedReaders.h"
 #include "tiff/facts/check/StructureCheck.h"
+#include "tiff/policy/PolicyFile.h"
 
 namespace brellix::api {
 namespace {
@@ -76,6 +77,23 @@ std::vector<std::string_view> findingCodes() {
     return {codes.begin(), codes.end()};
 }
 
+PolicyError::PolicyError(std::string file, uint32_t line, uint32_t column, const std::string& text)
+    : std::runtime_error(text), file_(std::move(file)), line_(line), column_(column) {}
+
+PolicyError::~PolicyError() = default;
+
+namespace {
+
+// Points the options at the policy read (its profiles and severities over theirs), or throws its fault.
+void TakePolicy(detail::OptionsData& options, brellix::PolicyReading reading) {
+    if (const brellix::PolicyFault* fault = std::get_if<brellix::PolicyFault>(&reading))
+        throw PolicyError(fault->file, fault->line, fault->column, fault->Text());
+    options.policy = std::make_shared<const brellix::Policy>(std::get<brellix::Policy>(std::move(reading)));
+    ApplyPolicy(*options.policy, options.core);
+}
+
+}  // namespace
+
 detail::OptionsData::OptionsData() { core.embedded = &LibraryEmbeddedReader(); }
 
 CheckOptions::CheckOptions() : data_(std::make_unique<OptionsData>()) {}
@@ -108,6 +126,18 @@ CheckOptions& CheckOptions::leaveOut(std::string_view code) {
     data_->core.overrides[std::string(code)] = std::nullopt;
     return *this;
 }
+
+CheckOptions& CheckOptions::policy(const std::string& path) {
+    TakePolicy(*data_, brellix::ReadPolicyFile(path));
+    return *this;
+}
+
+CheckOptions& CheckOptions::policyText(std::string_view toml, const std::string& file) {
+    TakePolicy(*data_, brellix::ReadPolicy(toml, file));
+    return *this;
+}
+
+std::string CheckOptions::policyName() const { return data_->policy ? data_->policy->name : std::string(); }
 
 CheckOptions& CheckOptions::decodeData(bool on) {
     data_->decodeData = on;

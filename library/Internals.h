@@ -15,6 +15,7 @@
 #include "brellix/Source.h"
 #include "brellix/Values.h"
 #include "tiff/facts/check/CheckOptions.h"
+#include "tiff/facts/check/Policy.h"
 #include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/read/ByteSource.h"
 #include "tiff/facts/read/EntryValues.h"
@@ -50,7 +51,9 @@ struct ValueData {
 
 struct OptionsData {
     OptionsData();
-    brellix::CheckOptions core;  // ICC profiles and XMP read by Little CMS and expat
+
+    brellix::CheckOptions core;  // ICC profiles and XMP read by Little CMS and expat; the policy's rules
+    std::shared_ptr<const brellix::Policy> policy;  // what core.policy points to, shared by a copy
     bool decodeData = false;
 };
 

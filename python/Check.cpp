@@ -15,13 +15,8 @@ api::Severity SeverityNamed(const std::string& name) {
 
 // The options as the keywords give them: profile a name or names, severity a mapping of codes to names or None.
 api::CheckOptions OptionsOf(py::handle profile, py::handle policy, py::handle severity, bool data) {
-    if (!policy.is_none()) {
-        PyErr_SetString(PyExc_NotImplementedError,
-                        "this version of brellix reads no policy files: leave policy out, or give severity={code: ...} "
-                        "for the severities a policy would set");
-        throw py::error_already_set();
-    }
     api::CheckOptions options;
+    if (!policy.is_none()) options.policy(PathOf(policy));
     if (py::isinstance<py::str>(profile)) options.profile(profile.cast<std::string>());
     else if (!profile.is_none())
         for (py::handle name : profile) options.profile(name.cast<std::string>());
@@ -52,9 +47,10 @@ const char* const kCheckDoc =
     "Checks the structure of a file (a path, bytes or a brellix.File; one that is not TIFF gives one error\n"
     "finding, header-bad or the like) and gives its findings, as brellix-dump --check lists them.\n\n"
     "profile: a profile's name or a list of them, applied besides readers (\"baseline\", \"tiff-ep\", \"dng\",\n"
-    "\"geotiff\", \"cog\", \"exif\"); severity: {code: \"error\" | \"warning\" | \"info\" | None}, None leaving\n"
-    "the code out; data: also decode every strip and tile with libtiff's codecs; policy: not read by this\n"
-    "version (NotImplementedError).";
+    "\"geotiff\", \"cog\", \"exif\"); policy: the path of an archive's policy file (TOML), whose profiles,\n"
+    "severities and rules apply (a broken rule is a finding of the code \"policy\"; a mistake in the file raises\n"
+    "brellix.PolicyError); severity: {code: \"error\" | \"warning\" | \"info\" | None}, None leaving the code\n"
+    "out, over the policy's; data: also decode every strip and tile with libtiff's codecs.";
 
 namespace {
 

@@ -13,6 +13,7 @@ struct ErrorClass {
 // The exception classes, by the error codes they stand for; brellix.Error first.
 PyObject* gClasses[7] = {};
 PyObject* gError = nullptr;
+PyObject* gPolicyError = nullptr;
 
 PyObject* NewClass(const char* name, PyObject* bases, const char* doc, const char* code) {
     PyObject* type = PyErr_NewExceptionWithDoc(name, doc, bases, nullptr);
@@ -49,11 +50,22 @@ void AddErrors(py::module_& module) {
         gClasses[static_cast<std::size_t>(c.code)] = type;
         module.attr(c.name) = py::handle(type);
     }
+    gPolicyError = NewClass("brellix.PolicyError", PyExc_ValueError,
+                            "A mistake in a policy file: str() names the file, line and column; so do `file`, `line`\n"
+                            "and `column` (line 0 for a file that cannot be read).",
+                            nullptr);
+    module.attr("PolicyError") = py::handle(gPolicyError);
     py::register_exception_translator([](std::exception_ptr thrown) {
         try {
             if (thrown) std::rethrow_exception(thrown);
         } catch (const api::Error& e) {
             PyErr_SetString(gClasses[static_cast<std::size_t>(e.code())], e.what());
+        } catch (const api::PolicyError& e) {
+            py::object error = py::handle(gPolicyError)(e.what());
+            error.attr("file") = PathName(e.file());
+            error.attr("line") = e.line();
+            error.attr("column") = e.column();
+            PyErr_SetObject(gPolicyError, error.ptr());
         }
     });
 }

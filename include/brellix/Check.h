@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,24 @@ enum class Severity : uint8_t {
 // "error", "warning", "info".
 BRELLIX_API const char* name(Severity severity) noexcept;
 
+// A mistake in a policy file: what() names the file, line and column
+// ("policy.toml:7:12: unknown tag 'Compresion'"); line 0 for a file that
+// cannot be read at all.
+class BRELLIX_API PolicyError : public std::runtime_error {
+public:
+    PolicyError(std::string file, uint32_t line, uint32_t column, const std::string& text);
+    ~PolicyError() override;
+
+    const std::string& file() const noexcept { return file_; }
+    uint32_t line() const noexcept { return line_; }
+    uint32_t column() const noexcept { return column_; }
+
+private:
+    std::string file_;
+    uint32_t line_ = 0;
+    uint32_t column_ = 0;
+};
+
 // The profiles a file can be checked against, by name, readers first:
 // "readers" (always applied), "baseline", "tiff-ep", "dng", "geotiff", "cog", "exif".
 BRELLIX_API std::vector<std::string_view> profileNames();
@@ -52,11 +71,22 @@ public:
     // throws std::invalid_argument for a code findingCodes() does not hold.
     CheckOptions& severity(std::string_view code, Severity severity);
     CheckOptions& leaveOut(std::string_view code);
+    // Applies an archive's policy file (TOML; docs/policy-example.toml shows
+    // one): its profiles, severities and ignored codes, and its rules on
+    // tags and pages, each broken one a finding of the code "policy" named
+    // after the rule; what the file meets then names "policy" when it keeps
+    // them all. Read now: throws PolicyError for a mistake in it. What is set
+    // later (a profile, a severity) wins over what was set before.
+    CheckOptions& policy(const std::string& path);
+    // The same from a policy's text, `file` naming it in its errors.
+    CheckOptions& policyText(std::string_view toml, const std::string& file = "policy");
     // Also decodes every strip and tile of every page and SubIFD with
     // libtiff's codecs and adds a finding for each one that is broken.
     CheckOptions& decodeData(bool on = true);
 
     std::vector<std::string> profiles() const;
+    // The name the policy gives itself (empty without one, or when it gives none).
+    std::string policyName() const;
     bool decodesData() const;
 
 private:

@@ -31,6 +31,7 @@ from ._brellix import (  # noqa: F401
     NotFoundError,
     NotRegularError,
     NotTiffError,
+    PolicyError,
     Reach,
     UnreadableError,
     __version__,
@@ -43,7 +44,7 @@ from ._brellix import (  # noqa: F401
 
 __all__ = [
     "ByteMap", "ByteRange", "ChangedError", "CheckResult", "CutShortError", "Directory", "DirectoryPointer",
-    "Entry", "Error", "File", "Finding", "FolderError", "NotFoundError", "NotRegularError", "NotTiffError", "Reach",
+    "Entry", "Error", "File", "Finding", "FolderError", "NotFoundError", "NotRegularError", "NotTiffError", "PolicyError", "Reach",
     "UnreadableError",
     "check", "map", "open", "open_bytes", "version",
 ]

@@ -22,6 +22,11 @@ class ChangedError(Error): ...
 class FolderError(Error, IsADirectoryError): ...
 class NotRegularError(Error, OSError): ...
 
+class PolicyError(ValueError):
+    file: Optional[str]
+    line: int
+    column: int
+
 class Reach:
     @property
     def ifd(self) -> int: ...
@@ -210,7 +215,7 @@ class File:
         self,
         *,
         profile: Union[str, Iterable[str], None] = None,
-        policy: None = None,
+        policy: Optional[_Path] = None,
         severity: Optional[Mapping[str, Optional[str]]] = None,
         data: bool = False,
     ) -> CheckResult: ...
@@ -222,7 +227,7 @@ def check(
     file: Union[_Path, _Data, File],
     *,
     profile: Union[str, Iterable[str], None] = None,
-    policy: None = None,
+    policy: Optional[_Path] = None,
     severity: Optional[Mapping[str, Optional[str]]] = None,
     data: bool = False,
 ) -> CheckResult: ...

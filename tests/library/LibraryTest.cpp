@@ -409,6 +409,71 @@ TEST(LibraryCheck, FindingsUnderProfilesAndSeverities) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), "entries-unsorted"), codes.end());
 }
 
+TEST(LibraryCheck, APolicysRulesSeveritiesAndProfiles) {
+    const char* policy = R"(name = "masters"
+profiles = ["baseline"]
+[severity]
+entries-unsorted = "error"
+[page.rules]
+dpi = { test = "XResolution >= 300", hint = "Scan at 300 dpi." }
+)";
+    const Built lowResolution = GreyFile(false);  // 72 dpi
+    const Built highResolution = GreyFile(false, {build::Rational(282, {{300, 1}}), build::Rational(283, {{300, 1}})});
+    std::optional<api::CheckOptions> copy;
+    {
+        api::CheckOptions options;
+        options.policyText(policy, "masters.toml");
+        copy = options;  // the copy keeps the policy the original read
+    }
+    EXPECT_EQ(copy->policyName(), "masters");
+    EXPECT_EQ(copy->profiles(), (std::vector<std::string>{"readers", "baseline"}));
+    const api::CheckResult low = api::File::openBytes(lowResolution.bytes).check(*copy);
+    const auto dpi = FindingOf(low.findings(), "policy");
+    ASSERT_TRUE(dpi);
+    EXPECT_EQ(dpi->rule(), "dpi");
+    EXPECT_EQ(dpi->hint(), "Scan at 300 dpi.");
+    EXPECT_EQ(dpi->severity(), api::Severity::Error);
+    EXPECT_EQ(dpi->tag(), std::optional<uint16_t>(282));
+    EXPECT_EQ(dpi->profile(), "policy");
+    const auto meets = [](const api::CheckResult& r, std::string_view profile) {
+        const auto m = r.meets();
+        return std::find(m.begin(), m.end(), profile) != m.end();
+    };
+    EXPECT_FALSE(meets(low, "policy"));
+    const api::CheckResult high = api::File::openBytes(highResolution.bytes).check(*copy);
+    EXPECT_FALSE(FindingOf(high.findings(), "policy"));
+    EXPECT_TRUE(meets(high, "policy") && meets(high, "baseline"));
+    // The policy's severity, and a later one over it.
+    Built unsorted = highResolution;
+    const std::size_t a = unsorted.Entry(0, 256), b = unsorted.Entry(0, 257);
+    std::swap_ranges(unsorted.bytes.begin() + a, unsorted.bytes.begin() + a + 12, unsorted.bytes.begin() + b);
+    EXPECT_EQ(FindingOf(api::check(api::Source::fromBytes(unsorted.bytes), *copy).findings(), "entries-unsorted")->severity(),
+              api::Severity::Error);
+    copy->severity("entries-unsorted", api::Severity::Info);
+    EXPECT_EQ(FindingOf(api::check(api::Source::fromBytes(unsorted.bytes), *copy).findings(), "entries-unsorted")->severity(),
+              api::Severity::Info);
+
+    // A mistake, at its line and column; a file that cannot be read at line 0.
+    try {
+        api::CheckOptions().policyText("name = \"broken\"\n[page.rules]\ndpi = \"XResolution >>= 300\"\n", "broken.toml");
+        ADD_FAILURE() << "read";
+    } catch (const api::PolicyError& e) {
+        EXPECT_EQ(e.file(), "broken.toml");
+        EXPECT_EQ(e.line(), 3u);
+        EXPECT_GT(e.column(), 0u);
+        EXPECT_EQ(std::string(e.what()).rfind("broken.toml:3:", 0), 0u) << e.what();
+    }
+    ScratchFolder folder;
+    try {
+        api::CheckOptions().policy(folder / "none.toml");
+        ADD_FAILURE() << "read";
+    } catch (const api::PolicyError& e) {
+        EXPECT_EQ(e.line(), 0u);
+    }
+    WriteWhole(folder / "masters.toml", policy);
+    EXPECT_EQ(api::CheckOptions().policy(folder / "masters.toml").policyName(), "masters");
+}
+
 TEST(LibraryCheck, AFileThatIsNotTiffIsOneErrorFinding) {
     const api::CheckResult result = api::check(api::Source::fromBytes(Bytes{'P', 'K', 3, 4, 0, 0, 0, 0}));
     ASSERT_EQ(result.size(), 1u);

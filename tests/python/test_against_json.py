@@ -2,8 +2,11 @@
 directory, entry, finding and byte range of the files of other writers (and
 of damaged copies of them), key by key."""
 import math
+import os
 
 import brellix
+
+POLICY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "policy-example.toml")
 
 ENTRY_KEYS = ("number", "position", "tag", "name", "type", "typeName", "count", "valuePosition")
 FINDING_KEYS = ("code", "severity", "message", "rule", "pos", "position", "ifd", "tag", "hint", "profile")
@@ -143,6 +146,24 @@ def test_every_finding_as_the_json_has_it(other_files, brellix_dump):
     print(f"{compared} findings of {len(kinds)} codes compared")
     assert not problems
     assert compared > 100 and len(kinds) >= 8
+
+
+def test_under_profiles_and_a_policy_every_finding_as_the_json_has_it(other_files, brellix_dump):
+    problems, compared, codes = [], 0, set()
+    for path in other_files:
+        for args, keywords in ((["--profile", "baseline", "--profile", "geotiff"], {"profile": ["baseline", "geotiff"]}),
+                               (["--policy", POLICY], {"policy": POLICY})):
+            theirs = [{k: f[k] for k in FINDING_KEYS} for f in brellix_dump.findings(path, *args)]
+            ours = finding_dicts(brellix.check(path, **keywords))
+            if ours != theirs:
+                problems.append(f"{path} {args}: module {ours[:2]}, brellix-dump {theirs[:2]}")
+            compared += len(theirs)
+            codes.update(f["code"] for f in theirs)
+    for problem in problems[:20]:
+        print("FAIL", problem)
+    print(f"{compared} findings under profiles and the example policy compared")
+    assert not problems
+    assert "policy" in codes and compared > 500
 
 
 def test_every_byte_range_as_the_json_has_it(other_files, brellix_dump):

@@ -111,8 +111,18 @@ def test_the_checks_options(tmp_path):
         brellix.check(data, severity={"made-up": "error"})
     with pytest.raises(ValueError, match="no severity"):
         brellix.check(data, severity={"required-tag-missing": "fatal"})
-    with pytest.raises(NotImplementedError):
-        brellix.check(data, policy=str(tmp_path / "archive.toml"))
+    policy = tmp_path / "masters.toml"
+    policy.write_text('name = "masters"\n[page.rules]\ndpi = { test = "XResolution >= 300", severity = "warning" }\n')
+    ruled = [f for f in brellix.check(data, policy=policy) if f.code == "policy"]
+    assert [(f.rule, f.severity, f.profile) for f in ruled] == [("dpi", "warning", "policy")]
+    policy.write_text('[page.rules]\ndpi = "XResolution >>= 300"\n')
+    with pytest.raises(brellix.PolicyError) as broken:
+        brellix.check(data, policy=str(policy))
+    assert (broken.value.file, broken.value.line) == (str(policy), 2) and broken.value.column > 0
+    assert str(broken.value).startswith(f"{policy}:2:") and isinstance(broken.value, ValueError)
+    with pytest.raises(brellix.PolicyError) as missing:
+        brellix.open_bytes(data).check(policy=tmp_path / "none.toml")
+    assert missing.value.line == 0
     result = brellix.check(data)
     assert len(result) == len(result.findings) > 0
     assert [f.code for f in result] == [f.code for f in result.findings]

@@ -32,8 +32,11 @@ def test_the_stubs_name_every_class_function_and_attribute():
         present = public(dir(runtime)) - public(dir(Exception))
         if name == "Entry":
             present |= ENTRY_FIELDS
-        if issubclass(runtime, BaseException):
-            assert stubbed <= {"code"} and runtime.code == (None if name == "Error" else runtime.code)
+        if issubclass(runtime, brellix.Error):
+            assert stubbed <= {"code"}
+            continue
+        if issubclass(runtime, BaseException):  # PolicyError: its attributes are the instance's
+            assert stubbed == {"file", "line", "column"}
             continue
         assert stubbed == present, f"{name}: stubs {sorted(stubbed - present)}, module {sorted(present - stubbed)}"
 
