@@ -209,7 +209,7 @@ int Fail(const std::string& message) {
     return kExitUsage;
 }
 
-FileProblem NotTiff(const HeaderDiagnosis& why) { return FileProblem{RefusalCode(why), RefusalMessage(why)}; }
+FileProblem NotTiff(const HeaderDiagnosis& why) { return FileProblem{RefusalCode(why), RefusalText(why)}; }
 
 FileProblem NotTiff(ByteSource& file) { return NotTiff(DiagnoseHeader(file)); }
 

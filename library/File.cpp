@@ -27,7 +27,7 @@ std::shared_ptr<FileData> ReadFile(const std::shared_ptr<SourceData>& source) {
     if (!structure) {
         const HeaderDiagnosis why = DiagnoseHeader(*source->bytes);
         throw Error(why.fault == HeaderFault::FirstIfdOutside ? ErrorCode::CutShort : ErrorCode::NotTiff,
-                    RefusalMessage(why));
+                    RefusalText(why));
     }
     data->structure = std::move(*structure);
     for (uint64_t offset : data->structure.chain.offsets)

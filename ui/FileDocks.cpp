@@ -46,6 +46,8 @@ const QString kHidden = QStringLiteral("false");
 // The property of a dock that holds its key in the store.
 const char* const kDockKeyProperty = "brellixDockKey";
 
+const QString kProblemCountHint = QStringLiteral("Errors and warnings the structure check found in the file");
+
 // A tree of at most this many directories opens whole; a longer one shows its pages.
 constexpr std::size_t kExpandedDirectories = 100;
 
@@ -140,17 +142,11 @@ FileDocks::FileDocks(QMainWindow& window, ListingHost& host, QAbstractItemView& 
     ProblemCount->setFont(ListingFont());
     ProblemCount->setFrameStyle(QFrame::Panel | QFrame::Sunken);  // as the three panels are
     ProblemCount->setMinimumWidth(90);
-    ProblemCount->setToolTip(QStringLiteral("Errors and warnings the structure check found in the file"));
+    ProblemCount->setToolTip(kProblemCountHint);
     statusBar.addPermanentWidget(ProblemCount);
-    DataProgress = new QLabel(&statusBar);
-    DataProgress->setObjectName(QStringLiteral("DataProgress"));
-    DataProgress->setFont(ListingFont());
-    DataProgress->hide();
-    statusBar.addPermanentWidget(DataProgress);
-    reader_->SetProgress([this](const QString& text) {
-        DataProgress->setText(text);
-        DataProgress->setVisible(!text.isEmpty());
-    });
+    // How far a check of the image data has come, in the count's place until
+    // the facts it reads are shown: a label of its own would widen the window.
+    reader_->SetProgress([this](const QString& text) { ShowDataProgress(text); });
 
     // A new listing puts the lights out at once. The tree follows it once the
     // command that listed is done, as the document says what it listed only
@@ -270,6 +266,16 @@ void FileDocks::SelectBlock(uint64_t index) {
     if (!block || block->first >= size_) return;
     Bytes->SetLights({{block->first, std::min(size_, block->first + std::max<uint64_t>(block->second, 1)), LightKind::Value}});
     ShowBytesAt(block->first);
+}
+
+void FileDocks::ShowDataProgress(const QString& text) {
+    if (text.isEmpty()) {
+        ProblemCount->setText(countText_);
+        ProblemCount->setToolTip(kProblemCountHint);
+        return;
+    }
+    ProblemCount->setText(text);
+    ProblemCount->setToolTip(QStringLiteral("Checking the image data: every strip and tile is decoded"));
 }
 
 void FileDocks::CheckImageDataClick() {
@@ -550,7 +556,9 @@ void FileDocks::Show(FileFacts facts) {
     Problems->SetFindings(std::move(facts.findings));
     Bytes->SetFile(&files_, path_, size_);  // the same file keeps its place
     ByteMap->SetMarker(Bytes->Cursor());
-    ProblemCount->setText(ProblemCountText(tally));
+    countText_ = ProblemCountText(tally);
+    ProblemCount->setText(countText_);
+    ProblemCount->setToolTip(kProblemCountHint);
     GoToOffsetAction->setEnabled(true);
     CheckImageDataAction->setEnabled(true);
     SetTitles({});
@@ -591,6 +599,7 @@ void FileDocks::Clear() {
     ByteMap->SetStructure(nullptr);
     Problems->SetFindings({});
     Bytes->Clear();
+    countText_.clear();
     ProblemCount->clear();
     GoToOffsetAction->setEnabled(false);
     CheckImageDataAction->setEnabled(false);

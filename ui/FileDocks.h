@@ -116,6 +116,8 @@ public:
     const std::vector<SearchHit>& Hits() const { return hits_; }
     // Decodes every strip and tile of the file shown, for the check's findings.
     void CheckImageDataClick();
+    // Shows how far a check of the image data has come in the count's place; the count again for an empty text.
+    void ShowDataProgress(const QString& text);
     // Selects the entry of the listed image's offsets and lights block `index`'s bytes.
     void SelectBlock(uint64_t index);
 
@@ -138,7 +140,6 @@ public:
     QLabel* FindSummary = nullptr;
     QTreeWidget* FindResults = nullptr;
     QLabel* ProblemCount = nullptr;  // beside the status bar's panels
-    QLabel* DataProgress = nullptr;  // how far a check of the image data has come
     QAction* GoToOffsetAction = nullptr;
     QAction* FindInFileAction = nullptr;
     QAction* ShowValueBytesAction = nullptr;
@@ -215,6 +216,7 @@ private:
     const FileAccess& files_;
     FileFactsReader* reader_ = nullptr;  // a child: it waits for its thread before the docks go
     std::string path_;       // the file the docks show
+    QString countText_;      // the count of its problems, as the status bar shows it
     std::string refused_;    // a refused file whose bytes were asked for
     uint64_t size_ = 0;
     bool forgotten_ = false;  // the file changed on disk since it was asked for

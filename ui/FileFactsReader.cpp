@@ -1,6 +1,7 @@
 #include "ui/FileFactsReader.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QEvent>
 #include <system_error>
 
@@ -42,6 +43,14 @@ private:
 
 }  // namespace
 
+QString DataProgressText(const DataCheckProgress& p) {
+    // The images done, and the share of the current one's strips or tiles.
+    const double done = p.images == 0 ? 1
+                                      : (double(p.image) + (p.blocks == 0 ? 0 : double(p.block) / double(p.blocks))) /
+                                            double(p.images);
+    return QStringLiteral("Data %1%").arg(std::min(100, static_cast<int>(done * 100)));
+}
+
 namespace {
 
 // Decodes every strip and tile, adding what it finds to the facts and their counts.
@@ -50,12 +59,7 @@ void CheckImageDataOf(ByteSource& file, FileFacts& facts, const std::atomic<bool
     DataCheckOptions options;
     options.stop = stop;
     if (progress)
-        options.progress = [&progress](const DataCheckProgress& p) {
-            progress(QStringLiteral("Checking the image data: image %1 of %2, block %3 of %4")
-                         .arg(p.image + 1)
-                         .arg(p.images)
-                         .arg(QString::fromStdString(GroupedNumber(p.block)), QString::fromStdString(GroupedNumber(p.blocks))));
-        };
+        options.progress = [&progress](const DataCheckProgress& p) { progress(DataProgressText(p)); };
     std::vector<Finding> data = CheckImageData(file, ImageDirectoriesOf(facts.structure), options);
     ApplySeverities(check, data);  // a policy's severities, as the structure's findings have them
     for (const Finding& f : data) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tiff/decode/DataCheck.h"
 #include "tiff/facts/map/ByteMap.h"
 #include "tiff/facts/read/ByteSource.h"
 #include "tiff/facts/read/FileAccess.h"
@@ -41,6 +42,8 @@ struct FileFacts {
 
 // How far the data check has come, for the status bar.
 using DataProgress = std::function<void(const QString& text)>;
+// "Data 37%": how much of the file's image data is checked, over every image.
+QString DataProgressText(const DataCheckProgress& progress);
 
 // The facts of an opened file, its check under the options; nothing readable
 // when its bytes cannot be read (a read error, or a stop asked for through the

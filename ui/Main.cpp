@@ -485,7 +485,7 @@ void TfrmMain::OpenFile(const std::string& path) {
 void TfrmMain::ShowRefusal(const std::string& path) {
     // The listed file refused now: what the docks show of it is no longer on disk.
     if (path == Docks->ShownFile()) Docks->ForgetFile();
-    const QString reason = FileNameText(path) + QStringLiteral(": ") + Utf8(Document.Refusal().reason);
+    const QString reason = FileNameText(path) + QStringLiteral(": ") + Utf8(RefusalText(Document.Refusal()));
     const QString choice = AskMessageBox(QString::fromLatin1(kNotTiffMessage), reason,
                                          {QString::fromLatin1(kShowBytesChoice)}, this);
     if (choice == QString::fromLatin1(kShowBytesChoice)) Docks->ShowRefusedFile(path);

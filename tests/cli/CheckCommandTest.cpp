@@ -57,7 +57,7 @@ TEST(CheckCommand, EachFindingIsALineNamingFileBytePlaceCodeAndRule) {
 }
 
 // The profiles a clean sample meets: all but those whose rules it cannot keep (TIFF/EP's fields, the cog layout).
-const std::string kCleanMeets = "\"readers\", \"baseline\", \"dng\", \"geotiff\", \"exif\"";
+const std::string kCleanMeets = "\"readers\", \"baseline\"";
 
 TEST(CheckCommand, JsonGivesEveryKeyOfEveryFinding) {
     ScratchFolder root;

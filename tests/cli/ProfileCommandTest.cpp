@@ -13,13 +13,22 @@ using namespace brellix::testing;
 
 namespace {
 
-// An 8 × 4 grey page without XResolution and YResolution: one info by default, a warning under baseline.
-std::string Unresolved(uint32_t compression = 1) {
+// An 8 × 4 grey page without XResolution and YResolution: one info by default,
+// a warning under baseline; with `georeferenced`, a GeoTIFF of one key
+// (GTModelTypeGeoKey: geographic), a pixel scale and a tiepoint.
+std::string Unresolved(uint32_t compression = 1, bool georeferenced = false) {
     build::TiffBuilder b(false);
     const uint32_t strip = b.AddBlob(std::vector<uint8_t>(32, 0x80));
-    b.AddPage({build::Short(256, {8}), build::Short(257, {4}), build::Short(258, {8}), build::Short(259, {compression}),
-               build::Short(262, {1}), build::Long(273, {strip}), build::Short(277, {1}), build::Short(278, {4}),
-               build::Long(279, {32})});
+    std::vector<build::TiffField> fields = {
+        build::Short(256, {8}), build::Short(257, {4}), build::Short(258, {8}), build::Short(259, {compression}),
+        build::Short(262, {1}), build::Long(273, {strip}), build::Short(277, {1}), build::Short(278, {4}),
+        build::Long(279, {32})};
+    if (georeferenced) {
+        fields.push_back(build::Doubles(33550, {0.5, 0.5, 0}));
+        fields.push_back(build::Doubles(33922, {0, 0, 0, 10, 50, 0}));
+        fields.push_back(build::Short(34735, {1, 1, 0, 1, 1024, 0, 1, 2}));
+    }
+    b.AddPage(fields);
     const Bytes bytes = b.Build();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -39,6 +48,7 @@ protected:
         WriteWhole(root / "unresolved.tif", Unresolved());
         WriteWhole(root / "lzw.tif", Unresolved(5));
         WriteWhole(root / "unsorted.tif", Unsorted());
+        WriteWhole(root / "geo.tif", Unresolved(1, true));
     }
     DumpRun Run(const std::string& arguments) { return RunDump(arguments, "", root.path); }
     ScratchFolder root;
@@ -71,16 +81,17 @@ TEST_F(ProfileCommand, ProfilesAddTheirRulesAndEveryFileSaysWhichItMeets) {
     const DumpRun readers = Run("--check --json lzw.tif");
     EXPECT_NE(readers.out.find("\"severity\": \"info\""), std::string::npos) << readers.out;
     EXPECT_EQ(readers.out.find("not-baseline"), std::string::npos);
-    EXPECT_NE(readers.out.find("\"meets\": [\"readers\", \"dng\", \"geotiff\", \"exif\"]"), std::string::npos)
-        << readers.out;
+    // A profile about one kind of file is met only by a file of that kind: a plain page is no GeoTIFF, DNG or Exif.
+    EXPECT_NE(readers.out.find("\"meets\": [\"readers\"]"), std::string::npos) << readers.out;
+    const DumpRun geo = Run("--check --json geo.tif");
+    EXPECT_NE(geo.out.find("\"meets\": [\"readers\", \"geotiff\"]"), std::string::npos) << geo.out;
     const DumpRun baseline = Run("--check --profile baseline --profile readers --jsonl lzw.tif");
     EXPECT_EQ(baseline.status, 1);
     EXPECT_NE(baseline.out.find("\"code\": \"not-baseline\", \"severity\": \"warning\""), std::string::npos);
     EXPECT_NE(baseline.out.find("\"profile\": \"baseline\""), std::string::npos);
     // The same file meets the same profiles whichever are applied.
     const DumpRun applied = Run("--check --profile baseline --json lzw.tif");
-    EXPECT_NE(applied.out.find("\"meets\": [\"readers\", \"dng\", \"geotiff\", \"exif\"]"), std::string::npos)
-        << applied.out;
+    EXPECT_NE(applied.out.find("\"meets\": [\"readers\"]"), std::string::npos) << applied.out;
 }
 
 TEST_F(ProfileCommand, TheSummaryTakesTheFindingsPlaceAsATableOrOneObject) {

@@ -177,7 +177,7 @@ TEST(Scripting, CheckGivesACountsLineForEveryFileAndPositionsInHex) {
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;
     EXPECT_EQ(lines[0], "{\"schemaVersion\": 3, \"file\": \"clean.tif\", \"errors\": 0, \"warnings\": 0, \"infos\": 0, "
-                        "\"meets\": [\"readers\", \"baseline\", \"dng\", \"geotiff\", \"exif\"]}");
+                        "\"meets\": [\"readers\", \"baseline\"]}");
     EXPECT_NE(lines[1].find("\"code\": \"entries-unsorted\""), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "{\"schemaVersion\": 3, \"file\": \"unsorted.tif\", \"errors\": 0, \"warnings\": 1, \"infos\": 0, \"meets\": []}");
     EXPECT_NE(lines[3].find("\"code\": \"header-bad\""), std::string::npos) << lines[3];

@@ -18,11 +18,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import writers  # noqa: E402
+
 TYPE_CODES = {"Byte": 1, "Ascii": 2, "Short": 3, "Long": 4, "Rational": 5, "SByte": 6, "Undefined": 7,
               "SShort": 8, "SLong": 9, "SRational": 10, "Float": 11, "Double": 12, "Long8": 16, "SLong8": 17,
               "Ifd8": 18}
 ENTRY = re.compile(r"^(\S+)(?: \S+)* \((\d+|0x[0-9a-f]+)\) (\S+) \((\d+)\) (\d+)<(.*)>$", re.S)
-DIRECTORY = re.compile(r"^Directory (\d+): offset (\d+) ")
+DIRECTORY = re.compile(r"^Directory (\d+): offset (\d+) \(0x[0-9a-f]+\) next (\d+) ")
 ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "v": "\v", "a": "\a", "\\": "\\", "'": "'",
            '"': '"', "?": "?"}
 
@@ -52,23 +55,29 @@ def unescape(text):
     return bytes(out)
 
 
-def tiffdump(path, offset=None):
-    """Pages of tiffdump's listing: (offset, [(tag, type, count, values text)]); with an
-    offset, the directory there (and those its next offsets lead to)."""
+def tiffdump_ifds(path, offset=None):
+    """The IFDs of tiffdump's listing: (offset, next offset, [(tag, type, count, values text)]),
+    the pages' chain; with an offset, the IFD there and those its next offsets lead to."""
     text = run("tiffdump", "-m", "1000000", *(["-o", str(offset)] if offset is not None else []),
                path).stdout.decode("latin-1")
-    pages = []
+    ifds = []
     for line in text.split("\n"):
         d = DIRECTORY.match(line)
         if d:
-            pages.append((int(d.group(2)), []))
+            ifds.append((int(d.group(2)), int(d.group(3)), []))
             continue
         m = ENTRY.match(line)
-        if m and pages:
+        if m and ifds:
             name, paren, _, code, count, values = m.groups()
             tag = int(paren) if not paren.startswith("0x") else int(name)
-            pages[-1][1].append((tag, int(code), int(count), values))
-    return pages
+            ifds[-1][2].append((tag, int(code), int(count), values))
+    return ifds
+
+
+def tiffdump(path, offset=None):
+    """Pages of tiffdump's listing: (offset, [(tag, type, count, values text)]); with an
+    offset, the directory there (and those its next offsets lead to)."""
+    return [(ifd, entries) for ifd, _, entries in tiffdump_ifds(path, offset)]
 
 
 def brellix(dump, path, *options):
@@ -89,10 +98,12 @@ def values_agree(entry, code, values):
         if text.endswith(b"\0"):
             text = text[:-1]
         return b"\0".join(v.encode("latin-1") for v in ours) == text
-    items = values.split()
     if code in (5, 10):
+        # tiffdump writes a rational of denominator 0 as "Nan (N/0)".
+        items = re.sub(r"Nan \(-?\d+/0\)", "nan", values).split()
         return len(items) == len(ours) and all(close(n / d if d else 0.0, float(t)) or (d == 0 and t in ("0", "nan", "-nan"))
                                                 for (n, d), t in zip(ours, items))
+    items = values.split()
     if code in (11, 12):
         return len(items) == len(ours) and all(v is None or close(v, float(t)) for v, t in zip(ours, items))
     if code in (1, 7, 13, 18):  # tiffdump prints these in hexadecimal, and 0 as 00
@@ -101,11 +112,17 @@ def values_agree(entry, code, values):
 
 
 def compare_entries(where, entries, theirs, problems):
-    """Every entry of --values against tiffdump's entries of the same IFD."""
+    """Every entry of --values against tiffdump's entries of the same IFD; returns how many agree."""
+    return len(agreeing_entries(where, entries, theirs, problems))
+
+
+def agreeing_entries(where, entries, theirs, problems):
+    """The entries of --values that agree with tiffdump's entries of the same IFD, in file order;
+    each one that does not is a problem."""
     if len(entries) != len(theirs):
         problems.append(f"{where}: {len(entries)} entries with values, tiffdump {len(theirs)}")
-        return 0
-    matched = 0
+        return []
+    agreeing = []
     for entry, (tag, code, count, values) in zip(entries, theirs):
         if (entry["tag"], entry["type"], entry["count"]) != (tag, code, count):
             problems.append(f"{where} entry {entry['number']}: {entry['tag']}/{entry['type']}/{entry['count']}, "
@@ -113,8 +130,8 @@ def compare_entries(where, entries, theirs, problems):
         elif not values_agree(entry, code, values):
             problems.append(f"{where} tag {tag}: values {entry['values']}, tiffdump {values[:200]}")
         else:
-            matched += 1
-    return matched
+            agreeing.append((entry, values))
+    return agreeing
 
 
 def compare_values(dump, path, problems):
@@ -148,9 +165,11 @@ def u32(text):
 
 def compare(dump, path, problems):
     """Compares one file; returns the number of entries matched."""
-    ours = brellix(dump, path)
-    theirs = tiffdump(path)
-    name = os.path.basename(path)
+    return compare_rows(os.path.basename(path), brellix(dump, path), tiffdump(path), problems)
+
+
+def compare_rows(name, ours, theirs, problems):
+    """The listing's pages and rows against tiffdump's pages; returns the number of entries matched."""
     if ours["pageCount"] != len(theirs):
         problems.append(f"{name}: {ours['pageCount']} pages, tiffdump {len(theirs)}")
         return 0
@@ -266,56 +285,7 @@ def compare_map(dump, path, problems):
 
 def make_files(tmp):
     """Writes the files of other programs; returns their paths and the twin pairs."""
-    def p(name):
-        return os.path.join(tmp, name)
-
-    run("convert", "-size", "64x48", "gradient:navy-gold", "-size", "64x48", "plasma:fractal", "-seed", "7",
-        "-size", "32x32", "xc:gray", "-depth", "8", "-set", "comment", "three pages from ImageMagick",
-        p("magick-multipage.tif"))
-    run("convert", "-size", "40x30", "gradient:", "-depth", "16", "-set", "comment", "sixteen bits",
-        p("magick-16bit.tif"))
-    run("convert", "-size", "40x30", "gradient:red-blue", "-depth", "8", "-compress", "lzw", p("magick-8bit-lzw.tif"))
-    run("tiffcp", "-B", p("magick-multipage.tif"), p("tiffcp-big.tif"))
-    run("tiffcp", "-L", p("magick-multipage.tif"), p("tiffcp-little.tif"))
-    run("tiffcp", p("magick-16bit.tif"), p("magick-8bit-lzw.tif"), p("tiffcp-joined.tif"))
-    run("cp", p("tiffcp-big.tif"), p("tiffset-ascii.tif"))
-    run("tiffset", "-s", "305", "Brellix interop test, tiffset", p("tiffset-ascii.tif"))
-    run("tiffset", "-s", "315", "A. N. Artist", p("tiffset-ascii.tif"))
-    run("tiffset", "-s", "269", "doc", p("tiffset-ascii.tif"))  # four bytes: inside the entry
-    run("gdal_translate", "-q", "-of", "GTiff", "-a_srs", "EPSG:4326", "-a_ullr", "10", "50", "11", "49",
-        "-mo", "TIFFTAG_SOFTWARE=gdal interop", p("magick-16bit.tif"), p("gdal-geotiff.tif"))
-    # libtiff's tools drop the GeoTIFF tags they do not know; GDAL writes the big-endian twin itself.
-    run("gdal_translate", "-q", "-of", "GTiff", "-co", "ENDIANNESS=BIG", p("gdal-geotiff.tif"), p("gdal-geotiff-big.tif"))
-    run("cp", p("magick-multipage.tif"), p("exiftool-metadata.tif"))
-    run("exiftool", "-q", "-overwrite_original", "-Artist=Jane Doe", "-Copyright=(c) 2026 test",
-        "-XMP:Title=An XMP title", "-IPTC:Keywords=tiff", "-Exif:UserComment=exif comment",
-        "-Exif:DateTimeOriginal=2026:01:02 03:04:05", "-Exif:ExposureTime=1/250", "-Exif:FNumber=2.8",
-        "-GPSLatitude=48.5", "-GPSLatitudeRef=N", "-GPSAltitude=123.4", "-InteropIndex=R98",
-        p("exiftool-metadata.tif"))
-    # BigTIFF: libtiff's copy of classic files, and GDAL's own.
-    run("tiffcp", "-8", p("exiftool-metadata.tif"), p("bigtiff-tiffcp.tif"))
-    run("tiffcp", "-8", "-B", p("magick-multipage.tif"), p("bigtiff-tiffcp-big.tif"))
-    run("tiffcp", "-8", "-L", p("magick-multipage.tif"), p("bigtiff-tiffcp-little.tif"))
-    run("gdal_translate", "-q", "-of", "GTiff", "-co", "BIGTIFF=YES", p("gdal-geotiff.tif"), p("bigtiff-gdal.tif"))
-    run("gdal_translate", "-q", "-of", "GTiff", "-co", "BIGTIFF=YES", "-co", "ENDIANNESS=BIG", p("gdal-geotiff.tif"),
-        p("bigtiff-gdal-big.tif"))
-    # SubIFDs, as tifffile writes reduced images; Debian's tifffile lives with the system's Python.
-    subifds = ("import numpy, tifffile, sys\n"
-               "d = numpy.arange(64, dtype='uint8').reshape(8, 8)\n"
-               "with tifffile.TiffWriter(sys.argv[1]) as w:\n"
-               "    w.write(d, subifds=2, description='with subifds')\n"
-               "    w.write(d[::2, ::2], subfiletype=1)\n"
-               "    w.write(d[::4, ::4], subfiletype=1)\n"
-               "    w.write(d + 1, description='page two')\n")
-    for python in ("python3", "/usr/bin/python3"):
-        if subprocess.run([python, "-c", subifds, p("tifffile-subifds.tif")], capture_output=True).returncode == 0:
-            break
-    else:
-        print("note: no Python with tifffile, so no SubIFD file")
-    files = sorted(os.path.join(tmp, f) for f in os.listdir(tmp) if f.endswith(".tif"))
-    twins = [(p("tiffcp-little.tif"), p("tiffcp-big.tif")), (p("gdal-geotiff.tif"), p("gdal-geotiff-big.tif")),
-             (p("bigtiff-tiffcp-little.tif"), p("bigtiff-tiffcp-big.tif")), (p("bigtiff-gdal.tif"), p("bigtiff-gdal-big.tif"))]
-    return files, twins
+    return writers.interop_files(tmp)
 
 
 def main():

@@ -351,6 +351,13 @@ TEST_F(FileDocksTest, AProblemLeadsToItsEntryAndTheStatusBarCountsThem) {
     ASSERT_EQ(docks.Problems->rowCount(), 1);
     EXPECT_EQ(docks.Problems->Findings()[0].code, "datetime-format");
     EXPECT_EQ(docks.ProblemCount->text(), "1 problem");
+    // Its tooltip tells how to mend it, as the JSON's hint does.
+    const std::string hint = docks.Problems->Findings()[0].hint;
+    ASSERT_FALSE(hint.empty());
+    EXPECT_NE(docks.Problems->data(docks.Problems->index(0, 3), Qt::ToolTipRole)
+                  .toString()
+                  .indexOf(QStringLiteral("To mend it: ") + QString::fromStdString(hint).toHtmlEscaped()),
+              -1);
 
     docks.ProblemsTable->setFocus();
     docks.ProblemsTable->setCurrentIndex(docks.Problems->index(0, 0));
@@ -761,7 +768,7 @@ TEST_F(FileDocksTest, ARefusedFileSaysWhyAndShowsItsBytesWhileTheListKeepsTheFil
     ui::SetMessageChoiceSink({});
     EXPECT_EQ(text, ui::kNotTiffMessage);
     const QString name = QString::fromStdString(refusedPath.substr(refusedPath.rfind('/') + 1));
-    EXPECT_EQ(detail, name + ": first IFD at 9,000,000 is beyond the end (108 bytes)");
+    EXPECT_EQ(detail, name + ": a TIFF file cut short: first IFD at 9,000,000 is beyond the end (108 bytes)");
     EXPECT_EQ(choices, QStringList{"Show bytes"});
 
     docks.WaitUntilRead();
@@ -942,8 +949,18 @@ TEST_F(FileDocksTest, TheImageDataIsCheckedOnOpenAndALargeFilesWhenAsked) {
     ui::FileDocks& largeDocks = Docks(large);
     EXPECT_TRUE(DataFindings(largeDocks).empty());
     ASSERT_TRUE(largeDocks.CheckImageDataAction->isEnabled());
+    const int width = large.width();
     largeDocks.CheckImageDataAction->trigger();
     largeDocks.WaitUntilRead();
     EXPECT_EQ(DataFindings(largeDocks).size(), 1u);
-    EXPECT_TRUE(largeDocks.DataProgress->isHidden());  // done: no progress left on the status bar
+    EXPECT_EQ(largeDocks.ProblemCount->text(), "1 problem");  // done: the count again, no progress left
+    // The progress, however far it has come, takes the count's place and widens nothing.
+    for (uint64_t block : {0, 1, 3}) {
+        largeDocks.ShowDataProgress(ui::DataProgressText({0, 1, block, 3}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(large.width(), width) << largeDocks.ProblemCount->text().toStdString();
+    }
+    EXPECT_EQ(largeDocks.ProblemCount->text(), "Data 100%");
+    largeDocks.ShowDataProgress({});
+    EXPECT_EQ(largeDocks.ProblemCount->text(), "1 problem");
 }

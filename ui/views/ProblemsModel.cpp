@@ -36,6 +36,7 @@ void ProblemsModel::SetPalette(const QPalette& palette) {
 
 QString ProblemsModel::TooltipOf(const Finding& f) {
     QString tip = MessageText(f).toHtmlEscaped();
+    if (!f.hint.empty()) tip += QStringLiteral("<br>To mend it: ") + QString::fromStdString(f.hint).toHtmlEscaped();
     if (!f.rule.empty()) tip += QStringLiteral("<br>Rule: ") + QString::fromStdString(f.rule).toHtmlEscaped();
     return QStringLiteral("<p>") + tip + QStringLiteral("</p><p><i>Double-click, or press Enter, to go to its entry.</i></p>");
 }

@@ -132,6 +132,9 @@ struct Context {
     RuleProfile rules;  // of the rules being run; see RuleScope
     std::array<bool, kProfileCount> applied{};  // by Profile
     std::array<bool, kProfileCount> broken{};  // a rule of the profile gave an error or a warning
+    // The file holds what the profile is about: DNGVersion for dng, GeoTIFF's
+    // tags for geotiff, an Exif IFD for exif; the other profiles are about any file.
+    std::array<bool, kProfileCount> subject{};
     FindingCounts total;
     std::unordered_map<uint64_t, FindingCounts> byDirectory;
     std::vector<uint8_t> scratch;  // bytes of values being read

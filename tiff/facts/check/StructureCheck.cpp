@@ -4,6 +4,7 @@
 
 #include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/model/FileStructure.h"
+#include "tiff/facts/names/TagNumbers.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix {
@@ -25,6 +26,24 @@ Finding HeaderFinding(const HeaderDiagnosis& h) {
     }
 }
 
+// Notes what directory `d` holds that a profile is about.
+void NoteSubjects(check::Context& c, std::size_t d, const check::DirectoryTags& tags) {
+    const auto note = [&](Profile p) { c.subject[static_cast<std::size_t>(p)] = true; };
+    if (tags.Has(tag::kDNGVersion)) note(Profile::Dng);
+    if (tags.Has(tag::kGeoKeyDirectoryTag) || tags.Has(tag::kModelPixelScaleTag) || tags.Has(tag::kModelTiepointTag) ||
+        tags.Has(tag::kModelTransformationTag))
+        note(Profile::GeoTiff);
+    if (c.s.directories[d].kind == DirectoryKind::Exif) note(Profile::Exif);
+}
+
+// Whether a file meets profile `p`: it breaks none of its rules and, for a
+// profile about one kind of file, it is of that kind (a plain page is no DNG).
+bool Meets(const check::Context& c, Profile p) {
+    const auto i = static_cast<std::size_t>(p);
+    const bool aboutAnyFile = p != Profile::Dng && p != Profile::GeoTiff && p != Profile::Exif;
+    return !c.broken[i] && (aboutAnyFile || c.subject[i]);
+}
+
 // Everything after the header, over a structure read from the file.
 CheckResult CheckStructure(ByteSource& file, const FileStructure& structure, const CheckOptions& options) {
     check::Context c(file, structure, options);
@@ -34,6 +53,7 @@ CheckResult CheckStructure(ByteSource& file, const FileStructure& structure, con
         check::CheckDirectory(c, d);
         check::DirectoryTags tags;
         check::CheckEntries(c, d, tags);
+        NoteSubjects(c, d, tags);
         check::CheckImage(c, d, tags);
         check::CheckExifDirectory(c, d, tags);
         check::CheckExifValues(c, d, tags);
@@ -52,7 +72,7 @@ CheckResult CheckStructure(ByteSource& file, const FileStructure& structure, con
     result.byDirectory = std::move(c.byDirectory);
     const bool readable = !c.broken[static_cast<std::size_t>(Profile::Readers)];
     for (Profile p : AllProfiles())
-        if (readable && !c.broken[static_cast<std::size_t>(p)]) result.meets.push_back(p);
+        if (readable && Meets(c, p)) result.meets.push_back(p);
     if (options.policy && readable && !c.broken[static_cast<std::size_t>(Profile::Policy)])
         result.meets.push_back(Profile::Policy);
     return result;

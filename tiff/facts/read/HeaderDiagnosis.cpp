@@ -77,7 +77,7 @@ const char* RefusalCode(const HeaderDiagnosis& why) {
     return why.fault == HeaderFault::FirstIfdOutside ? "cut-short" : "not-tiff";
 }
 
-std::string RefusalMessage(const HeaderDiagnosis& why) {
+std::string RefusalText(const HeaderDiagnosis& why) {
     if (why.fault == HeaderFault::FirstIfdOutside) return "a TIFF file cut short: " + why.reason;
     return "not a TIFF file: " + (why.reason.empty() ? std::string("its header cannot be read") : why.reason);
 }

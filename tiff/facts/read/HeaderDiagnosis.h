@@ -29,6 +29,13 @@ struct HeaderDiagnosis {
     uint64_t position = 0;  // the first byte at fault
 };
 
+// What a refused file is, in words the lister, the window and the library
+// share: "a TIFF file cut short: …" for a sound header whose first IFD lies
+// beyond the end (the rest of the file is missing), "not a TIFF file: …"
+// otherwise; and the lister's JSON error code for it, "cut-short" or "not-tiff".
+std::string RefusalText(const HeaderDiagnosis& why);
+const char* RefusalCode(const HeaderDiagnosis& why);
+
 // The first bytes of a file as read once: what they are, and what they say.
 struct HeaderReading {
     std::array<uint8_t, 16> bytes{};  // the first 16 bytes, or as many as the file has
@@ -45,13 +52,6 @@ HeaderReading ReadHeader(ByteSource& file);
 
 // The diagnosis alone.
 HeaderDiagnosis DiagnoseHeader(ByteSource& file);
-
-// Why a file refused for its header gives no listing, as the lister's JSON
-// error object says it: code "cut-short" and "a TIFF file cut short: ..." for
-// a sound header whose first IFD lies beyond the end (the rest of the file
-// is missing), otherwise code "not-tiff" and "not a TIFF file: ...".
-const char* RefusalCode(const HeaderDiagnosis& why);
-std::string RefusalMessage(const HeaderDiagnosis& why);
 
 // A number with its thousands grouped by commas: "9,000,000".
 std::string GroupedNumber(uint64_t value);
