@@ -1,6 +1,6 @@
 """What the tests of the Python module share: the module from the build tree,
 brellix-dump and the sample maker to compare it with, and the files of other
-writers (made once for the session, by the makers of the interop tests).
+writers (made once for the session, by the interop tests' writers.py).
 
 The environment names them: PYTHONPATH the build tree's python folder,
 BRELLIX_DUMP and BRELLIX_MAKE_SAMPLE the two programs.
@@ -20,8 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PRELOAD = os.environ.pop("LD_PRELOAD", None)
 sys.path.insert(0, os.path.join(HERE, "..", "interop"))
 
-import check_other_writers_test  # noqa: E402
-import other_writers_test  # noqa: E402
+import writers  # noqa: E402
 
 
 def python_env():
@@ -119,21 +118,25 @@ def damaged_copies(files, out):
 
 @pytest.fixture(scope="session")
 def other_files(tmp_path_factory, make_sample):
-    """The interop tests' files of ImageMagick, libtiff's tools, GDAL, ExifTool and tifffile, more shapes
-    (tiles, compressions, overviews, planes, palettes, fax, CMYK), the project's samples, and damaged copies."""
+    """The interop tests' broad set of files of ImageMagick, libtiff's tools, GDAL, ExifTool and tifffile
+    (the shapes, compressions, byte orders and directories each writes), the project's samples, and
+    damaged copies."""
     root = tmp_path_factory.mktemp("writers")
-    interop, more, damaged = (str(root / name) for name in ("interop", "more", "damaged"))
-    for folder in (interop, more, damaged):
+    broad, samples, damaged = (str(root / name) for name in ("broad", "samples", "damaged"))
+    for folder in (broad, samples, damaged):
         os.mkdir(folder)
-    files, _ = other_writers_test.make_files(interop)
-    check_other_writers_test.make_more_files(interop, more)
-    files += sorted(os.path.join(more, f) for f in os.listdir(more) if f.endswith(".tif"))
+    made = writers.broad_files(broad)
+    failed = [f"{outputs}: {reason}" for outputs, reason in made.failed
+              if not any(codec in outputs for codec in writers.OPTIONAL_CODECS)]
+    if failed:
+        pytest.fail("writers failed: " + "; ".join(failed))
+    files = made.all_files()
     for args in ([], ["--big-endian"], ["--directories"], ["--directories", "--big-endian"]):
-        path = os.path.join(interop, "sample" + "".join(args).replace("--", "-") + ".tif")
+        path = os.path.join(samples, "sample" + "".join(args).replace("--", "-") + ".tif")
         subprocess.run([make_sample, path, *args], check=True)
         files.append(path)
     files += damaged_copies(files, damaged)
-    if len(files) < 60:
+    if len(files) < 200:
         pytest.fail(f"only {len(files)} files were made")
     yield files
     shutil.rmtree(root, ignore_errors=True)
