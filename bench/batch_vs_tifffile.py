@@ -120,6 +120,25 @@ def make_archive(root, bases, files):
         shutil.copyfile(bases[k % len(bases)], path)
 
 
+def arguments(args):
+    """BUILD_DIR [FILES] [--keep DIR] as (build, files, keep)."""
+    args = list(args)
+    keep = None
+    if "--keep" in args:
+        keep = args[args.index("--keep") + 1]
+        del args[args.index("--keep"):args.index("--keep") + 2]
+    return (args[0] if args else "build"), (int(args[1]) if len(args) > 1 else 4000), keep
+
+
+def archive_in(tmp, build, files):
+    """The archive of `files` files in `tmp`, made unless it is there already (--keep); returns its folder."""
+    archive = os.path.join(tmp, "archive")
+    if not os.path.isdir(archive):
+        bases = base_files(tempfile.mkdtemp(dir=tmp), build)
+        make_archive(archive, bases, files)
+    return archive
+
+
 def best(command, check, runs=3):
     """The best wall time of the command; `check` is given each run's status and output, and
     says what is wrong with them, so that a failed run is never timed as a result."""
@@ -143,21 +162,12 @@ def peak_mib(command):
 
 
 def main():
-    args = [a for a in sys.argv[1:]]
-    keep = None
-    if "--keep" in args:
-        keep = args[args.index("--keep") + 1]
-        del args[args.index("--keep"):args.index("--keep") + 2]
-    build = args[0] if args else "build"
-    files = int(args[1]) if len(args) > 1 else 4000
+    build, files, keep = arguments(sys.argv[1:])
     dump = os.path.join(build, "cli", "brellix-dump")
     tmp = keep or tempfile.mkdtemp()
     os.makedirs(tmp, exist_ok=True)
     try:
-        archive = os.path.join(tmp, "archive")
-        if not os.path.isdir(archive):
-            bases = base_files(tempfile.mkdtemp(dir=tmp), build)
-            make_archive(archive, bases, files)
+        archive = archive_in(tmp, build, files)
         listing = [dump, "--jsonl", "--all", "--values", "--subifds", "--no-progress", "-r", archive]
         bad = max(1, files // 100)
 

@@ -1,14 +1,10 @@
 #include "cli/CheckOutput.h"
 
-#include <algorithm>
-
+#include "brellix/Error.h"
 #include "cli/CellText.h"
-#include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
-#include "tiff/decode/DataCheck.h"
+#include "cli/LibrarySource.h"
 #include "cli/Notes.h"
-#include "tiff/embedded/EmbeddedReaders.h"
-#include "tiff/facts/check/StructureCheck.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/NumberText.h"
 
@@ -21,29 +17,29 @@ void AppendOptionalNumber(std::string& out, const std::optional<uint64_t>& n) {
 }
 
 // `{"schemaVersion": N, "file": ..., "code": ..., ...}`: one finding as scripts read it.
-void AppendFindingObject(std::string& out, const std::string& name, const Finding& f) {
+void AppendFindingObject(std::string& out, const std::string& name, const api::Finding& f) {
     AppendJsonFileHead(out, name);
     out += ", \"code\": ";
-    AppendJsonString(out, f.code);
+    AppendJsonString(out, f.code());
     out += ", \"severity\": \"";
-    out += SeverityName(f.severity);
+    out += api::name(f.severity());
     out += "\", \"message\": ";
-    AppendJsonUtf8(out, PathUtf8(f.message));
+    AppendJsonUtf8(out, f.message());
     out += ", \"rule\": ";
-    AppendJsonUtf8(out, f.rule);
+    AppendJsonUtf8(out, f.rule());
     // The byte at fault under both names: "pos" as findings have always said, "position" as listings say.
     out += ", \"pos\": ";
-    out += UnsignedChars(f.pos).View();
+    out += UnsignedChars(f.position()).View();
     out += ", \"position\": ";
-    out += UnsignedChars(f.pos).View();
+    out += UnsignedChars(f.position()).View();
     out += ", \"ifd\": ";
-    AppendOptionalNumber(out, f.ifd);
+    AppendOptionalNumber(out, f.ifd());
     out += ", \"tag\": ";
-    AppendOptionalNumber(out, f.tag ? std::optional<uint64_t>(*f.tag) : std::nullopt);
+    AppendOptionalNumber(out, f.tag() ? std::optional<uint64_t>(*f.tag()) : std::nullopt);
     out += ", \"hint\": ";
-    AppendJsonUtf8(out, f.hint);
+    AppendJsonUtf8(out, f.hint());
     out += ", \"profile\": \"";
-    out += ProfileName(f.profile);
+    out += f.profile();
     out += "\"}";
 }
 
@@ -74,58 +70,58 @@ void AppendCountsObject(std::string& out, const std::string& name, const FileRes
 
 // "scan.tif:4182: warning: entry 12 (tag 305) is out of order [entries-unsorted] (TIFF 6.0, p. 15)";
 // with --hex the position is "0x1056".
-void AppendFindingLine(std::string& out, const std::string& name, const Finding& f, bool hex) {
+void AppendFindingLine(std::string& out, const std::string& name, const api::Finding& f, bool hex) {
     AppendNameBytes(out, name);  // the name's own bytes, so that scripts can hand it back to the system
     out += hex ? ":0x" : ":";
-    out += PositionChars(f.pos, hex).View();
+    out += PositionChars(f.position(), hex).View();
     out += ": ";
-    out += SeverityName(f.severity);
+    out += api::name(f.severity());
     out += ": ";
-    AppendPathDisplay(out, f.message);  // texts the file holds are quoted in it; control codes stay visible
+    AppendPathDisplay(out, f.messageBytes());  // texts the file holds are quoted in it; control codes stay visible
     out += " [";
-    out += f.code;
+    out += f.code();
     out += "] (";
-    out += f.rule;
+    out += f.rule();
     out += ")\n";
 }
 
-// The structure's findings under the options, then, with --data, those of decoding every strip and tile.
-CheckResult CheckWithOptions(ByteSource& source, const DumpOptions& options) {
-    // Without PrepareCheck's options, the readers' rules with ICC profiles and XMP read by Little CMS and expat.
-    static const CheckOptions fallback{.embedded = &LibraryEmbeddedReader()};
-    const CheckOptions& check = options.checkOptions ? *options.checkOptions : fallback;
-    if (!options.data) return RunCheck(source, check);
-    const std::optional<FileStructure> structure = ReadFileStructure(source);
-    if (!structure) return RunCheck(source, check);
-    CheckResult result = RunCheck(source, check, &*structure);
-    std::vector<Finding> data = CheckImageData(source, ImageDirectoriesOf(*structure), DataCheckOptions{});
-    if (std::any_of(data.begin(), data.end(), IsProblem)) result.meets.clear();  // readers' data cannot be read
-    ApplySeverities(check, data);  // the data's findings under the options' severities too
-    result.findings.insert(result.findings.end(), std::make_move_iterator(data.begin()),
-                           std::make_move_iterator(data.end()));
-    return result;
+// The profiles the library names, as the core counts them ("policy" among them).
+std::vector<Profile> ProfilesNamed(const std::vector<std::string_view>& names) {
+    std::vector<Profile> profiles;
+    for (std::string_view name : names)
+        for (std::size_t p = 0; p < kProfileCount; ++p)
+            if (ProfileName(static_cast<Profile>(p)) == name) profiles.push_back(static_cast<Profile>(p));
+    return profiles;
+}
+
+// The file's check under the run's options: the structure's findings, then with --data those of every strip and tile.
+api::CheckResult Check(const std::string& name, ByteSource& source, const DumpOptions& options) {
+    if (options.checkOptions) return api::check(LibrarySource(source, name), *options.checkOptions);
+    // Without PrepareCheck's options, the readers' rules alone (a program's own call, as in the tests).
+    return api::check(LibrarySource(source, name), api::CheckOptions().decodeData(options.data));
 }
 
 }  // namespace
 
 void WriteFindings(const std::string& name, ByteSource& source, const DumpOptions& options, OutputBuffer& out,
                    bool inJsonArray, FileResult& result) {
-    CheckResult check = CheckWithOptions(source, options);
-    const std::vector<Finding>& findings = check.findings;
-    if (SourceShrank(source)) {
-        // Findings made from bytes that were not there are never written.
-        result.problem = FileProblem{"changed", "the file shrank while it was read; its findings are left out"};
+    std::optional<api::CheckResult> check;
+    try {
+        check = Check(name, source, options);
+    } catch (const api::Error& e) {
+        // The file shrank while it was checked: findings made from bytes that were not there are never written.
+        result.problem = FileProblem{api::name(e.code()), e.what()};
         return;
     }
-    for (const Finding& f : findings) {
-        result.errors += f.severity == Severity::Error;
-        result.warnings += f.severity == Severity::Warning;
-        result.infos += f.severity == Severity::Info;
+    const std::vector<api::Finding> listed = check->findings();
+    for (const api::Finding& f : listed) {
+        result.errors += f.severity() == api::Severity::Error;
+        result.warnings += f.severity() == api::Severity::Warning;
+        result.infos += f.severity() == api::Severity::Info;
     }
-    result.meets = check.meets;
-    if (options.CollectsFindings()) result.findings = std::make_shared<const std::vector<Finding>>(std::move(check.findings));
+    result.meets = ProfilesNamed(check->meets());
+    if (options.CollectsFindings()) result.findings = check;
     if (!options.listFindings) return;  // the run's summary or report takes the findings' place
-    const std::vector<Finding>& listed = result.findings ? *result.findings : findings;
     std::string& text = out.Text();
     if (options.json) {
         // One object for the file, its findings in a list.
@@ -142,7 +138,7 @@ void WriteFindings(const std::string& name, ByteSource& source, const DumpOption
         if (!inJsonArray) text += '\n';
         return;
     }
-    for (const Finding& f : listed) {
+    for (const api::Finding& f : listed) {
         if (options.jsonl) {
             AppendFindingObject(text, name, f);
             text += '\n';

@@ -1,21 +1,18 @@
 #include "cli/CheckSetup.h"
 
-#include "tiff/embedded/EmbeddedReaders.h"
-#include "tiff/policy/PolicyFile.h"
-
 namespace brellix::cli {
 
 std::optional<Refusal> PrepareCheck(DumpOptions& options) {
-    auto check = std::make_shared<CheckOptions>();
-    check->profiles = options.profiles;
-    check->embedded = &LibraryEmbeddedReader();  // ICC profiles and XMP read by Little CMS and expat
+    auto check = std::make_shared<api::CheckOptions>();
+    for (Profile p : options.profiles) check->profile(ProfileName(p));
     if (!options.policyPath.empty()) {
-        PolicyReading reading = ReadPolicyFile(options.policyPath);
-        if (const PolicyFault* fault = std::get_if<PolicyFault>(&reading)) return Refusal{fault->Text()};
-        auto policy = std::make_shared<const Policy>(std::get<Policy>(std::move(reading)));
-        ApplyPolicy(*policy, *check);
-        options.policy = std::move(policy);
+        try {
+            check->policy(options.policyPath);
+        } catch (const api::PolicyError& e) {
+            return Refusal{e.what()};  // its file, line and column
+        }
     }
+    check->decodeData(options.data);
     options.checkOptions = std::move(check);
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What brellix-dump --check applies: the profiles asked for and the policy
-// file read once for the whole run.
+// file read once for the whole run, as the library's check options.
 
 #include <optional>
 

@@ -104,24 +104,24 @@ void CollectionReport::Add(const std::string& path, const FileResult& result) {
     row += ",[";
     if (result.findings) {
         bool first = true;
-        for (const Finding& f : *result.findings) {
+        for (const api::Finding& f : result.findings->findings()) {
             row += first ? "[" : ",[";
             first = false;
-            AppendNumber(row, FindingCodeIndex(f.code).value_or(0));
+            AppendNumber(row, FindingCodeIndex(f.code()).value_or(0));
             row += ',';
-            AppendNumber(row, static_cast<uint64_t>(f.severity));
+            AppendNumber(row, static_cast<uint64_t>(f.severity()));
             row += ',';
-            AppendNumber(row, f.pos);
+            AppendNumber(row, f.position());
             row += ',';
-            AppendOptional(row, f.ifd);
+            AppendOptional(row, f.ifd());
             row += ',';
-            AppendOptional(row, f.tag ? std::optional<uint64_t>(*f.tag) : std::nullopt);
+            AppendOptional(row, f.tag() ? std::optional<uint64_t>(*f.tag()) : std::nullopt);
             row += ',';
-            AppendSafe(row, PathUtf8(f.message), false);
+            AppendSafe(row, f.message(), false);
             row += ',';
-            AppendNumber(row, Intern(rules_, ruleIndex_, f.rule));
+            AppendNumber(row, Intern(rules_, ruleIndex_, std::string(f.rule())));
             row += ',';
-            AppendNumber(row, Intern(hints_, hintIndex_, f.hint));
+            AppendNumber(row, Intern(hints_, hintIndex_, std::string(f.hint())));
             row += ']';
         }
     }

@@ -48,14 +48,16 @@ void CollectionTally::Add(const FileResult& result) {
     ++checked;
     std::set<std::pair<std::string, Severity>> seen;
     std::optional<Severity> worst;
-    for (const Finding& f : *result.findings) {
-        ++findings[Index(f.severity)];
-        CodeRow& row = rows_[{f.code, f.severity}];
-        row.code = f.code;
-        row.severity = f.severity;
+    for (const api::Finding& f : result.findings->findings()) {
+        const std::string code(f.code());
+        const Severity severity = static_cast<Severity>(f.severity());  // the same three, in the same order
+        ++findings[Index(severity)];
+        CodeRow& row = rows_[{code, severity}];
+        row.code = code;
+        row.severity = severity;
         ++row.findings;
-        if (seen.insert({f.code, f.severity}).second) ++row.files;
-        if (!worst || f.severity < *worst) worst = f.severity;
+        if (seen.insert({code, severity}).second) ++row.files;
+        if (!worst || severity < *worst) worst = severity;
     }
     if (worst) ++filesWorst[Index(*worst)];
     else ++clean;

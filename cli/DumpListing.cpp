@@ -209,9 +209,7 @@ int Fail(const std::string& message) {
     return kExitUsage;
 }
 
-FileProblem NotTiff(const HeaderDiagnosis& why) {
-    return FileProblem{why.fault == HeaderFault::FirstIfdOutside ? "cut-short" : "not-tiff", RefusalText(why)};
-}
+FileProblem NotTiff(const HeaderDiagnosis& why) { return FileProblem{RefusalCode(why), RefusalText(why)}; }
 
 FileProblem NotTiff(ByteSource& file) { return NotTiff(DiagnoseHeader(file)); }
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "brellix/Check.h"
 #include "cli/TagSelection.h"
-#include "tiff/facts/check/CheckOptions.h"
-#include "tiff/facts/check/Policy.h"
+#include "tiff/facts/check/Finding.h"
+#include "tiff/facts/check/Profile.h"
 #include "tiff/facts/read/Expected.h"
 
 namespace brellix::cli {
@@ -34,9 +35,9 @@ struct DumpOptions {
     // With --check: each file's findings are written (not with --summary, nor with --report without --check).
     bool listFindings = true;
     std::string reportPath;         // with --check: the collection's report, an HTML page
-    // What the check applies: the profiles and the policy read from policyPath (see PrepareCheck).
-    std::shared_ptr<const Policy> policy;
-    std::shared_ptr<const CheckOptions> checkOptions;
+    // What the check applies, as the library takes it: the profiles, the
+    // policy read from policyPath, and with --data the image data (see PrepareCheck).
+    std::shared_ptr<const api::CheckOptions> checkOptions;
     std::shared_ptr<const TagSelection> tags;  // only these tags' entries; null: every entry
     int page = 1;
     std::string pdfPath;   // --pdf OUT: write the page's report to a PDF

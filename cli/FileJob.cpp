@@ -46,9 +46,10 @@ std::shared_ptr<ByteSource> OpenItem(const WorkItem& item, FileResult& result) {
         result.problem = FileProblem{"unreadable", input.Message()};
         return nullptr;
     }
-    bool gone = false;
-    auto opened = OpenRegularFile(item.path, &gone);
+    Refused why = Refused::Unreadable;
+    auto opened = OpenRegularFile(item.path, &why);
     if (opened) return *opened;
+    const bool gone = why == Refused::Missing;
     // Gone since its folder was read, gone since it was looked at, or not to be read at all.
     const char* code = !gone ? "unreadable" : item.found ? "vanished" : "not-found";
     result.problem = FileProblem{code, opened.Message()};

@@ -13,7 +13,8 @@
 #include "cli/DumpOptions.h"
 #include "cli/Operands.h"
 #include "cli/OutputBuffer.h"
-#include "tiff/facts/check/Finding.h"
+#include "brellix/Check.h"
+#include "tiff/facts/check/Profile.h"
 
 namespace brellix::cli {
 
@@ -35,7 +36,7 @@ struct FileResult {
     uint64_t infos = 0;
     std::vector<Profile> meets;  // the profiles the file meets
     // Its findings as listed, kept for the run's summary or report (see DumpOptions::CollectsFindings).
-    std::shared_ptr<const std::vector<Finding>> findings;
+    std::optional<api::CheckResult> findings;
     bool writeFailed = false;
     bool shrank = false;   // the file was cut short while it was read
     bool skipped = false;  // with --tiff-only: it does not begin with a TIFF header

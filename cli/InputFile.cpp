@@ -14,15 +14,6 @@
 namespace brellix::cli {
 namespace {
 
-std::string KindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISLNK(mode)) return "a symbolic link";
-    return "not a regular file";
-}
-
 // Reads forward a source that lives in another one, as a view of it.
 class SharedView final : public ByteSource {
 public:
@@ -52,48 +43,9 @@ PathFacts StatPath(const std::string& path, bool followLinks) {
     else if (S_ISDIR(st.st_mode)) facts.kind = PathKind::Folder;
     else {
         facts.kind = PathKind::Other;
-        facts.what = KindOf(st.st_mode);
+        facts.what = FileKindText(st.st_mode);
     }
     return facts;
-}
-
-PosixFileSource::PosixFileSource(int fd, uint64_t size, uint64_t start) : fd_(fd), start_(start) { SetSize(size); }
-
-PosixFileSource::~PosixFileSource() { ::close(fd_); }
-
-std::size_t PosixFileSource::ReadDirect(uint64_t pos, char* out, std::size_t n) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(start_ + pos + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    if (done < n && pos + done < Size()) shrunk_ = true;
-    return done;
-}
-
-Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path, bool* gone) {
-    // Opened without waiting, then checked: a path that became a FIFO since it
-    // was looked at is refused before it can hold the run up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (gone) *gone = errno == ENOENT || errno == ENOTDIR;
-        return Refusal{std::strerror(errno)};
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const std::string what = S_ISDIR(st.st_mode) ? "is a folder" : "is " + KindOf(st.st_mode);
-        ::close(fd);
-        return Refusal{what};
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::shared_ptr<ByteSource>(std::make_shared<PosixFileSource>(fd, static_cast<uint64_t>(st.st_size)));
-}
-
-bool SourceShrank(const ByteSource& source) {
-    const auto* file = dynamic_cast<const PosixFileSource*>(&source);
-    return file && file->Shrunk();
 }
 
 namespace {

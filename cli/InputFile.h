@@ -1,9 +1,10 @@
 #pragma once
 // The files brellix-dump reads: what a path names, checked before anything is
 // opened (a FIFO or a device is never opened, as reading one may block or
-// never end), a regular file read with pread through the block cache, and
-// standard input: read in place when it is a regular file, otherwise kept
-// in memory when it is small and in an unnamed temporary file when not.
+// never end), a regular file opened as the library opens one
+// (library/RegularFile.h), and standard input: read in place when it is a
+// regular file, otherwise kept in memory when it is small and in an unnamed
+// temporary file when not.
 
 #include <sys/types.h>
 
@@ -14,6 +15,7 @@
 #include "tiff/facts/read/Expected.h"
 #include "tiff/facts/read/FileAccess.h"
 #include "tiff/facts/read/FileByteSource.h"
+#include "library/RegularFile.h"
 
 namespace brellix::cli {
 
@@ -29,33 +31,6 @@ struct PathFacts {
 
 // What `path` names; a symbolic link is followed unless `followLinks` is false.
 PathFacts StatPath(const std::string& path, bool followLinks = true);
-
-class PosixFileSource final : public BlockCachedSource {
-public:
-    // The file's bytes from `start` on (standard input may begin within its file).
-    PosixFileSource(int fd, uint64_t size, uint64_t start = 0);
-    ~PosixFileSource() override;
-
-    // True once the file gave fewer bytes than it held when it was opened:
-    // another program cut it short while it was read.
-    bool Shrunk() const { return shrunk_; }
-    PosixFileSource(const PosixFileSource&) = delete;
-    PosixFileSource& operator=(const PosixFileSource&) = delete;
-
-private:
-    std::size_t ReadDirect(uint64_t pos, char* out, std::size_t n) override;
-    int fd_;
-    uint64_t start_;
-    bool shrunk_ = false;
-};
-
-// True when `source` is a file that gave fewer bytes than it held when it was opened.
-bool SourceShrank(const ByteSource& source);
-
-// Opens a regular file for reading; refuses anything else without blocking on it.
-// The refusal's message is the system's reason, or what the path names instead.
-// `gone`, when given, says whether a refusal was for a path that names nothing (now).
-Expected<std::shared_ptr<ByteSource>> OpenRegularFile(const std::string& path, bool* gone = nullptr);
 
 // Standard input, read out of order as a TIFF file is: in place when it is a
 // regular file; otherwise read to its end, into memory up to a few MiB and

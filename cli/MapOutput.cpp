@@ -3,47 +3,54 @@
 #include <algorithm>
 #include <array>
 
+#include "brellix/ByteMap.h"
+#include "brellix/Error.h"
+#include "brellix/File.h"
 #include "cli/CellText.h"
-#include "cli/DumpListing.h"
-#include "cli/InputFile.h"
 #include "cli/JsonListingView.h"
-#include "tiff/facts/map/ByteMap.h"
+#include "cli/LibrarySource.h"
 #include "tiff/listing/NumberText.h"
 
 namespace brellix::cli {
 namespace {
 
-bool IsBlock(const ByteRange& r) { return r.kind == RangeKind::Strip || r.kind == RangeKind::Tile; }
+bool IsBlock(const api::ByteRange& r) { return r.kind() == api::RangeKind::Strip || r.kind() == api::RangeKind::Tile; }
 
-void WriteJson(const std::string& name, const FileStructure& structure, OutputBuffer& out, bool lineEnd) {
+// Calls visit(range) for each range of the map, in order.
+template <typename Visit>
+void ForEachRange(const api::ByteMap& map, Visit&& visit) {
+    for (std::size_t i = 0; i < map.rangeCount(); ++i) visit(map.range(i));
+}
+
+void WriteJson(const std::string& name, const api::ByteMap& map, OutputBuffer& out, bool lineEnd) {
     std::string& text = out.Text();
     AppendJsonFileHead(text, name);
     text += ", \"size\": ";
-    text += UnsignedChars(structure.size).View();
-    text += structure.rangesCut ? ", \"complete\": false" : ", \"complete\": true";
+    text += UnsignedChars(map.size()).View();
+    text += map.complete() ? ", \"complete\": true" : ", \"complete\": false";
     text += ", \"ranges\": [";
     bool first = true;
-    ForEachMapRange(structure, [&](const ByteRange& r) {
+    ForEachRange(map, [&](const api::ByteRange& r) {
         text += first ? "{\"start\": " : ", {\"start\": ";
         first = false;
-        text += UnsignedChars(r.start).View();
+        text += UnsignedChars(r.start()).View();
         text += ", \"end\": ";
-        text += UnsignedChars(r.end).View();
+        text += UnsignedChars(r.end()).View();
         text += ", \"kind\": \"";
-        text += RangeKindName(r.kind);
+        text += api::name(r.kind());
         text += "\", \"ifd\": ";
-        text += r.ifd ? std::string(UnsignedChars(*r.ifd).View()) : "null";
+        text += r.ifd() ? std::string(UnsignedChars(*r.ifd()).View()) : "null";
         text += ", \"tag\": ";
-        text += r.tag ? std::string(UnsignedChars(*r.tag).View()) : "null";
-        if (r.kind != RangeKind::Unused) {
+        text += r.tag() ? std::string(UnsignedChars(*r.tag()).View()) : "null";
+        if (r.kind() != api::RangeKind::Unused) {
             text += ", \"claims\": ";
-            text += UnsignedChars(r.claims).View();
+            text += UnsignedChars(r.claims()).View();
         }
         if (IsBlock(r)) {
             text += ", \"first\": ";
-            text += UnsignedChars(r.first).View();
+            text += UnsignedChars(r.first()).View();
             text += ", \"blocks\": ";
-            text += UnsignedChars(r.blocks).View();
+            text += UnsignedChars(r.blocks()).View();
         }
         text += '}';
         out.Checkpoint();
@@ -52,25 +59,25 @@ void WriteJson(const std::string& name, const FileStructure& structure, OutputBu
     if (lineEnd) text += '\n';
 }
 
-void WriteTable(const FileStructure& structure, OutputBuffer& out) {
+void WriteTable(const api::ByteMap& map, OutputBuffer& out) {
     constexpr std::array<const char*, 8> kCaptions = {"Start", "End", "Length", "Kind", "IFD", "Tag", "Blocks", "Claims"};
     constexpr std::array<bool, 8> kRight = {true, true, true, false, true, true, true, true};
-    const auto cells = [](const ByteRange& r) {
+    const auto cells = [](const api::ByteRange& r) {
         // A run of blocks is "first-last"; claims are shown where bytes are claimed more than once.
         std::string blocks;
         if (IsBlock(r)) {
-            blocks = UnsignedChars(r.first).View();
-            if (r.blocks > 1) blocks.append("-").append(UnsignedChars(r.first + r.blocks - 1).View());
+            blocks = UnsignedChars(r.first()).View();
+            if (r.blocks() > 1) blocks.append("-").append(UnsignedChars(r.first() + r.blocks() - 1).View());
         }
-        return std::array<std::string, 8>{std::string(UnsignedChars(r.start).View()), std::string(UnsignedChars(r.end).View()),
-                                          std::string(UnsignedChars(r.end - r.start).View()), RangeKindName(r.kind),
-                                          r.ifd ? std::string(UnsignedChars(*r.ifd).View()) : "",
-                                          r.tag ? std::string(UnsignedChars(*r.tag).View()) : "", blocks,
-                                          r.claims > 1 ? std::string(UnsignedChars(r.claims).View()) : ""};
+        return std::array<std::string, 8>{std::string(UnsignedChars(r.start()).View()), std::string(UnsignedChars(r.end()).View()),
+                                          std::string(UnsignedChars(r.end() - r.start()).View()), api::name(r.kind()),
+                                          r.ifd() ? std::string(UnsignedChars(*r.ifd()).View()) : "",
+                                          r.tag() ? std::string(UnsignedChars(*r.tag()).View()) : "", blocks,
+                                          r.claims() > 1 ? std::string(UnsignedChars(r.claims()).View()) : ""};
     };
     std::array<std::size_t, 8> widths{};
     for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = std::char_traits<char>::length(kCaptions[c]);
-    ForEachMapRange(structure, [&](const ByteRange& r) {
+    ForEachRange(map, [&](const api::ByteRange& r) {
         const auto row = cells(r);
         for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
     });
@@ -95,18 +102,24 @@ void WriteTable(const FileStructure& structure, OutputBuffer& out) {
     }
     line(captions);
     line(rules);
-    ForEachMapRange(structure, [&](const ByteRange& r) { line(cells(r)); });
+    ForEachRange(map, [&](const api::ByteRange& r) { line(cells(r)); });
 }
 
 }  // namespace
 
 std::optional<FileProblem> WriteMap(const std::string& name, ByteSource& source, const DumpOptions& options,
                                     OutputBuffer& out, bool inJsonArray) {
-    const auto structure = ReadFileStructure(source);
-    if (!structure) return NotTiff(source);
-    if (SourceShrank(source)) return FileProblem{"changed", "the file shrank while it was read; its map is left out"};
-    if (options.AnyJson()) WriteJson(name, *structure, out, !inJsonArray);
-    else WriteTable(*structure, out);
+    std::optional<api::ByteMap> map;
+    try {
+        map = api::File::open(LibrarySource(source, name)).map();
+    } catch (const api::Error& e) {
+        // Not TIFF, or cut short; or shrunk while it was read, which leaves no map made from bytes that were not there.
+        if (e.code() == api::ErrorCode::Changed)
+            return FileProblem{"changed", "the file shrank while it was read; its map is left out"};
+        return FileProblem{api::name(e.code()), e.what()};
+    }
+    if (options.AnyJson()) WriteJson(name, *map, out, !inJsonArray);
+    else WriteTable(*map, out);
     return std::nullopt;
 }
 

@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(argv[1]);
-    for (const char* sub : {"listing", "edit", "report", "check", "map", "data"}) std::filesystem::create_directories(dir / sub);
+    for (const char* sub : {"listing", "edit", "report", "check", "map", "data", "library"})
+        std::filesystem::create_directories(dir / sub);
     brellix::fuzz::WriteDataSeeds(dir / "data");
 
     const std::vector<Data> files = {SampleTiff(false), SampleTiff(true), Small(false),    Small(true), LargePageTiff(40),
@@ -153,8 +154,10 @@ int main(int argc, char** argv) {
         for (const Data& f : images) Write(dir / "check" / ("image" + std::to_string(n++) + ".tif"), f);
     }
 
-    for (const auto& seed : std::filesystem::directory_iterator(dir / "check"))
+    for (const auto& seed : std::filesystem::directory_iterator(dir / "check")) {
         std::filesystem::copy_file(seed.path(), dir / "map" / seed.path().filename());
+        std::filesystem::copy_file(seed.path(), dir / "library" / seed.path().filename());
+    }
 
     // Report seeds: the worked example, the tie and precision cases, an A4 page at 1200 dpi.
     struct Metrics {

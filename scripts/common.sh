@@ -7,11 +7,13 @@ BRELLIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # GIO's development files find the desktop's applications, rsvg-convert draws
 # the icon's fixed sizes, libtiff's and zlib's decode the image data, Little
 # CMS's and expat's read the ICC profiles and XMP packets the check judges,
-# toml++ reads policy files.
+# toml++ reads policy files, pybind11 and Python's development files make the
+# Python module.
 BRELLIX_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libglib2.0-dev librsvg2-bin fonts-liberation
   libtiff-dev zlib1g-dev liblcms2-dev libexpat1-dev libtomlplusplus-dev
+  pybind11-dev python3-dev
 )
 
 # Debian packages that the tests need besides (scripts/test): the test
@@ -20,10 +22,11 @@ BRELLIX_RUN_PACKAGES=(
 # entry, AppStream, shell completion, JSON schema and package checks, jq for
 # the README's scripting tasks, GNU time and strace for the benchmarks'
 # memory figures and the count of the files a run opens, Little CMS's tools
-# for an ICC profile to embed, clang for the sanitizers and fuzzing, and
-# Chromium, which loads the collection report.
+# for an ICC profile to embed, clang for the sanitizers and fuzzing,
+# Chromium, which loads the collection report, and pytest and NumPy for the
+# Python module's tests.
 BRELLIX_TEST_PACKAGES=(
-  python3 python3-jsonschema python3-tifffile jq
+  python3 python3-jsonschema python3-tifffile python3-pytest python3-numpy jq
   libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-tools poppler-utils imagemagick gdal-bin python3-gdal libimage-exiftool-perl liblcms2-utils
   desktop-file-utils appstream bash-completion zsh fish dpkg-dev file lintian xvfb parallel time strace

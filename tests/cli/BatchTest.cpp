@@ -244,7 +244,7 @@ TEST(Batch, AFileThatVanishesOrShrinksIsSaidAndTheRunGoesOn) {
         int Error() const override { return 0; }
         std::string text;
     } sink;
-    auto source = cli::OpenRegularFile(one.path);
+    auto source = OpenRegularFile(one.path);
     ASSERT_TRUE(source);
     ASSERT_EQ(::truncate(one.path.c_str(), 18500), 0);
     std::string notes;
@@ -252,5 +252,5 @@ TEST(Batch, AFileThatVanishesOrShrinksIsSaidAndTheRunGoesOn) {
     EXPECT_FALSE(cli::ListFile(one.path, *source, options, out, notes));
     out.Flush();
     EXPECT_EQ(sink.text.substr(sink.text.size() - 3), "]}\n");
-    EXPECT_TRUE(dynamic_cast<cli::PosixFileSource&>(**source).Shrunk());
+    EXPECT_TRUE(dynamic_cast<PosixFileSource&>(**source).Shrunk());
 }

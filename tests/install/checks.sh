@@ -54,6 +54,17 @@ check_icons() {
   done
 }
 
+# outside COMMAND...: runs a program that is not built with the sanitizers
+# (Python, a program built here) with the runtime a sanitizer build's library
+# needs loaded first, when the test is given one (BRELLIX_PRELOAD).
+outside() {
+  if [ -n "${BRELLIX_PRELOAD:-}" ]; then
+    env LD_PRELOAD="$BRELLIX_PRELOAD" ASAN_OPTIONS=detect_leaks=0 "$@"
+  else
+    "$@"
+  fi
+}
+
 # finish: prints the closing line and exits non-zero on any failure.
 finish() {
   echo "$passes passed, $failures failed"

@@ -10,6 +10,7 @@ source "$here/checks.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cmake --install "$build" --prefix "$tmp/prefix" --component cli >/dev/null
+cmake --install "$build" --prefix "$tmp/prefix" --component library >/dev/null  # which the lister links
 share=$tmp/prefix/share
 bash_file=$share/bash-completion/completions/brellix-dump
 zsh_dir=$share/zsh/vendor-completions

@@ -2,7 +2,8 @@
 # Installs the packages with apt on a fresh minimal Debian system (a
 # debootstrap chroot of the host's release) and runs every program there: the
 # lister alone first, then with the window's package, whose window must come up
-# on a virtual display; then removes both again.
+# on a virtual display; the Python module, and a program built against the
+# library's development package; then removes them all again.
 #
 # It needs root, debootstrap and the Debian archive, and takes minutes, so it
 # runs only when BRELLIX_CHROOT_TEST is set; otherwise it exits 77 (skipped).
@@ -49,7 +50,7 @@ fi
 mount -t proc proc "$root/proc"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mkdir -p "$root/tmp/debs"
-cp "$packages/brellix-cli_${version}_$arch.deb" "$packages/brellix_${version}_$arch.deb" "$root/tmp/debs/"
+cp "$packages"/*_"${version}_$arch.deb" "$root/tmp/debs/"
 "$build/tools/make-sample-tiff" "$root/tmp/s.tif"
 
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
@@ -60,8 +61,9 @@ apt_install() {  # apt_install PACKAGE...: installs and prints apt's summary lin
 }
 in_root apt-get update -qq
 
-echo "== brellix-cli alone"
-apt_install "/tmp/debs/brellix-cli_${version}_$arch.deb"
+echo "== brellix-cli alone, with the library it links"
+apt_install "/tmp/debs/libbrellix0_${version}_$arch.deb" "/tmp/debs/brellix-cli_${version}_$arch.deb"
+check "the ldconfig cache knows libbrellix.so.0" sh -c "chroot '$root' ldconfig -p | grep -q 'libbrellix.so.0 '"
 check "brellix-cli installs no Qt" sh -c "! chroot '$root' dpkg-query -W -f='\${Package}\n' | grep -i qt"
 check_equal "brellix-dump --version" "brellix-dump $version" "$(in_root brellix-dump --version)"
 check "brellix-dump lists the sample" sh -c "chroot '$root' brellix-dump --all /tmp/s.tif | grep -q ImageWidth"
@@ -105,11 +107,28 @@ wait "$window_pid" "$display_pid" 2>/dev/null || true
 window_pid=
 display_pid=
 
+echo "== python3-brellix"
+apt_install "/tmp/debs/python3-brellix_${version}_$arch.deb"
+check "Debian's python3 imports brellix and reads the sample" \
+  in_root python3 -c 'import brellix; f = brellix.open("/tmp/s.tif"); assert f.pageCount == 3, f'
+check "its Python files were compiled when it was installed" \
+  sh -c "ls '$root'/usr/lib/python3/dist-packages/brellix/__pycache__/__init__.*.pyc"
+
+echo "== libbrellix-dev"
+apt_install "/tmp/debs/libbrellix-dev_${version}_$arch.deb" g++ pkg-config
+cp "$(dirname "$0")/outside/FileFacts.cpp" "$root/tmp/FileFacts.cpp"
+check "a program builds against the installed package with pkg-config" \
+  in_root sh -c 'g++ -std=c++20 /tmp/FileFacts.cpp $(pkg-config --cflags --libs brellix) -o /tmp/file-facts'
+check "... and runs, with the library's ldconfig cache entry" sh -c "chroot '$root' /tmp/file-facts /tmp/s.tif | grep -q '\"pageCount\": 3'"
+
 echo "== removing"
 apt_purge() { in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y "$@" >"$root/tmp/apt.log" 2>&1 || tail -n 20 "$root/tmp/apt.log"; }
 apt_purge brellix
 check "without brellix the lister still lists" sh -c "chroot '$root' brellix-dump /tmp/s.tif | grep -q ImageWidth"
 check_pdf_refused "$root/tmp/none.pdf" in_root brellix-dump --pdf /tmp/none.pdf /tmp/s.tif
-apt_purge brellix-cli
+apt_purge python3-brellix libbrellix-dev
+check "without python3-brellix nothing of the module is left" test ! -e "$root/usr/lib/python3/dist-packages/brellix"
+apt_purge brellix-cli libbrellix0
+rm -f "$root/tmp/file-facts" "$root/tmp/FileFacts.cpp"
 check "purging leaves no file behind" sh -c "test -z \"\$(find '$root/usr' '$root/etc' -name '*brellix*')\""
 finish

@@ -73,8 +73,11 @@ HeaderReading ReadHeader(ByteSource& file) {
 
 HeaderDiagnosis DiagnoseHeader(ByteSource& file) { return ReadHeader(file).diagnosis; }
 
+const char* RefusalCode(const HeaderDiagnosis& why) {
+    return why.fault == HeaderFault::FirstIfdOutside ? "cut-short" : "not-tiff";
+}
+
 std::string RefusalText(const HeaderDiagnosis& why) {
-    // A sound header whose first IFD lies beyond the end: the rest of the file is missing.
     if (why.fault == HeaderFault::FirstIfdOutside) return "a TIFF file cut short: " + why.reason;
     return "not a TIFF file: " + (why.reason.empty() ? std::string("its header cannot be read") : why.reason);
 }

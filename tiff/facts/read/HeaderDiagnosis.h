@@ -29,10 +29,12 @@ struct HeaderDiagnosis {
     uint64_t position = 0;  // the first byte at fault
 };
 
-// What a refused file is, in words the lister and the window share: "a TIFF
-// file cut short: …" for a sound header whose first IFD lies beyond the end,
-// "not a TIFF file: …" otherwise.
+// What a refused file is, in words the lister, the window and the library
+// share: "a TIFF file cut short: …" for a sound header whose first IFD lies
+// beyond the end (the rest of the file is missing), "not a TIFF file: …"
+// otherwise; and the lister's JSON error code for it, "cut-short" or "not-tiff".
 std::string RefusalText(const HeaderDiagnosis& why);
+const char* RefusalCode(const HeaderDiagnosis& why);
 
 // The first bytes of a file as read once: what they are, and what they say.
 struct HeaderReading {
