@@ -13,11 +13,13 @@ without GDAL's Python the test is skipped (exit 77).
 """
 import json
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import writers  # noqa: E402
 
 
 def validator():
@@ -40,42 +42,15 @@ for path in sys.argv[1:]:
 """
 
 
-def run(*command):
-    subprocess.run(list(command), check=True, capture_output=True)
-
-
 def make_files(out):
+    """The files of writers.cog_recipes(), by name; a file a writer could not make is a note."""
     def p(name):
         return os.path.join(out, name)
 
-    run("gdal_create", "-of", "GTiff", "-outsize", "1200", "900", "-bands", "3", "-burn", "90", "-a_srs", "EPSG:4326",
-        "-a_ullr", "10", "50", "11", "49", p("source.tif"))
-    run("gdal_translate", "-q", "-srcwin", "0", "0", "300", "200", p("source.tif"), p("small-source.tif"))
-    files = {}
-
-    def make(name, *command):
-        try:
-            run(*command)
-            files[name] = p(name)
-        except subprocess.CalledProcessError as e:
-            print(f"note: {name} not made: {e.stderr.decode(errors='replace').strip()}")
-
-    for compression in ("NONE", "DEFLATE", "LZW", "ZSTD", "JPEG"):
-        make(f"cog-{compression.lower()}.tif", "gdal_translate", "-q", "-of", "COG", "-co", f"COMPRESS={compression}",
-             p("source.tif"), p(f"cog-{compression.lower()}.tif"))
-    make("cog-no-overviews.tif", "gdal_translate", "-q", "-of", "COG", "-co", "OVERVIEWS=NONE", p("source.tif"),
-         p("cog-no-overviews.tif"))
-    make("cog-bigtiff.tif", "gdal_translate", "-q", "-of", "COG", "-co", "BIGTIFF=YES", p("source.tif"), p("cog-bigtiff.tif"))
-    make("cog-small.tif", "gdal_translate", "-q", "-of", "COG", p("small-source.tif"), p("cog-small.tif"))
-    make("gtiff-tiled.tif", "gdal_translate", "-q", "-co", "TILED=YES", p("source.tif"), p("gtiff-tiled.tif"))
-    make("gtiff-strips.tif", "gdal_translate", "-q", p("source.tif"), p("gtiff-strips.tif"))
-    make("gtiff-small-strips.tif", "gdal_translate", "-q", p("small-source.tif"), p("gtiff-small-strips.tif"))
-    for name in ("gtiff-tiled.tif", "gtiff-strips.tif"):
-        shutil.copy(p(name), p("ovr-" + name))
-        make("ovr-" + name, "gdaladdo", "-q", p("ovr-" + name), "2", "4")
-    # tiffcp copies a COG's pages in their order, but lays out each page's data after its IFD.
-    make("cog-through-tiffcp.tif", "tiffcp", p("cog-none.tif"), p("cog-through-tiffcp.tif"))
-    return files
+    made = writers.run_recipes(writers.cog_recipes(p))
+    for outputs, reason in made.failed:
+        print(f"note: {outputs} not made: {reason}")
+    return {os.path.basename(f): f for f in writers.cog_files(p) if os.path.exists(f)}
 
 
 def entries(data, at):

@@ -3,7 +3,7 @@
 
 usage: policy_archive_test.py BRELLIX_DUMP POLICY_EXAMPLE
 
-Files are made here with ImageMagick and tiffcp: uncompressed, LZW and JPEG,
+Files are made with ImageMagick and tiffcp (writers.archive_recipes()): uncompressed, LZW and JPEG,
 8 and 16 bits a sample, 72 and 300 pixels an inch, one page and three, with and
 without the archive's descriptive tags. The policy written below, as an
 archive writes one, takes uncompressed or LZW scans of 8 bits at 300 dpi, one
@@ -12,12 +12,14 @@ breaks, its exit status must say so, and --summary must count them. The
 commented example policy of the docs must read, and reject what it says it
 rejects.
 """
-import itertools
 import json
 import os
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import writers  # noqa: E402
 
 POLICY = """\
 # The masters of an archive: what it takes from a scanning vendor.
@@ -37,27 +39,9 @@ one-page = { test = "pages <= 1", hint = "Split the file with tiffsplit." }
 """
 
 
-def run(*command):
-    return subprocess.run(list(command), capture_output=True, check=True)
-
-
-def make(out, compression, depth, dpi, pages, artist):
-    """A file of the given kind; returns the rules it breaks."""
-    name = f"{compression}-{depth}bit-{dpi}dpi-{pages}p{'-artist' if artist else ''}.tif"
-    path = os.path.join(out, name)
-    images = []
-    for k in range(pages):
-        images += ["-size", "48x32", f"gradient:red-blue" if k % 2 == 0 else "plasma:fractal"]
-    convert_compression = {"none": "None", "lzw": "LZW", "jpeg": "JPEG"}[compression]
-    made = path if compression != "lzw" or pages > 1 else path + ".raw.tif"
-    command = ["convert", *images, "-seed", "3", "-depth", str(depth), "-density", str(dpi), "-units",
-               "PixelsPerInch", "-compress", convert_compression if made == path else "None"]
-    if artist:
-        command += ["-define", "tiff:artist=A. N. Archivist"]  # on every page
-    run(*command, made)
-    if made != path:  # a single LZW page: tiffcp compresses ImageMagick's uncompressed one
-        run("tiffcp", "-c", "lzw", made, path)
-        os.remove(made)
+def rules_broken(kind):
+    """The rules of POLICY that a file of the kind breaks."""
+    compression, depth, dpi, pages, artist = kind
     broken = set()
     if compression == "jpeg":
         broken.add("lossless")
@@ -69,7 +53,17 @@ def make(out, compression, depth, dpi, pages, artist):
         broken.add("one-page")
     if not artist:
         broken.add("required")
-    return path, broken
+    return broken
+
+
+def make_files(out, problems):
+    """The archive's scans of writers.archive_recipes(), each with the rules it breaks."""
+    def p(name):
+        return os.path.join(out, name)
+
+    made = writers.run_recipes(writers.archive_recipes(p))
+    problems += [f"{outputs} not made: {reason}" for outputs, reason in made.failed]
+    return {writers.archive_name(p, kind): rules_broken(kind) for kind in writers.ARCHIVE_KINDS}
 
 
 def main():
@@ -79,13 +73,7 @@ def main():
         policy = os.path.join(tmp, "archive.toml")
         with open(policy, "w") as f:
             f.write(POLICY)
-        expected = {}
-        for compression, depth, dpi, pages, artist in itertools.product(("none", "lzw", "jpeg"), (8, 16), (72, 300),
-                                                                         (1, 3), (True, False)):
-            if compression == "jpeg" and depth == 16:
-                continue  # JPEG has no 16-bit samples
-            path, broken = make(tmp, compression, depth, dpi, pages, artist)
-            expected[path] = broken
+        expected = make_files(tmp, problems)
         # Each file alone: its exit status, and the rules it breaks.
         accepted = 0
         for path, broken in sorted(expected.items()):

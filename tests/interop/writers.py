@@ -9,7 +9,8 @@ the compressions a libtiff build may leave out).
 
 interop_files() makes the small set other_writers_test.py compares in every detail;
 broad_files() makes that set and about 190 more shapes, for the comparison with tiffdump
-and tifffile.
+and tifffile; valid_files() makes the broad set and the grids of each writer's options,
+about 930 files, on which the structure check must find no fault.
 """
 import collections
 import concurrent.futures
@@ -24,20 +25,34 @@ WRITERS = ("ImageMagick", "libtiff", "GDAL", "ExifTool", "tifffile")
 # Compressions that a build of libtiff, and so of ImageMagick and GDAL, may leave out.
 OPTIONAL_CODECS = ("zstd", "lzma", "jpeg", "webp", "lerc", "jbig")
 
-Recipe = collections.namedtuple("Recipe", "writer outputs steps")
+Recipe = collections.namedtuple("Recipe", "writer outputs steps partial")
 
 
-def recipe(writer, outputs, *steps):
-    return Recipe(writer, tuple([outputs] if isinstance(outputs, str) else outputs), steps)
+def recipe(writer, outputs, *steps, partial=False):
+    """A recipe. A partial one writes each of its files whole or not at all (ExifTool's batches,
+    the scripts of tifffile's and GDAL's calls, which go on past a file they cannot write): a
+    file it leaves out fails alone, and the others stand."""
+    return Recipe(writer, tuple([outputs] if isinstance(outputs, str) else outputs), steps, partial)
+
+
+# The Python modules a script of each writer imports; a step runs such a script with a Python
+# that has them, named "python:" and the key.
+PYTHON_MODULES = {"tifffile": ("numpy", "tifffile"), "gdal": ("numpy", "osgeo.gdal")}
 
 
 @functools.lru_cache(maxsize=None)
-def tifffile_python():
-    """A Python that imports tifffile: this one, or the system's, to which Debian's belongs."""
+def python_with(key):
+    """A Python that imports the modules of the key: this one, or the system's, to which
+    Debian's tifffile and GDAL belong."""
+    imports = "import " + ", ".join(PYTHON_MODULES[key])
     for python in (sys.executable, "/usr/bin/python3"):
-        if python and subprocess.run([python, "-c", "import numpy, tifffile"], capture_output=True).returncode == 0:
+        if python and subprocess.run([python, "-c", imports], capture_output=True).returncode == 0:
             return python
     return None
+
+
+def tifffile_python():
+    return python_with("tifffile")
 
 
 class Made:
@@ -53,76 +68,107 @@ class Made:
         return sorted(f for files in self.files.values() for f in files)
 
 
-def missing_program(step, python):
+def program_of(step):
+    """The program a command runs: a Python with a writer's modules for "python:KEY"."""
+    program = step[0]
+    return python_with(program[len("python:"):]) if program.startswith("python:") else program
+
+
+def missing_program(step):
     """The program of a command, when it is not there (cp and sed only copy and edit the
     writers' files, and are always there)."""
     program = step[0]
-    if program is None:
-        return "Python with tifffile"
-    if program in ("cp", "sed") or program == python:
+    if program.startswith("python:"):
+        key = program[len("python:"):]
+        return None if python_with(key) else "Python with " + ", ".join(PYTHON_MODULES[key])
+    if program in ("cp", "sed"):
         return None
     return None if shutil.which(program) else program
 
 
 def run_recipe(r):
-    """Runs a recipe's commands; returns None, or why it failed (after removing what it left)."""
+    """Runs a recipe's commands; returns the files it made and those it did not, each with
+    why (after removing what a failed command left)."""
+    reason = None
     for step in r.steps:
-        result = subprocess.run(step, capture_output=True)
+        result = subprocess.run([program_of(step), *step[1:]], capture_output=True)
+        said = result.stderr.decode("utf-8", "replace").strip()
         if result.returncode != 0:
-            reason = f"{os.path.basename(step[0])} exited {result.returncode}: " + \
-                     result.stderr.decode("utf-8", "replace").strip()[-300:]
+            reason = f"{os.path.basename(step[0])} exited {result.returncode}: " + said[-300:]
             break
-    else:
-        absent = [o for o in r.outputs if not os.path.exists(o)]
-        if not absent:
-            return None
-        reason = "it did not write " + ", ".join(os.path.basename(o) for o in absent)
+    absent = [o for o in r.outputs if not os.path.exists(o)]
+    if reason is None or r.partial:
+        failed = [(o, reason or why_not_written(o, said)) for o in absent]
+        return [o for o in r.outputs if o not in absent], failed
     for o in r.outputs:
         if os.path.exists(o):
             os.remove(o)  # what a failed writer left is no file of its
-    return reason
+    return [], [(o, reason) for o in r.outputs]
+
+
+def why_not_written(output, said):
+    """What a writer said of a file it did not write: its lines that name the file."""
+    name = os.path.basename(output)
+    lines = [line for line in said.splitlines() if name in line]
+    return "it did not write it" + (": " + " ".join(lines)[-300:] if lines else "")
+
+
+def files_read(recipes):
+    """For each recipe, the files of other recipes its commands read, and the recipes that make them."""
+    maker = {}
+    for i, r in enumerate(recipes):
+        for o in r.outputs:
+            if o in maker:
+                raise ValueError(f"{o} is made by two recipes")
+            maker[o] = i
+    reads = [{a for s in r.steps for a in s if maker.get(a, i) != i} for i, r in enumerate(recipes)]
+    return reads, [{maker[a] for a in files} for files in reads]
 
 
 def run_recipes(recipes, jobs=8):
-    """Makes the recipes' files, each after those it reads, up to `jobs` commands at once."""
-    python = tifffile_python()
+    """Makes the recipes' files, each after those it reads, up to `jobs` commands at once: a
+    recipe starts as soon as the files it reads are there."""
     made = Made()
-    maker = {o: i for i, r in enumerate(recipes) for o in r.outputs}
-    needs = [{maker[a] for s in r.steps for a in s if isinstance(a, str) and maker.get(a, i) != i}
-             for i, r in enumerate(recipes)]
-    lost = set()
+    reads, needs = files_read(recipes)
+    lost = set()  # the files not made
     skipped = collections.defaultdict(lambda: collections.defaultdict(int))
-    pending = set(range(len(recipes)))
+    waiting = set(range(len(recipes)))
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        while pending:
-            ready = sorted(i for i in pending if not needs[i] & pending)
-            pending -= set(ready)
-            runnable = []
+        running = {}
+        while waiting or running:
+            pending = waiting | set(running.values())
+            ready = sorted(i for i in waiting if not needs[i] & pending)
+            if not ready and not running:
+                raise ValueError("recipes that read each other's files: " +
+                                 ", ".join(recipes[i].outputs[0] for i in sorted(waiting)))
             for i in ready:
+                waiting.discard(i)
                 r = recipes[i]
-                absent = sorted({m for m in (missing_program(s, python) for s in r.steps) if m})
-                if absent or needs[i] & lost:
+                absent = sorted({m for m in (missing_program(s) for s in r.steps) if m})
+                if absent or reads[i] & lost:
                     skipped[r.writer][", ".join(absent) or "file made by a writer skipped or failed"] += \
                         len(r.outputs)
-                    lost.add(i)
+                    lost.update(r.outputs)
                 else:
-                    runnable.append(i)
-            for i, reason in zip(runnable, pool.map(run_recipe, [recipes[i] for i in runnable])):
-                r = recipes[i]
-                if reason is None:
-                    made.files[r.writer] += r.outputs
-                else:
-                    lost.add(i)
-                    made.failed.append((", ".join(os.path.basename(o) for o in r.outputs), reason))
+                    running[pool.submit(run_recipe, r)] = i
+            if not running:
+                continue
+            finished, _ = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
+            for future in finished:
+                r, (written, failed) = recipes[running.pop(future)], future.result()
+                made.files[r.writer] += written
+                lost.update(o for o, _ in failed)
+                for reason in dict.fromkeys(why for _, why in failed):
+                    made.failed.append((", ".join(os.path.basename(o) for o, why in failed if why == reason), reason))
     for writer, reasons in skipped.items():
         for what, count in sorted(reasons.items()):
             made.notes.append(f"skipped {count} files of {writer}: no {what}")
     return made
 
 
-def python_step(script, *arguments):
-    """A command that runs a script of tifffile's calls (None where no Python has tifffile)."""
-    return [tifffile_python(), "-c", script, *arguments]
+def python_step(script, *arguments, key="tifffile"):
+    """A command that runs a script of a writer's calls with a Python that has its modules."""
+    return ["python:" + key, "-c", script, *arguments]
 
 
 def interop_recipes(p):
@@ -328,6 +374,8 @@ GDAL_CRS = [("wgs84", "EPSG:4326", ["10", "50", "11", "49"]),
             ("utm", "EPSG:32633", ["500000", "4000200", "500400", "4000000"]),
             ("utm-south", "EPSG:32756", ["300000", "6250200", "300400", "6250000"]),
             ("laea", "EPSG:3035", ["4000000", "3000200", "4000400", "3000000"]),
+            ("mercator", "EPSG:3857", ["0", "1000000", "1000000", "0"]),
+            ("swiss", "EPSG:2056", ["2600000", "1200200", "2600400", "1200000"]),
             ("tmerc", "+proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996 +x_0=500000 +y_0=0 +ellps=GRS80 +units=m",
              ["500000", "4000200", "500400", "4000000"])]
 
@@ -609,12 +657,414 @@ def is_tiff(path):
     return path.endswith((".tif", ".ovr"))
 
 
-def broad_files(out, jobs=8):
-    """Writes the broad set into `out`; returns what was made (sources in other formats left out)."""
-    def p(name):
-        return os.path.join(out, name)
-
-    made = run_recipes(broad_recipes(p), jobs)
+def tiff_files_of(recipes, out, jobs=8):
+    """Writes the files of `recipes(p)` into `out`; returns what was made (sources in other
+    formats left out)."""
+    made = run_recipes(recipes(lambda name: os.path.join(out, name)), jobs)
     for writer in WRITERS:
         made.files[writer] = sorted(f for f in made.files[writer] if is_tiff(f))
     return made
+
+
+def broad_files(out, jobs=8):
+    """Writes the broad set into `out`."""
+    return tiff_files_of(broad_recipes, out, jobs)
+
+
+# --- The shapes the structure check was first tried on -------------------------------------
+
+# A DNG-like file: a preview with DNGVersion, the camera's model, its colour matrix and LensInfo
+# whose f-numbers are unknown (0/0), and the raw CFA image in a SubIFD; and tiles, planes, floats,
+# a stack, BigTIFF and extra channels.
+TIFFFILE_SHAPES = """import numpy, sys, tifffile
+out = sys.argv[1] + '/tifffile-'
+rgb = numpy.arange(64 * 64 * 3, dtype='uint8').reshape(64, 64, 3)
+tifffile.imwrite(out + 'tiled.tif', rgb, tile=(32, 32), compression='zlib', photometric='rgb')
+tifffile.imwrite(out + 'planar.tif', numpy.zeros((3, 20, 30), 'uint16'), photometric='rgb', planarconfig='separate')
+tifffile.imwrite(out + 'float.tif', numpy.zeros((20, 30), 'float32'))
+tifffile.imwrite(out + 'stack.tif', numpy.zeros((5, 20, 30), 'uint8'), photometric='minisblack')
+tifffile.imwrite(out + 'big.tif', rgb, bigtiff=True, photometric='rgb')
+tifffile.imwrite(out + 'channels.tif', numpy.zeros((20, 30, 5), 'uint8'), photometric='minisblack',
+                 planarconfig='contig')
+matrix = (10000, 10000, 0, 10000, 0, 10000, 0, 10000, 10000, 10000, 0, 10000, 0, 10000, 0, 10000, 10000, 10000)
+with tifffile.TiffWriter(out + 'dng.tif') as tif:
+    tif.write(rgb, photometric='rgb', subfiletype=1, subifds=1, metadata=None, resolution=(72, 72),
+              extratags=[(50706, 'B', 4, (1, 4, 0, 0), True), (50708, 's', 0, 'Brellix Test Camera', True),
+                         (50721, '2i', 9, matrix, True), (50736, '2I', 4, (24, 1, 70, 1, 0, 0, 0, 0), True)])
+    tif.write(numpy.arange(32 * 48, dtype='uint16').reshape(32, 48), photometric='cfa', subfiletype=0, metadata=None,
+              extratags=[(33421, 'H', 2, (2, 2), True), (33422, 'B', 4, (0, 1, 1, 2), True)])
+"""
+
+
+def shape_recipes(p):
+    """Tiles, the registered compressions, overviews, planes, alpha, palette, fax,
+    CMYK, JPEG in YCbCr, a GeoTIFF in the cloud-optimized layout,
+    ExifTool's GPS, XMP and IPTC, an ICC profile of Little CMS embedded by ImageMagick, and
+    tifffile's DNG-like raw file; made from the interop files (a grey GeoTIFF, three pages)."""
+    grey, pages = p("gdal-geotiff.tif"), p("magick-multipage.tif")
+    recipes = []
+
+    def gdal(name, *arguments, source=grey):
+        recipes.append(recipe("GDAL", p(name), ["gdal_translate", "-q", *arguments, source, p(name)]))
+
+    gdal("gdal-tiled-deflate.tif", "-co", "TILED=YES", "-co", "COMPRESS=DEFLATE")
+    gdal("gdal-tiles16-zstd-rgb.tif", "-co", "TILED=YES", "-co", "BLOCKXSIZE=16", "-co", "BLOCKYSIZE=16",
+         "-co", "COMPRESS=ZSTD", source=pages)
+    gdal("gdal-from-geotiff-lzma.tif", "-co", "COMPRESS=LZMA")
+    gdal("gdal-from-pages-webp.tif", "-co", "COMPRESS=WEBP", "-co", "TILED=YES", source=pages)
+    gdal("gdal-from-geotiff-lerc.tif", "-co", "COMPRESS=LERC")
+    gdal("gdal-from-pages-jpeg-ycbcr.tif", "-co", "COMPRESS=JPEG", "-co", "PHOTOMETRIC=YCBCR", "-co", "TILED=YES",
+         source=pages)
+    gdal("gdal-planar.tif", "-co", "INTERLEAVE=BAND", source=pages)
+    gdal("gdal-rgba.tif", "-b", "1", "-b", "2", "-b", "3", "-b", "1", "-co", "ALPHA=YES", source=pages)
+    recipes.append(recipe("GDAL", p("gdal-overviews-small.tif"), ["cp", grey, p("gdal-overviews-small.tif")],
+                          ["gdaladdo", "-q", p("gdal-overviews-small.tif"), "2", "4"]))
+    gdal("gdal-cog-utm.tif", "-of", "COG", "-co", "COMPRESS=DEFLATE", "-co", "BLOCKSIZE=256",
+         "-co", "OVERVIEW_RESAMPLING=AVERAGE", source=p("gdal-crs-utm.tif"))
+
+    def magick(name, *arguments):
+        recipes.append(recipe("ImageMagick", p(name), ["convert", *arguments, p(name)]))
+
+    magick("magick-palette.tif", "-size", "64x64", "plasma:", "-colors", "16", "-type", "Palette")
+    magick("magick-fax-g4.tif", "-size", "200x100", "pattern:checkerboard", "-monochrome", "-compress", "Group4")
+    magick("magick-cmyk.tif", "-size", "40x30", "gradient:red-blue", "-colorspace", "CMYK")
+    magick("magick-rgba.tif", "-size", "40x30", "gradient:red-blue", "-alpha", "set")
+    magick("magick-jpeg.tif", "-size", "40x30", "gradient:red-blue", "-compress", "jpeg")
+    magick("magick-zip.tif", "-size", "40x30", "gradient:red-blue", "-compress", "zip", "-density", "300")
+    for name, options in (("jpeg", ["-c", "jpeg", "-r", "16"]), ("zstd", ["-c", "zstd"]), ("lzma", ["-c", "lzma"]),
+                          ("packbits", ["-c", "packbits"]), ("separate", ["-p", "separate"]),
+                          ("tiled", ["-t", "-w", "32", "-l", "32"]),
+                          ("bigtiff-tiled", ["-8", "-t", "-w", "16", "-l", "16", "-c", "zip"])):
+        recipes.append(recipe("libtiff", p(f"tiffcp-pages-{name}.tif"),
+                              ["tiffcp", *options, pages, p(f"tiffcp-pages-{name}.tif")]))
+    recipes.append(recipe("ExifTool", p("exiftool-gps-dest.tif"),
+                          ["exiftool", "-q", "-ExifVersion=0232", "-GPSLatitude=33.8688", "-GPSLatitudeRef=S",
+                           "-GPSLongitude=151.2093", "-GPSLongitudeRef=W", "-GPSAltitude=12", "-GPSAltitudeRef=1",
+                           "-GPSDifferential#=0", "-GPSDestLatitude=89.5", "-GPSDestLatitudeRef=N",
+                           "-GPSDestLongitude=179.99", "-GPSDestLongitudeRef=E", "-o", p("exiftool-gps-dest.tif"),
+                           pages]))
+    recipes.append(recipe("ExifTool", p("exiftool-xmp-iptc.tif"),
+                          ["exiftool", "-q", "-XMP-dc:Title=Harbour", "-XMP-dc:Subject=boats", "-IPTC:Keywords=harbour",
+                           "-IPTC:Caption-Abstract=" + "A long caption " * 40, "-o", p("exiftool-xmp-iptc.tif"),
+                           pages]))
+    recipes.append(recipe("ImageMagick", p("magick-icc.tif"), ["linkicc", "-x", "-o", p("profile.icc"), "*sRGB"],
+                          ["convert", pages, "-profile", p("profile.icc"), p("magick-icc.tif")]))
+    recipes.append(recipe("tifffile", [p(f"tifffile-{n}.tif") for n in ("tiled", "planar", "float", "stack", "big",
+                                                                        "channels", "dng")],
+                          python_step(TIFFFILE_SHAPES, os.path.dirname(p("x")))))
+    return recipes
+
+
+GRID_TIFFFILE = """import itertools, numpy, sys, tifffile
+out = sys.argv[1]
+for dtype, shape, tile, compression in itertools.product(('uint8', 'uint16', 'float32'), ((40, 30), (40, 30, 3)),
+                                                         (None, (16, 16)), (None, 'zlib')):
+    data = numpy.arange(numpy.prod(shape), dtype='uint32').reshape(shape).astype(dtype)
+    name = f"{out}/tifffile-{dtype}-{len(shape)}-{'tiled' if tile else 'strips'}-{compression}.tif"
+    tifffile.imwrite(name, data, tile=tile, compression=compression,
+                     photometric='rgb' if len(shape) == 3 else 'minisblack')
+"""
+# ExifTool's tags written into copies of a fifth of the grid's files.
+GRID_EXIF = ["-Artist=Jane Doe", "-Exif:DateTimeOriginal=2026:01:02 03:04:05", "-GPSLatitude=48.5",
+             "-GPSLatitudeRef=N"]
+
+
+def option_grid_recipes(p):
+    """Many files of the common writers, as an archive holds them, each program's options
+    crossed: ImageMagick's compressions, depths, colours and pages; tiffcp's compressions in
+    strips and tiles; GDAL's tiles, compressions and BigTIFF; its COG's block sizes; tifffile's
+    sample types, colours, tiles and Deflate; ExifTool's tags in copies of a fifth of them."""
+    recipes = []
+    for compression, depth, colour, pages in itertools.product(("None", "LZW", "Zip", "RLE", "JPEG"), (8, 16),
+                                                                ("gray", "rgb"), (1, 2)):
+        if compression == "JPEG" and depth == 16:
+            continue
+        name = p(f"magick-{compression}-{depth}-{colour}-{pages}.tif")
+        recipes.append(recipe("ImageMagick", name,
+                              ["convert", *["-size", "50x40", "gradient:navy-gold"] * pages, "-depth", str(depth),
+                               "-colorspace", "Gray" if colour == "gray" else "sRGB", "-compress", compression, name]))
+    for compression, layout in itertools.product(("none", "lzw", "zip", "packbits", "jpeg", "lzma", "zstd"),
+                                                 (["-s", "-r", "16"], ["-t", "-w", "16", "-l", "16"])):
+        for source in ("magick-None-8-rgb-2.tif", "magick-None-8-gray-1.tif"):
+            name = p(f"tiffcp-{compression}-{'tiles' if '-t' in layout else 'strips'}-{source[7:]}")
+            recipes.append(recipe("libtiff", name, ["tiffcp", "-c", compression, *layout, p(source), name]))
+    for options in itertools.product(("TILED=NO", "TILED=YES"), ("COMPRESS=NONE", "COMPRESS=LZW", "COMPRESS=DEFLATE",
+                                                                 "COMPRESS=ZSTD", "COMPRESS=PACKBITS"),
+                                     ("BIGTIFF=NO", "BIGTIFF=YES")):
+        tiled, compress, bigtiff = (o.split("=")[1] for o in options)
+        name = p(f"gdal-{'tiles' if tiled == 'YES' else 'strips'}-{compress.lower()}-"
+                 f"{'bigtiff' if bigtiff == 'YES' else 'classic'}.tif")
+        recipes.append(recipe("GDAL", name, ["gdal_translate", "-q", "-a_srs", "EPSG:4326", "-a_ullr", "10", "50", "11",
+                                             "49", *[a for o in options for a in ("-co", o)],
+                                             p("magick-None-16-gray-1.tif"), name]))
+    for blocks in ("256", "512"):
+        name = p(f"gdal-cog-{blocks}.tif")
+        recipes.append(recipe("GDAL", name, ["gdal_translate", "-q", "-of", "COG", "-co", f"BLOCKSIZE={blocks}",
+                                             p("magick-None-16-gray-1.tif"), name]))
+    tifffile_names = [f"tifffile-{dtype}-{samples}-{layout}-{compression}.tif"
+                      for dtype, samples, layout, compression in itertools.product(
+                          ("uint8", "uint16", "float32"), (2, 3), ("strips", "tiled"), ("None", "zlib"))]
+    recipes.append(recipe("tifffile", [p(name) for name in tifffile_names],
+                          python_step(GRID_TIFFFILE, os.path.dirname(p("x")))))
+    # ExifTool writes no BigTIFF: the copies are of classic files.
+    classic = sorted(o for r in recipes for o in r.outputs if "bigtiff" not in o)
+    recipes.append(exiftool_batch([(source, exiftool_name(p, source), GRID_EXIF) for source in classic[::5]]))
+    return recipes
+
+
+def exiftool_name(p, source):
+    """The name of ExifTool's copy of a file."""
+    return p("exiftool-" + os.path.basename(source))
+
+
+def exiftool_batch(edits):
+    """One run of ExifTool that writes each (source, copy, tags) edit: the copy is the source
+    with the tags written into it."""
+    arguments = []
+    for source, copy, tags in edits:
+        arguments += ["-execute"] * bool(arguments) + ["-q", *tags, "-o", copy, source]
+    return recipe("ExifTool", [copy for _, copy, _ in edits], ["exiftool", *arguments], partial=True)
+
+
+# tiffcp's compressions, each with its options where it has some, on a larger image of several
+# strips (SGILog, for LogLuv images alone, is left out); the fax schemes and JBIG on a bilevel one.
+TIFFCP_COMPRESSIONS = ["none", "lzw", "lzw:2", "zip", "zip:2", "jpeg", "jpeg:r", "packbits", "lzma", "zstd", "webp",
+                       "lerc"]
+TIFFCP_BILEVEL = ["g3", "g3:2d", "g3:fill", "g4", "jbig"]
+
+
+def compression_recipes(p):
+    """tiffcp in each compression it has, in strips of 16 rows (JBIG writes one strip only; one
+    Deflate file is tiled), from ImageMagick's plasma and checkerboard."""
+    rgb, bilevel = p("magick-plasma-256x160.tif"), p("magick-checkerboard-300x200.tif")
+    recipes = [recipe("ImageMagick", rgb, ["convert", "-size", "256x160", "-seed", "3", "plasma:fractal", "-depth", "8",
+                                           rgb]),
+               recipe("ImageMagick", bilevel, ["convert", "-size", "300x200", "pattern:checkerboard", "-monochrome",
+                                               "-depth", "1", bilevel])]
+    for scheme in TIFFCP_COMPRESSIONS + TIFFCP_BILEVEL:
+        source = bilevel if scheme in TIFFCP_BILEVEL else rgb
+        name = p(f"tiffcp-{'checkerboard' if source == bilevel else 'plasma'}-{scheme.replace(':', '-')}.tif")
+        layout = {"zip:2": ["-t", "-w", "32", "-l", "32"], "jbig": []}.get(scheme, ["-r", "16"])
+        recipes.append(recipe("libtiff", name, ["tiffcp", "-c", scheme, *layout, source, name]))
+    return recipes
+
+
+def cog_recipes(p):
+    """GDAL's COG driver (small and large, with and without overviews, BigTIFF, in each
+    compression), gdal_translate's tiled and stripped GeoTIFFs, those with overviews added by
+    gdaladdo, and tiffcp's copy of a COG, which lays out each page's data after its IFD. The
+    cloud-optimized files of cog_validator_test.py, beside their two sources."""
+    source, small = p("gdal-cog-source.tif"), p("gdal-cog-small-source.tif")
+    recipes = [recipe("GDAL", source, ["gdal_create", "-of", "GTiff", "-outsize", "1200", "900", "-bands", "3", "-burn",
+                                       "90", "-a_srs", "EPSG:4326", "-a_ullr", "10", "50", "11", "49", source]),
+               recipe("GDAL", small, ["gdal_translate", "-q", "-srcwin", "0", "0", "300", "200", source, small])]
+
+    def translate(name, image, *options):
+        recipes.append(recipe("GDAL", p(name), ["gdal_translate", "-q", *options, image, p(name)]))
+
+    for compression in ("NONE", "DEFLATE", "LZW", "ZSTD", "JPEG"):
+        translate(f"cog-{compression.lower()}.tif", source, "-of", "COG", "-co", f"COMPRESS={compression}")
+    translate("cog-no-overviews.tif", source, "-of", "COG", "-co", "OVERVIEWS=NONE")
+    translate("cog-bigtiff.tif", source, "-of", "COG", "-co", "BIGTIFF=YES")
+    translate("cog-small.tif", small, "-of", "COG")
+    translate("gtiff-tiled.tif", source, "-co", "TILED=YES")
+    translate("gtiff-strips.tif", source)
+    translate("gtiff-small-strips.tif", small)
+    for name in ("gtiff-tiled.tif", "gtiff-strips.tif"):
+        recipes.append(recipe("GDAL", p("ovr-" + name), ["cp", p(name), p("ovr-" + name)],
+                              ["gdaladdo", "-q", p("ovr-" + name), "2", "4"]))
+    recipes.append(recipe("libtiff", p("cog-through-tiffcp.tif"),
+                          ["tiffcp", p("cog-none.tif"), p("cog-through-tiffcp.tif")]))
+    return recipes
+
+
+def cog_files(p):
+    """The files of cog_recipes() that cog_validator_test.py judges (not the sources)."""
+    return [o for r in cog_recipes(p) for o in r.outputs if not o.endswith("source.tif")]
+
+
+# The archive's masters and what they are: compression, bits a sample, pixels an inch, pages,
+# whether the Artist is named.
+ARCHIVE_KINDS = [kind for kind in itertools.product(("none", "lzw", "jpeg"), (8, 16), (72, 300), (1, 3), (True, False))
+                 if not (kind[0] == "jpeg" and kind[1] == 16)]  # JPEG has no 16-bit samples
+
+
+def archive_name(p, kind):
+    compression, depth, dpi, pages, artist = kind
+    return p(f"archive-{compression}-{depth}bit-{dpi}dpi-{pages}p{'-artist' if artist else ''}.tif")
+
+
+def archive_recipes(p):
+    """Scans as an archive receives them, of each kind of ARCHIVE_KINDS: ImageMagick's, and for
+    a single LZW page tiffcp's copy of ImageMagick's uncompressed one."""
+    recipes = []
+    for kind in ARCHIVE_KINDS:
+        compression, depth, dpi, pages, artist = kind
+        images = []
+        for k in range(pages):
+            images += ["-size", "48x32", "gradient:red-blue" if k % 2 == 0 else "plasma:fractal"]
+        path = archive_name(p, kind)
+        through_tiffcp = compression == "lzw" and pages == 1
+        made = path[:-len(".tif")] + "-uncompressed.tif" if through_tiffcp else path
+        command = ["convert", *images, "-seed", "3", "-depth", str(depth), "-density", str(dpi), "-units",
+                   "PixelsPerInch", "-compress", "None" if through_tiffcp else {"none": "None", "lzw": "LZW",
+                                                                                "jpeg": "JPEG"}[compression]]
+        command += ["-define", "tiff:artist=A. N. Archivist"] * artist  # on every page
+        recipes.append(recipe("ImageMagick", made, [*command, made]))
+        if through_tiffcp:
+            recipes.append(recipe("libtiff", path, ["tiffcp", "-c", "lzw", made, path]))
+    return recipes
+
+
+# --- Grids of the writers' options ---------------------------------------------------------
+
+# ImageMagick's files that tiffcp copies, of each kind, and the compressions tiffcp writes each
+# kind in (with a predictor, a level or a quality where they take one): JPEG for 8-bit grey,
+# RGB and CMYK, WebP for 8-bit RGB and RGBA, SGILog's LogL for 16-bit grey, floating-point
+# prediction for floats, the fax schemes and JBIG for bilevel images.
+TIFFCP_KINDS = {
+    "gray8": ("magick-gray-8-none.tif", ["none", "lzw", "lzw:2", "zip", "zip:2", "zip:p9", "jpeg", "jpeg:90",
+                                         "packbits", "lzma", "lzma:2", "zstd", "zstd:2", "lerc"]),
+    "gray16": ("magick-gray-16-none.tif", ["none", "lzw", "lzw:2", "zip", "zip:2", "packbits", "lzma", "zstd",
+                                           "zstd:2", "lerc", "sgilog"]),
+    "rgb8": ("magick-rgb-8-none.tif", ["none", "lzw", "lzw:2", "zip", "zip:2", "jpeg", "jpeg:r", "jpeg:50", "packbits",
+                                       "lzma", "zstd", "webp", "lerc"]),
+    "rgb16": ("magick-rgb-16-none.tif", ["none", "lzw", "lzw:2", "zip", "zip:2", "packbits", "lzma", "zstd", "lerc"]),
+    "rgba8": ("magick-rgba-8-none.tif", ["none", "lzw", "lzw:2", "zip", "zip:2", "packbits", "lzma", "zstd", "webp",
+                                         "lerc"]),
+    "cmyk8": ("magick-cmyk-8-none.tif", ["none", "lzw", "lzw:2", "zip", "jpeg", "packbits", "lzma", "zstd", "lerc"]),
+    "palette8": ("magick-palette-8-none.tif", ["none", "lzw", "zip", "packbits", "lzma", "zstd"]),
+    "palette4": ("magick-palette4-none.tif", ["none", "lzw", "zip", "packbits", "zstd"]),
+    "bilevel": ("magick-bilevel-none.tif", ["none", "lzw", "zip", "packbits", "zstd", "g3", "g3:2d", "g3:fill", "g4",
+                                            "jbig"]),
+    "float32": ("magick-gray-float32.tif", ["none", "lzw", "lzw:3", "zip", "zip:3", "lzma", "zstd", "zstd:3", "lerc"]),
+    "gray-alpha": ("magick-gray-alpha.tif", ["none", "lzw", "lzw:2", "zip", "packbits"]),
+}
+# Where the blocks lie and in which byte order: strips in the machine's order, tiles big-endian,
+# BigTIFF strips. JBIG writes one strip only, in no tiles.
+TIFFCP_LAYOUTS = {"strips": ["-s", "-r", "16"], "tiles-msb": ["-B", "-t", "-w", "16", "-l", "16"],
+                  "bigtiff": ["-8", "-s", "-r", "16"]}
+# Separate planes: tiffcp splits 8-bit samples alone, and writes RGB planes in JPEG tiles not at all.
+TIFFCP_PLANES = {"rgb8": ["none", "lzw:2", "zip", "packbits", "zstd", "lerc"],
+                 "rgba8": ["none", "lzw", "zip:2", "packbits"], "cmyk8": ["none", "lzw", "zip", "jpeg"]}
+
+
+def tiffcp_name(p, kind, scheme, layout):
+    return p(f"tiffcp-{kind}-{scheme.replace(':', '-')}-{layout}.tif")
+
+
+def tiffcp_grid_recipes(p):
+    """tiffcp: every kind of TIFFCP_KINDS in each of its compressions and layouts; separate
+    planes of the colour images; bilevel images in fill order 2; several pages joined and
+    picked; tiffcp's copies of tiffcp's files into the other byte order and into BigTIFF."""
+    recipes = []
+
+    def tiffcp(name, *arguments):
+        recipes.append(recipe("libtiff", name, ["tiffcp", *arguments, name]))
+
+    for (kind, (source, schemes)), (layout, options) in itertools.product(TIFFCP_KINDS.items(),
+                                                                          TIFFCP_LAYOUTS.items()):
+        for scheme in schemes:
+            if scheme == "jbig" and layout != "strips":
+                continue
+            tiffcp(tiffcp_name(p, kind, scheme, layout), "-c", scheme,
+                   *(options if scheme != "jbig" else []), p(source))
+    for kind, schemes in TIFFCP_PLANES.items():
+        for scheme, layout in itertools.product(schemes, ("strips", "tiles")):
+            options = ["-s", "-r", "16"] if layout == "strips" else ["-t", "-w", "32", "-l", "16"]
+            tiffcp(tiffcp_name(p, kind, scheme, "planes-" + layout), "-p", "separate", "-c", scheme, *options,
+                   p(TIFFCP_KINDS[kind][0]))
+    for scheme in ("none", "g3", "g4"):
+        tiffcp(tiffcp_name(p, "bilevel", scheme, "lsb2msb"), "-f", "lsb2msb", "-c", scheme, p("magick-bilevel-none.tif"))
+    pages = [p(TIFFCP_KINDS[kind][0]) for kind in ("gray8", "rgb16", "palette8", "bilevel", "cmyk8")]
+    for name, options in (("joined-kinds", []), ("joined-lzw", ["-c", "lzw"]), ("joined-msb", ["-B", "-c", "zip"]),
+                          ("joined-bigtiff", ["-8", "-c", "zstd"]), ("joined-tiles", ["-t", "-w", "16", "-l", "16"])):
+        tiffcp(p(f"tiffcp-{name}.tif"), *options, *pages)
+    tiffcp(p("tiffcp-picked-pages.tif"), "-c", "packbits", p("magick-pages-lsb.tif") + ",2,0")
+    # Copies of copies: the big-endian tiles back in the machine's order, BigTIFF strips to classic.
+    for kind, (_, schemes) in TIFFCP_KINDS.items():
+        for scheme in schemes[1:3]:
+            tiffcp(p(f"tiffcp-{kind}-{scheme.replace(':', '-')}-tiles-again-lsb.tif"), "-L",
+                   tiffcp_name(p, kind, scheme, "tiles-msb"))
+    return recipes
+
+
+# ImageMagick's kinds beyond the broad set's colours: fewer bits, CIELab, YCbCr, half floats,
+# grey with alpha in 16 bits, CMYK with alpha, white as zero.
+MAGICK_MORE_KINDS = {"gray4": ["-colorspace", "Gray", "-depth", "4"], "gray2": ["-colorspace", "Gray", "-depth", "2"],
+                     "palette4": ["-colors", "16", "-type", "Palette", "-depth", "4"],
+                     "palette2": ["-colors", "4", "-type", "Palette", "-depth", "2"],
+                     "lab8": ["-colorspace", "Lab", "-depth", "8"], "lab16": ["-colorspace", "Lab", "-depth", "16"],
+                     "ycbcr": ["-colorspace", "YCbCr", "-depth", "8"],
+                     "rgb-half": ["-depth", "16", "-define", "quantum:format=floating-point"],
+                     "gray-alpha16": ["-type", "GrayscaleAlpha", "-depth", "16"],
+                     "cmyka": ["-colorspace", "CMYK", "-alpha", "set", "-depth", "8"],
+                     "miniswhite": ["-colorspace", "Gray", "-depth", "8", "-define", "tiff:photometric=min-is-white"]}
+
+
+def magick_grid_recipes(p):
+    """ImageMagick: the broad set's colours in the compressions it leaves out, in 16 bits, in
+    big-endian order, in tiles and in planes, with a predictor; the kinds of MAGICK_MORE_KINDS
+    uncompressed and compressed; strips of one row, orientations, resolution in centimetres,
+    JPEG's sampling factors, several pages compressed."""
+    recipes = []
+
+    def magick(name, *arguments):
+        recipes.append(recipe("ImageMagick", p(name), ["convert", *IMAGE, *arguments, p(name)]))
+
+    for (colour, options), compress in itertools.product(MAGICK_COLOURS.items(), ("RLE", "LZMA", "Zstd", "JPEG")):
+        # The broad set has RGB in LZMA, ZSTD and JPEG, and grey in JPEG.
+        if (compress != "JPEG" or colour in ("gray", "rgb", "cmyk")) and not (
+                colour == "rgb" and compress != "RLE" or colour == "gray" and compress == "JPEG"):
+            magick(f"magick-{colour}-8-{compress.lower()}.tif", *options, "-depth", "8", "-compress", compress)
+    for (colour, options), compress in itertools.product(MAGICK_COLOURS.items(), ("LZW", "Zip", "RLE")):
+        if colour != "palette":
+            magick(f"magick-{colour}-16-{compress.lower()}.tif", *options, "-depth", "16", "-compress", compress)
+    for (colour, options), compress in itertools.product(MAGICK_COLOURS.items(), ("None", "LZW", "Zip")):
+        magick(f"magick-{colour}-8-{compress.lower()}-msb.tif", *options, "-depth", "8", "-endian", "MSB",
+               "-compress", compress)
+    for (colour, options), compress in itertools.product(list(MAGICK_COLOURS.items())[:3], ("None", "LZW", "Zip")):
+        magick(f"magick-{colour}-8-{compress.lower()}-tiles.tif", *options, "-depth", "8", "-compress", compress,
+               "-define", "tiff:tile-geometry=16x16")
+    magick("magick-rgb-8-jpeg-tiles.tif", "-type", "TrueColor", "-depth", "8", "-compress", "JPEG",
+           "-define", "tiff:tile-geometry=32x16")
+    for colour, compress in itertools.product(("rgb", "rgba", "cmyk"), ("None", "LZW", "Zip")):
+        magick(f"magick-{colour}-8-{compress.lower()}-planes.tif", *MAGICK_COLOURS[colour], "-depth", "8",
+               "-compress", compress, "-interlace", "Plane")
+    for colour, depth, compress in itertools.product(("gray", "rgb"), (8, 16), ("LZW", "Zip")):
+        magick(f"magick-{colour}-{depth}-{compress.lower()}-predictor.tif", *MAGICK_COLOURS[colour], "-depth",
+               str(depth), "-compress", compress, "-define", "tiff:predictor=2")
+    for (kind, options), compress in itertools.product(MAGICK_MORE_KINDS.items(), ("None", "LZW", "Zip")):
+        if kind != "rgb-half" or compress != "None":  # half floats uncompressed: see the float32 note above
+            magick(f"magick-{kind}-{compress.lower()}.tif", *options, "-compress", compress)
+    magick("magick-rgb-rows1.tif", "-depth", "8", "-define", "tiff:rows-per-strip=1")
+    magick("magick-gray-rows5-lzw.tif", "-colorspace", "Gray", "-depth", "8", "-compress", "LZW",
+           "-define", "tiff:rows-per-strip=5")
+    for orientation in ("BottomRight", "LeftTop", "RightBottom"):
+        magick(f"magick-orient-{orientation.lower()}.tif", "-depth", "8", "-orient", orientation)
+    magick("magick-resolution-cm.tif", "-depth", "8", "-units", "PixelsPerCentimeter", "-density", "118x59")
+    magick("magick-bilevel-lsb.tif", "-monochrome", "-compress", "Group4", "-define", "tiff:fill-order=lsb")
+    for factors in ("1x1", "2x1", "2x2"):
+        magick(f"magick-jpeg-sampling-{factors}.tif", "-type", "TrueColor", "-depth", "8", "-compress", "JPEG",
+               "-sampling-factor", factors, "-quality", "70")
+    for compress in ("Zip", "JPEG", "Group4", "RLE"):
+        name = p(f"magick-pages-{compress.lower()}.tif")
+        monochrome = ["-monochrome"] if compress == "Group4" else []
+        recipes.append(recipe("ImageMagick", name,
+                              ["convert", *IMAGE, "-size", "32x24", "gradient:navy-gold", "-size", "16x16", "xc:gray",
+                               *monochrome, "-depth", "8", "-compress", compress, name]))
+    return recipes
+
+
+# --- The valid set ---------------------------------------------------------------------------
+
+def valid_recipes(p):
+    """The broad set, the shapes, the grids of each writer's options, the compressions, the
+    cloud-optimized files and the archive's scans: every file well formed as its writer made it."""
+    return (broad_recipes(p) + shape_recipes(p) + option_grid_recipes(p) + compression_recipes(p) + cog_recipes(p)
+            + archive_recipes(p) + tiffcp_grid_recipes(p) + magick_grid_recipes(p))
+
+
+def valid_files(out, jobs=8):
+    """Writes the valid set into `out`."""
+    return tiff_files_of(valid_recipes, out, jobs)
