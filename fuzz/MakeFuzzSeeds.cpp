@@ -82,13 +82,15 @@ Data BigTiff(bool big) {
 
 // A page with what the check hands to Little CMS and expat and reads of the
 // IPTC datasets (an ICC header without tags, an XMP packet, two datasets) and
-// DNGVersion with a CFA raw image in a SubIFD.
-Data Metadata(bool big) {
+// DNGVersion with a CFA raw image in a SubIFD. The profile's class and tag
+// count may be given: a class no version defines, a count past the profile.
+Data Metadata(bool big, uint32_t iccClass = 0x6D6E7472 /* 'mntr' */, uint32_t iccTags = 0) {
     Data icc(132, 0);
     Store32(icc, 0, 132, true);
     icc[8] = 4;
+    Store32(icc, 12, iccClass, true);
+    Store32(icc, 128, iccTags, true);
     for (std::size_t i = 0; i < 4; ++i) {
-        icc[12 + i] = static_cast<uint8_t>("mntr"[i]);
         icc[16 + i] = static_cast<uint8_t>("RGB "[i]);
         icc[20 + i] = static_cast<uint8_t>("XYZ "[i]);
         icc[36 + i] = static_cast<uint8_t>("acsp"[i]);
@@ -126,7 +128,8 @@ int main(int argc, char** argv) {
 
     const std::vector<Data> files = {SampleTiff(false), SampleTiff(true), Small(false),    Small(true), LargePageTiff(40),
                                      Pointers(false),  Pointers(true),  BigTiff(false), BigTiff(true),
-                                     DirectoriesTiff(false), DirectoriesTiff(true), Metadata(false), Metadata(true)};
+                                     DirectoriesTiff(false), DirectoriesTiff(true), Metadata(false), Metadata(true),
+                                     Metadata(false, 0xC6F20072), Metadata(true, 0xC6F20072, 0xFFFFFFFF)};
     int n = 0;
     for (const Data& f : files) {
         Write(dir / "listing" / ("file" + std::to_string(n) + ".tif"), f);

@@ -296,6 +296,20 @@ std::vector<Row> Rows() {
              return t.ValueAt(tag::kInterColorProfile) + 12;
          },
          "icc-profile-bad", tag::kInterColorProfile, readers, S::Warning, S::Warning},
+        // A class beyond any of Little CMS's enum, opened and refused (its tag count past the profile).
+        {"ICC profile of a class with its top bit set", "icc",
+         [](TiffSurgery& t) {
+             Store32Big(t, t.ValueAt(tag::kInterColorProfile) + 12, 0xC6F20072);
+             return t.ValueAt(tag::kInterColorProfile) + 12;
+         },
+         "icc-profile-bad", tag::kInterColorProfile, readers, S::Warning, S::Warning},
+        {"ICC profile Little CMS refuses, of a class with its top bit set", "icc",
+         [](TiffSurgery& t) {
+             Store32Big(t, t.ValueAt(tag::kInterColorProfile) + 12, 0xC6F20072);
+             Store32Big(t, t.ValueAt(tag::kInterColorProfile) + 128, 0xFFFFFFFF);
+             return t.ValueAt(tag::kInterColorProfile) + 12;
+         },
+         "icc-profile-bad", tag::kInterColorProfile, readers, S::Warning, S::Warning},
         {"ICC profile whose header says 500 bytes more", "icc",
          [](TiffSurgery& t) {
              const uint64_t at = t.ValueAt(tag::kInterColorProfile);

@@ -74,13 +74,20 @@ std::string SignatureText(uint32_t signature) {
     return printable ? printed + "'" : hex;
 }
 
-bool KnownClass(cmsProfileClassSignature c) {
+// A profile's class is held as four bytes, never as Little CMS's enum: a class
+// no version defines is no value of that enum, and reading one as it is undefined.
+bool KnownClass(uint32_t c) {
     constexpr std::array<cmsProfileClassSignature, 7> kClasses = {
         cmsSigInputClass, cmsSigDisplayClass, cmsSigOutputClass, cmsSigLinkClass,
         cmsSigAbstractClass, cmsSigColorSpaceClass, cmsSigNamedColorClass};
     for (cmsProfileClassSignature known : kClasses)
-        if (c == known) return true;
+        if (c == static_cast<uint32_t>(known)) return true;
     return false;
+}
+
+bool IsDeviceClass(uint32_t c) {
+    return c == static_cast<uint32_t>(cmsSigInputClass) || c == static_cast<uint32_t>(cmsSigDisplayClass) ||
+           c == static_cast<uint32_t>(cmsSigOutputClass) || c == static_cast<uint32_t>(cmsSigColorSpaceClass);
 }
 
 EmbeddedFault Fault(EmbeddedFault::Kind kind, uint64_t offset, std::string reason) {
@@ -88,9 +95,8 @@ EmbeddedFault Fault(EmbeddedFault::Kind kind, uint64_t offset, std::string reaso
 }
 
 // Why no transform from the device profile to Lab can be made; nothing when one can.
-std::optional<std::string> TransformFault(cmsHPROFILE profile, const LcmsErrors& errors) {
-    const cmsProfileClassSignature c = cmsGetDeviceClass(profile);
-    if (c != cmsSigInputClass && c != cmsSigDisplayClass && c != cmsSigOutputClass && c != cmsSigColorSpaceClass)
+std::optional<std::string> TransformFault(cmsHPROFILE profile, uint32_t profileClass, const LcmsErrors& errors) {
+    if (!IsDeviceClass(profileClass))
         return std::nullopt;  // links, abstract and named-colour profiles are not a page's colours
     const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(profile, 2, FALSE);
     Profile lab(cmsCreateLab4Profile(nullptr));
@@ -112,7 +118,7 @@ EmbeddedFault Refusal(std::span<const uint8_t> bytes, const LcmsErrors& errors) 
     const std::string words = " (Little CMS: " + errors.text + ")";
     if (errors.code == cmsERROR_BAD_SIGNATURE)
         return Fault(Kind::IccUnreadable, kSignatureField, "lacks the 'acsp' signature at bytes 36-39" + words);
-    const auto c = static_cast<cmsProfileClassSignature>(Field(bytes, kClassField));
+    const uint32_t c = Field(bytes, kClassField);
     if (bytes.size() >= 128 && !KnownClass(c))
         return Fault(Kind::IccClass, kClassField, "has the class " + SignatureText(c) + ", which no ICC version defines" + words);
     const uint32_t major = Field(bytes, kVersionField) >> 24;
@@ -136,14 +142,14 @@ std::optional<EmbeddedFault> IccProfileFaultOf(std::span<const uint8_t> bytes) {
                      "says in its header that it is " + std::to_string(declared) + " bytes long; the entry holds " +
                          std::to_string(bytes.size()) +
                          (declared > bytes.size() ? ", so the profile is cut short" : ", more than the profile"));
-    const cmsProfileClassSignature c = cmsGetDeviceClass(profile.get());
+    const uint32_t c = Field(bytes, kClassField);  // the field Little CMS read the class from
     if (!KnownClass(c))
         return Fault(Kind::IccClass, kClassField, "has the class " + SignatureText(c) + ", which no ICC version defines");
     const uint32_t major = cmsGetEncodedICCversion(profile.get()) >> 24;
     if (major != 2 && major != 4)
         return Fault(Kind::IccVersion, kVersionField,
                      "has the version " + std::to_string(major) + ", neither 2 nor 4, which colour managers read");
-    if (const auto fault = TransformFault(profile.get(), errors))
+    if (const auto fault = TransformFault(profile.get(), c, errors))
         return Fault(Kind::IccUnreadable, 0, *fault);
     return std::nullopt;
 }
