@@ -190,9 +190,11 @@ BlockFacts ImageDataCheck::Facts(const Image& image, uint64_t block) const {
     uint32_t length = 0, rowsPerStrip = 0;
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &length);
     if (image.tiled) {
-        uint32_t tileLength = 0;
+        uint32_t tileLength = 0, tileDepth = 1;
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
-        b.needed = TIFFTileSize64(tif);
+        // A volume's tile holds TileDepth slices; libtiff's tile size counts one.
+        TIFFGetFieldDefaulted(tif, TIFFTAG_TILEDEPTH, &tileDepth);
+        b.needed = TIFFTileSize64(tif) * std::max<uint32_t>(tileDepth, 1);
         b.rowBytes = tileLength != 0 ? b.needed / tileLength : 0;
         return b;
     }
