@@ -64,7 +64,9 @@ TEST_F(AsciiEditor, EachEditWritesItsTextInCapitalsAtTheOldLength) {
             std::find_if(c.written.begin(), c.written.end(), [](char ch) { return static_cast<unsigned char>(ch) > 127; }) -
             c.written.begin());
         EXPECT_EQ(Cell(c.row, kValue).substr(0, ascii), c.written.substr(0, ascii));
-        if (ascii == c.written.size()) EXPECT_EQ(Cell(c.row, kValue), c.written);
+        if (ascii == c.written.size()) {
+            EXPECT_EQ(Cell(c.row, kValue), c.written);
+        }
         EXPECT_EQ(w.CurrentRow(), c.row);
     }
 }
