@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(argv[1]);
-    for (const char* sub : {"listing", "edit", "report", "check", "map", "data", "library"})
+    for (const char* sub : {"listing", "edit", "report", "check", "map", "data", "library", "policy"})
         std::filesystem::create_directories(dir / sub);
     brellix::fuzz::WriteDataSeeds(dir / "data");
 
@@ -161,6 +161,21 @@ int main(int argc, char** argv) {
         std::filesystem::copy_file(seed.path(), dir / "map" / seed.path().filename());
         std::filesystem::copy_file(seed.path(), dir / "library" / seed.path().filename());
     }
+
+    // Policy seeds: an archive's policy with each part a policy has, and small ones with a mistake.
+    const std::vector<std::string> policies = {
+        "name = \"City archive: masters\"\nprofiles = [\"baseline\"]\nignore = [\"ascii-non-7bit\"]\n"
+        "[severity]\nrequired-tag-missing = \"info\"\n[page]\nrequired = [\"Artist\", \"DateTime\"]\n"
+        "forbidden = [\"JPEGTables\"]\n[page.rules]\nlossless = \"Compression in [1, 5]\"\n"
+        "dpi = { test = \"XResolution >= 300\", severity = \"warning\", hint = \"Scan at 300 dpi.\" }\n"
+        "[exif.rules]\nversion = \"ExifVersion == '0232'\"\n[file.rules]\none-page = \"pages <= 1\"\n",
+        "[page.rules]\nwide = \"ImageWidth > 0x40\"\nsoftware = \"Software != 'x'\"\n",
+        "[page]\nrequired = [\"Compresion\"]\n",
+        "[severity]\nno-such-code = \"error\"\n",
+        "[file.rules]\npages = \"pages <= 1.5\"\n"};
+    int p = 0;
+    for (const std::string& text : policies)
+        Write(dir / "policy" / ("policy" + std::to_string(p++) + ".toml"), Data(text.begin(), text.end()));
 
     // Report seeds: the worked example, the tie and precision cases, an A4 page at 1200 dpi.
     struct Metrics {
