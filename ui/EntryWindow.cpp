@@ -15,6 +15,7 @@
 #include "tiff/listing/NumberText.h"
 #include "tiff/listing/TagLabels.h"
 #include "ui/HexDump.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix::ui {
 namespace {
@@ -135,7 +136,7 @@ TformEntry::TformEntry(QWidget* owner) : QDialog(owner) {
 QString MeaningText(const EntryDetails& d) {
     if (!d.meaning) return {};
     const QString text = Utf8(*d.meaning);
-    return d.entry.Tag == kTagXmp ? IndentedXml(text) : text;
+    return d.entry.Tag == tag::kXMP ? IndentedXml(text) : text;
 }
 
 QString IndentedXml(const QString& xml) {

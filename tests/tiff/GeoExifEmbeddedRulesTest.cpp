@@ -241,35 +241,35 @@ std::vector<Row> Rows() {
 
         {"ExifVersion \"ab12\"", "exif",
          [](TiffSurgery& t) {
-             t.Follow(kTagExifIfd);
+             t.Follow(tag::kExifOffset);
              StoreText(t, t.ValueAt(exif_tag::kExifVersion), "ab12");
              return t.ValueAt(exif_tag::kExifVersion);
          },
          "exif-version-bad", exif_tag::kExifVersion, exif, S::Warning, S::Warning},
         {"no ColorSpace in the Exif IFD", "exif",
          [](TiffSurgery& t) {
-             t.Follow(kTagExifIfd);
+             t.Follow(tag::kExifOffset);
              t.Remove(exif_tag::kColorSpace);
              return t.Ifd();
          },
          "exif-required-missing", exif_tag::kColorSpace, exif, std::nullopt, S::Warning},
         {"GPSLatitudeRef \"X\"", "exif",
          [](TiffSurgery& t) {
-             t.Follow(kTagGpsIfd);
+             t.Follow(tag::kGPSInfo);
              StoreText(t, t.ValueAt(gps_tag::kGPSLatitudeRef), "X");
              return t.ValueAt(gps_tag::kGPSLatitudeRef);
          },
          "gps-ref-bad", gps_tag::kGPSLatitudeRef, exif, S::Warning, S::Error},
         {"GPSAltitudeRef 2", "exif",
          [](TiffSurgery& t) {
-             t.Follow(kTagGpsIfd);
+             t.Follow(tag::kGPSInfo);
              t.Raw()[t.ValueAt(gps_tag::kGPSAltitudeRef)] = 2;
              return t.ValueAt(gps_tag::kGPSAltitudeRef);
          },
          "gps-ref-bad", gps_tag::kGPSAltitudeRef, exif, S::Warning, S::Error},
         {"GPS minutes of 70", "exif",
          [](TiffSurgery& t) {
-             t.Follow(kTagGpsIfd);
+             t.Follow(tag::kGPSInfo);
              const uint64_t minutes = t.ValueAt(gps_tag::kGPSLatitude) + 8;
              build::Store32(t.Raw(), minutes, 70, false);
              build::Store32(t.Raw(), minutes + 4, 1, false);
@@ -278,7 +278,7 @@ std::vector<Row> Rows() {
          "gps-coordinate-range", gps_tag::kGPSLatitude, exif, S::Warning, S::Error},
         {"GPSDifferential 2", "exif",
          [](TiffSurgery& t) {
-             t.Follow(kTagGpsIfd);
+             t.Follow(tag::kGPSInfo);
              Store16(t, t.ValueAt(gps_tag::kGPSDifferential), 2);
              return t.ValueAt(gps_tag::kGPSDifferential);
          },
@@ -360,7 +360,7 @@ std::vector<Row> Rows() {
          "dng-required-missing", tag::kColorMatrix1, dng, S::Warning, S::Error},
         {"DNG raw image without CFAPattern", "dng",
          [](TiffSurgery& t) {
-             t.Follow(kTagSubIfds);
+             t.Follow(tag::kSubIFDs);
              t.Remove(tag::kCFAPattern);
              return t.Ifd();
          },

@@ -11,6 +11,7 @@
 #include "tiff/decode/DirectoryEntry.h"
 #include "tiff/decode/LibtiffFile.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 using decode::BlockFacts;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint16_t kTagStripOffsets = 273, kTagTileOffsets = 324, kTagCompression = 259;
 constexpr const char* kRule = "TIFF 6.0, p. 30";  // Compression: the strips hold the data it compresses
 constexpr const char* kLimitRule = "the data check's own bounds";
 
@@ -164,7 +164,7 @@ void ImageDataCheck::CheckImage(const ImageDirectory& directory, std::size_t ind
     if (image.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(image.compression)) {
         const BlockFacts first = Facts(image, 0);
         findings_.push_back(MakeFinding("compression-unsupported", Severity::Info, first.offset < source_.Size() ? first.offset : directory.offset,
-                             directory.offset, kTagCompression,
+                             directory.offset, tag::kCompression,
                              directory.label + " is compressed with " + decode::CompressionName(image.compression) +
                                  ", which this program has no decoder for: its " + GroupedNumber(image.blocks) +
                                  (image.tiled ? " tiles" : " strips") + " are not decoded",
@@ -211,15 +211,15 @@ BlockFacts ImageDataCheck::Facts(const Image& image, uint64_t block) const {
 
 void ImageDataCheck::Add(const Image& image, const BlockFacts& block, const char* code, Severity severity,
                          const std::string& what) {
-    const uint16_t tag = image.tiled ? kTagTileOffsets : kTagStripOffsets;
+    const uint16_t offsetsTag = image.tiled ? tag::kTileOffsets : tag::kStripOffsets;
     const uint64_t ifd = image.directory->offset;
-    Finding f = MakeFinding(code, severity, 0, ifd, tag,
+    Finding f = MakeFinding(code, severity, 0, ifd, offsetsTag,
               decode::BlockName(block) + " of " + image.directory->label + ", " +
                   decode::CompressionName(image.compression) + ": " + what,
               kRule);
     if (tally_.Keeps(f.code))
         f.pos = block.offset < source_.Size() ? block.offset
-                                              : ElementPosition(source_, ifd, tag, block.index).value_or(ifd);
+                                              : ElementPosition(source_, ifd, offsetsTag, block.index).value_or(ifd);
     if (tally_.Listed(f)) findings_.push_back(std::move(f));
 }
 

@@ -5,12 +5,12 @@
 #include "tiff/facts/model/DirectoryKind.h"
 #include "tiff/facts/names/TagRegistry.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix::decode {
 namespace {
 
 constexpr uint16_t kCompressionJpeg = 7;
-constexpr uint16_t kTagCompression = 259;
 
 bool Mentions(const std::vector<CodecMessage>& messages, const char* word) {
     for (const CodecMessage& m : messages)
@@ -122,8 +122,8 @@ std::string BlockName(const BlockFacts& block) {
 }
 
 std::string CompressionName(uint16_t compression) {
-    if (const TagDefinition* tag = FindTag(DirectoryKind::Page, kTagCompression)) {
-        const std::string_view name = ValueNameOf(*tag, compression);
+    if (const TagDefinition* definition = FindTag(DirectoryKind::Page, tag::kCompression)) {
+        const std::string_view name = ValueNameOf(*definition, compression);
         if (!name.empty()) return std::string(name);
     }
     return "compression " + std::to_string(compression);

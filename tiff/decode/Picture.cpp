@@ -8,13 +8,13 @@
 #include "tiff/decode/DirectoryEntry.h"
 #include "tiff/decode/LibtiffFile.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix {
 namespace {
 
 using decode::LibtiffFile;
 
-constexpr uint16_t kTagStripOffsets = 273;
 // The most one strip or tile may take as RGBA pixels while it is shown.
 constexpr uint64_t kMaxBlockPixels = uint64_t{8} << 20;
 
@@ -65,7 +65,7 @@ void LayOutBlocks(Picture& p, TIFF* tif, ByteSource& file, uint64_t ifd) {
     uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    const auto offsets = decode::FindEntry(file, ifd, kTagStripOffsets);
+    const auto offsets = decode::FindEntry(file, ifd, tag::kStripOffsets);
     uint64_t strips = offsets ? offsets->entry.Count : TIFFNumberOfStrips(tif);
     if (planar == PLANARCONFIG_SEPARATE && samples > 1) strips /= samples;
     if (strips == 0) return;

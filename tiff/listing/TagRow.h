@@ -14,11 +14,9 @@
 #include "tiff/listing/TagLabels.h"
 #include "tiff/facts/read/TiffEntry.h"
 #include "tiff/facts/read/TiffLayout.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix {
-
-inline constexpr uint16_t kTagXResolution = 282;
-inline constexpr uint16_t kTagYResolution = 283;
 
 // What the cells of a row are made from besides the entry.
 struct TagRowSource {
@@ -92,7 +90,7 @@ inline TagRowCells ReadTagRowCells(const TagRowSource& source, const TiffEntry& 
         }
         // A resolution that is no 32-bit integer ends its row after the value.
         row.endsAfterValue =
-            (entry.Tag == kTagXResolution || entry.Tag == kTagYResolution) && (!quotient || *quotient > INT32_MAX);
+            (entry.Tag == tag::kXResolution || entry.Tag == tag::kYResolution) && (!quotient || *quotient > INT32_MAX);
     } else {
         row.value = fits ? InlineValueNumber(entry, layout) : entry.ValueOffset;
         // Classic TIFF shows the field as a signed 32-bit number; BigTIFF the same for

@@ -13,13 +13,11 @@
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/TagLabels.h"
 #include "tiff/listing/TagRow.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix {
 namespace {
 
-constexpr uint16_t kTagImageWidth = 256;
-constexpr uint16_t kTagImageLength = 257;
-constexpr uint16_t kTagResolutionUnit = 296;
 constexpr int32_t kCentimetreUnit = 3;
 
 // The number an entry's value field stands for: its values when they fit in
@@ -176,27 +174,27 @@ void TiffDocument::CaptureMeasurements(IfdReader& ifd) {
     // Only five tags count, so the others are passed over undecoded. When a
     // page holds a tag more than once, the last entry wins.
     ifd.ForEachRaw([&](const uint8_t* raw, uint64_t, uint64_t) {
-        const uint16_t tag = EntryTag(raw, layout);
-        if (tag < kTagImageWidth || tag > kTagResolutionUnit) return;
-        switch (tag) {
-            case kTagImageWidth:
+        const uint16_t number = EntryTag(raw, layout);
+        if (number < tag::kImageWidth || number > tag::kResolutionUnit) return;
+        switch (number) {
+            case tag::kImageWidth:
                 measurements_.ImageWidth = static_cast<int32_t>(FieldNumber(DecodeEntry(raw, layout), layout));
                 break;
-            case kTagImageLength:
+            case tag::kImageLength:
                 measurements_.ImageLength = static_cast<int32_t>(FieldNumber(DecodeEntry(raw, layout), layout));
                 break;
-            case kTagResolutionUnit:
+            case tag::kResolutionUnit:
                 measurements_.ResolutionUnit =
                     static_cast<int32_t>(FirstInlineValue(DecodeEntry(raw, layout), layout).value_or(0));
                 break;
-            case kTagXResolution:
-            case kTagYResolution: {
+            case tag::kXResolution:
+            case tag::kYResolution: {
                 // Only a RATIONAL sets a resolution, and only one that reads as a 32-bit integer.
                 const TiffEntry entry = DecodeEntry(raw, layout);
                 if (entry.FieldType != kTypeRational) break;
                 const auto resolution = RationalQuotient(source, entry);
                 if (resolution && *resolution <= INT32_MAX)
-                    (tag == kTagXResolution ? measurements_.XResolution : measurements_.YResolution) =
+                    (number == tag::kXResolution ? measurements_.XResolution : measurements_.YResolution) =
                         static_cast<int32_t>(*resolution);
                 break;
             }

@@ -3,8 +3,13 @@
 #include "tiff/facts/read/EntryValues.h"
 #include "tiff/facts/read/FieldType.h"
 #include "tiff/facts/read/IfdReader.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix {
+
+// The pointer tags DirectoryKind.h types for make-tag-tables are the tables' own.
+static_assert(kTagSubIfds == tag::kSubIFDs && kTagExifIfd == tag::kExifOffset && kTagGpsIfd == tag::kGPSInfo &&
+              kTagInteroperabilityIfd == exif_tag::kInteropOffset);
 
 bool IsOffsetType(uint16_t fieldType, const TiffLayout& layout) {
     return fieldType == kTypeLong || fieldType == kTypeIfd ||
@@ -28,10 +33,10 @@ std::vector<uint64_t> DirectoryOffsets(ByteSource& file, const TiffLayout& layou
 
 std::string DirectoryName(uint16_t tag, uint64_t index, uint64_t offsets) {
     switch (tag) {
-        case kTagExifIfd: return "Exif IFD";
-        case kTagGpsIfd: return "GPS IFD";
-        case kTagInteroperabilityIfd: return "Interoperability IFD";
-        case kTagSubIfds: return offsets > 1 ? "SubIFD " + std::to_string(index + 1) : "SubIFD";
+        case tag::kExifOffset: return "Exif IFD";
+        case tag::kGPSInfo: return "GPS IFD";
+        case exif_tag::kInteropOffset: return "Interoperability IFD";
+        case tag::kSubIFDs: return offsets > 1 ? "SubIFD " + std::to_string(index + 1) : "SubIFD";
         default: return "IFD of tag " + std::to_string(tag);
     }
 }

@@ -6,7 +6,8 @@
 
 namespace brellix {
 
-// The tags of the entries that point to directories of their own kind.
+// The tags of the entries that point to directories of their own kind; typed
+// here, since make-tag-tables reads this header before TagNumbers.h exists.
 inline constexpr uint16_t kTagSubIfds = 330;
 inline constexpr uint16_t kTagExifIfd = 34665;
 inline constexpr uint16_t kTagGpsIfd = 34853;

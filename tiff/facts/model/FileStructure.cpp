@@ -5,6 +5,7 @@
 
 #include "tiff/facts/model/RangeBuilder.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix {
 namespace {
@@ -107,7 +108,7 @@ private:
                 const DirectoryStep step{position, entry.Tag, index, offsets.size(), offsets[index]};
                 const DirectoryState state = Judge(step.offset);
                 AddReach(ReachKind::Pointer, state, offset, position, d, step);
-                if (entry.Tag == kTagSubIfds && state == DirectoryState::Listed) FollowSubIfdChain(d, step, offsets);
+                if (entry.Tag == tag::kSubIFDs && state == DirectoryState::Listed) FollowSubIfdChain(d, step, offsets);
             }
         });
         const std::size_t children = s_.reaches.size() - firstChild;

@@ -1,14 +1,11 @@
 #include "tiff/facts/names/ExifTextMeaning.h"
 
 #include "tiff/facts/names/MeaningText.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix::meaning {
 namespace {
 
-constexpr uint16_t kTagExifVersion = 36864;
-constexpr uint16_t kTagComponentsConfiguration = 37121;
-constexpr uint16_t kTagUserComment = 37510;
-constexpr uint16_t kTagFlashpixVersion = 40960;
 
 // UTF-16 in the file's byte order (or the order a byte-order mark says);
 // a lone surrogate becomes U+FFFD.
@@ -107,12 +104,12 @@ std::optional<std::string> DigitVersion(const EntryValueList& v) {
 
 std::optional<std::string> ExifTextMeaning(const TiffLayout& layout, uint16_t tag, const EntryValueList& v) {
     switch (tag) {
-        case kTagExifVersion:
-        case kTagFlashpixVersion: return DigitVersion(v);
-        case kTagComponentsConfiguration:
+        case exif_tag::kExifVersion:
+        case exif_tag::kFlashpixVersion: return DigitVersion(v);
+        case exif_tag::kComponentsConfiguration:
             if (v.kind == ValueKind::Unsigned) return Components(v);
             return std::nullopt;
-        case kTagUserComment:
+        case exif_tag::kUserComment:
             if (v.kind == ValueKind::Unsigned) return CodedText(v, layout.bigEndian);
             return std::nullopt;
         default: return std::nullopt;

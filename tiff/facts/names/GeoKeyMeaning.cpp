@@ -4,6 +4,7 @@
 
 #include "tiff/facts/names/MeaningText.h"
 #include "tiff/facts/names/TagRegistry.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix::meaning {
 namespace {
@@ -29,7 +30,7 @@ bool SliceFits(std::string& out, const char* items, const char* params, uint64_t
 
 // One key's value from the double parameters.
 void AppendDoubles(std::string& out, DirectoryValues& others, uint64_t count, uint64_t offset) {
-    const EntryValueList* doubles = others.ValuesOf(kTagGeoDoubleParams);
+    const EntryValueList* doubles = others.ValuesOf(tag::kGeoDoubleParamsTag);
     if (!doubles || doubles->kind != ValueKind::Real) {
         out += "(in GeoDoubleParams, which this directory does not hold as DOUBLE values)";
         return;
@@ -43,7 +44,7 @@ void AppendDoubles(std::string& out, DirectoryValues& others, uint64_t count, ui
 
 // One key's text from the ASCII parameters, without its '|' terminator.
 void AppendAscii(std::string& out, DirectoryValues& others, uint64_t count, uint64_t offset) {
-    const EntryValueList* ascii = others.ValuesOf(kTagGeoAsciiParams);
+    const EntryValueList* ascii = others.ValuesOf(tag::kGeoAsciiParamsTag);
     if (!ascii || ascii->kind != ValueKind::Text) {
         out += "(in GeoAsciiParams, which this directory does not hold as ASCII)";
         return;
@@ -107,11 +108,11 @@ std::string GeoKeyDirectory(const EntryValueList& v, DirectoryValues& others) {
                 AppendNumber(out, count);
                 out += ", not 1)";
             }
-        } else if (location == kTagGeoDoubleParams) {
+        } else if (location == tag::kGeoDoubleParamsTag) {
             AppendDoubles(out, others, count, offset);
-        } else if (location == kTagGeoAsciiParams) {
+        } else if (location == tag::kGeoAsciiParamsTag) {
             AppendAscii(out, others, count, offset);
-        } else if (location == kTagGeoKeyDirectory) {
+        } else if (location == tag::kGeoKeyDirectoryTag) {
             if (count == 0 || offset > s.size() || count > s.size() - offset) {
                 out += "(outside the key directory)";
             } else {

@@ -11,10 +11,6 @@
 
 namespace brellix::meaning {
 
-inline constexpr uint16_t kTagGeoKeyDirectory = 34735;
-inline constexpr uint16_t kTagGeoDoubleParams = 34736;
-inline constexpr uint16_t kTagGeoAsciiParams = 34737;
-
 // One line for the directory's header, then one a key; a key whose value lies
 // outside its parameters says where it would be.
 std::string GeoKeyDirectory(const EntryValueList& v, DirectoryValues& others);

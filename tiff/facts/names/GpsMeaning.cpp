@@ -5,20 +5,11 @@
 
 #include "tiff/facts/names/ExifTextMeaning.h"
 #include "tiff/facts/names/MeaningText.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix::meaning {
 namespace {
 
-constexpr uint16_t kTagGpsVersionId = 0;
-constexpr uint16_t kTagGpsLatitude = 2;
-constexpr uint16_t kTagGpsLongitude = 4;
-constexpr uint16_t kTagGpsAltitudeRef = 5;
-constexpr uint16_t kTagGpsAltitude = 6;
-constexpr uint16_t kTagGpsTimeStamp = 7;
-constexpr uint16_t kTagGpsDestLatitude = 20;
-constexpr uint16_t kTagGpsDestLongitude = 22;
-constexpr uint16_t kTagGpsProcessingMethod = 27;
-constexpr uint16_t kTagGpsAreaInformation = 28;
 
 // The reference's first character ('N', 'S', 'E', 'W'), or 0.
 char Reference(DirectoryValues& others, uint16_t tag) {
@@ -109,7 +100,7 @@ std::string Altitude(const EntryValueList& v, DirectoryValues& others) {
     std::string out;
     AppendDecimal(out, *metres);
     out += " m";
-    const EntryValueList* ref = others.ValuesOf(kTagGpsAltitudeRef);
+    const EntryValueList* ref = others.ValuesOf(gps_tag::kGPSAltitudeRef);
     if (!ref || ref->kind != ValueKind::Unsigned || ref->numbers.empty()) return out + " (no altitude reference)";
     if (ref->numbers[0] == 0) return out + " above sea level";
     if (ref->numbers[0] == 1) return out + " below sea level";
@@ -122,10 +113,10 @@ std::string Altitude(const EntryValueList& v, DirectoryValues& others) {
 
 GpsPosition ReadGpsPosition(DirectoryValues& gps) {
     GpsPosition position;
-    position.latitude = SignedDegrees(gps, kTagGpsLatitude, 'N', 'S');
-    position.longitude = SignedDegrees(gps, kTagGpsLongitude, 'E', 'W');
-    const EntryValueList* altitude = gps.ValuesOf(kTagGpsAltitude);
-    const EntryValueList* ref = gps.ValuesOf(kTagGpsAltitudeRef);
+    position.latitude = SignedDegrees(gps, gps_tag::kGPSLatitude, 'N', 'S');
+    position.longitude = SignedDegrees(gps, gps_tag::kGPSLongitude, 'E', 'W');
+    const EntryValueList* altitude = gps.ValuesOf(gps_tag::kGPSAltitude);
+    const EntryValueList* ref = gps.ValuesOf(gps_tag::kGPSAltitudeRef);
     if (altitude && altitude->kind == ValueKind::Rational && RationalCount(*altitude) == 1 && ref &&
         ref->kind == ValueKind::Unsigned && !ref->numbers.empty() && ref->numbers[0] <= 1) {
         if (const auto metres = RationalValue(*altitude, 0)) position.altitude = ref->numbers[0] == 1 ? -*metres : *metres;
@@ -136,15 +127,15 @@ GpsPosition ReadGpsPosition(DirectoryValues& gps) {
 std::optional<std::string> GpsMeaning(const TiffLayout& layout, uint16_t tag, const EntryValueList& v,
                                       DirectoryValues& others) {
     switch (tag) {
-        case kTagGpsVersionId: return DottedVersion(v);
-        case kTagGpsLatitude: return Coordinate(v, others, tag - 1, true);
-        case kTagGpsLongitude: return Coordinate(v, others, tag - 1, false);
-        case kTagGpsDestLatitude: return Coordinate(v, others, tag - 1, true);
-        case kTagGpsDestLongitude: return Coordinate(v, others, tag - 1, false);
-        case kTagGpsAltitude: return Altitude(v, others);
-        case kTagGpsTimeStamp: return TimeStamp(v);
-        case kTagGpsProcessingMethod:
-        case kTagGpsAreaInformation:
+        case gps_tag::kGPSVersionID: return DottedVersion(v);
+        case gps_tag::kGPSLatitude: return Coordinate(v, others, tag - 1, true);
+        case gps_tag::kGPSLongitude: return Coordinate(v, others, tag - 1, false);
+        case gps_tag::kGPSDestLatitude: return Coordinate(v, others, tag - 1, true);
+        case gps_tag::kGPSDestLongitude: return Coordinate(v, others, tag - 1, false);
+        case gps_tag::kGPSAltitude: return Altitude(v, others);
+        case gps_tag::kGPSTimeStamp: return TimeStamp(v);
+        case gps_tag::kGPSProcessingMethod:
+        case gps_tag::kGPSAreaInformation:
             if (v.kind == ValueKind::Unsigned) return CodedText(v, layout.bigEndian);
             return std::nullopt;
         default: return std::nullopt;

@@ -10,16 +10,13 @@
 #include "tiff/facts/names/MeaningText.h"
 #include "tiff/facts/names/TagRegistry.h"
 #include "tiff/facts/read/Utf8.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix {
 namespace {
 
 using namespace meaning;
 
-constexpr uint16_t kTagTiffEpStandardId = 37398;
-constexpr uint16_t kTagDngVersion = 50706;
-constexpr uint16_t kTagDngBackwardVersion = 50707;
-constexpr uint16_t kTagInteroperabilityVersion = 2;
 
 // An ASCII value's code for its value names: its first string's characters,
 // up to four, as a big-endian number.
@@ -91,21 +88,21 @@ std::optional<std::string> NamedValues(const TagDefinition& tag, const EntryValu
 std::optional<std::string> TagMeaning(const TiffLayout& layout, DirectoryKind kind, uint16_t tag,
                                       const EntryValueList& v, DirectoryValues& others) {
     if (kind == DirectoryKind::Gps) return GpsMeaning(layout, tag, v, others);
-    if (kind == DirectoryKind::Interop) return tag == kTagInteroperabilityVersion ? DigitVersion(v) : std::nullopt;
+    if (kind == DirectoryKind::Interop) return tag == interop_tag::kInteroperabilityVersion ? DigitVersion(v) : std::nullopt;
     // Exif and page directories: either kind's tags may stand in the other.
     if (auto text = ExifTextMeaning(layout, tag, v)) return text;
     switch (tag) {
-        case kTagTiffEpStandardId:
-        case kTagDngVersion:
-        case kTagDngBackwardVersion: return DottedVersion(v);
-        case kTagXmp: {
+        case tag::kTIFFEPStandardID:
+        case tag::kDNGVersion:
+        case tag::kDNGBackwardVersion: return DottedVersion(v);
+        case tag::kXMP: {
             if (v.kind != ValueKind::Unsigned || v.bytes.empty()) return std::nullopt;
             std::string out;
             AppendText(out, v.bytes.data(), TrimmedLength(v.bytes.data(), v.bytes.size(), false));
             if (v.truncated) out += "\n(the bytes beyond 64 KiB are not read)";
             return out;
         }
-        case kTagGeoKeyDirectory: return GeoKeyDirectory(v, others);
+        case tag::kGeoKeyDirectoryTag: return GeoKeyDirectory(v, others);
         default: return std::nullopt;
     }
 }

@@ -15,9 +15,6 @@
 
 namespace brellix {
 
-// XMP (tag 700): its meaning is its text, which the entry window also indents.
-inline constexpr uint16_t kTagXmp = 700;
-
 // What a directory's other entries hold, for meanings that need them: a GPS
 // coordinate's reference, the GeoKey directory's double and text parameters.
 class DirectoryValues {

@@ -6,6 +6,7 @@
 #include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/read/EntryValue.h"
 #include "tiff/facts/read/IfdReader.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix::check {
 namespace {
@@ -101,7 +102,7 @@ uint64_t UndefinedTypes(Context& c, std::size_t d, uint64_t look, uint64_t& seen
 // of its entries have types no standard defines. libtiff cannot enter it, as
 // ExifTool says "Bad SubIFD directory".
 void CheckSubIfdTarget(Context& c, const DirectoryReach& r) {
-    if (r.how != ReachKind::Pointer || r.step.tag != kTagSubIfds || r.state != DirectoryState::Listed ||
+    if (r.how != ReachKind::Pointer || r.step.tag != tag::kSubIFDs || r.state != DirectoryState::Listed ||
         r.directory < 0)
         return;
     const DirectoryFacts& f = c.s.directories[static_cast<std::size_t>(r.directory)];

@@ -3,6 +3,7 @@
 #include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/model/Directories.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix::check {
 namespace {
@@ -25,7 +26,7 @@ void CheckSubIfdOffsets(Context& c, std::size_t d, const TiffEntry& e, uint64_t 
 }  // namespace
 
 void CheckPointerEntry(Context& c, std::size_t d, const TiffEntry& e, uint64_t position, uint64_t number) {
-    if (e.Tag == kTagSubIfds && PointsToDirectories(e, c.layout)) CheckSubIfdOffsets(c, d, e, position, number);
+    if (e.Tag == tag::kSubIFDs && PointsToDirectories(e, c.layout)) CheckSubIfdOffsets(c, d, e, position, number);
     if (!IsExifKind(KindOfPointer(e.Tag))) return;
     const std::string name = EntryName(number, e.Tag);
     const std::string target = DirectoryName(e.Tag, 0, 1);
