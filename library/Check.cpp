@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "brellix/Error.h"
 #include "brellix/File.h"
 #include "library/Internals.h"
 #include "library/SameEnums.h"

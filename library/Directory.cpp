@@ -11,49 +11,42 @@ namespace {
 using detail::Access;
 using detail::FileData;
 
-const brellix::DirectoryFacts& FactsOf(const FileData& file, uint32_t index) {
-    return file.structure.directories[index];
-}
-
 const brellix::DirectoryReach& ReachOf(const FileData& file, uint32_t reach) { return file.structure.reaches[reach]; }
 
-}  // namespace
-
-const char* name(DirectoryKind kind) noexcept { return DirectoryKindName(detail::As<brellix::DirectoryKind>(kind)); }
-
-namespace detail {
-
-DirectoryKind PublicKind(brellix::DirectoryKind kind) { return As<DirectoryKind>(kind); }
+// The public names of the core's kinds and steps.
+DirectoryKind PublicKind(brellix::DirectoryKind kind) { return detail::As<DirectoryKind>(kind); }
 
 Step PublicStep(const brellix::DirectoryStep& step) {
     return Step{step.entryPosition, step.tag, step.index, step.offset, PublicKind(KindOfPointer(step.tag)), step.chain};
 }
 
-}  // namespace detail
+}  // namespace
+
+const char* name(DirectoryKind kind) noexcept { return DirectoryKindName(detail::As<brellix::DirectoryKind>(kind)); }
 
 Directory::Directory(std::shared_ptr<const FileData> file, uint32_t index) : file_(std::move(file)), index_(index) {}
 
-DirectoryKind Directory::kind() const { return detail::PublicKind(FactsOf(*file_, index_).kind); }
+DirectoryKind Directory::kind() const { return PublicKind(file_->Facts(index_).kind); }
 
-uint64_t Directory::offset() const { return FactsOf(*file_, index_).offset; }
+uint64_t Directory::offset() const { return file_->Facts(index_).offset; }
 
-int32_t Directory::page() const { return FactsOf(*file_, index_).page; }
+int32_t Directory::page() const { return file_->Facts(index_).page; }
 
 std::optional<Directory> Directory::parent() const {
-    const int32_t parent = FactsOf(*file_, index_).parent;
+    const int32_t parent = file_->Facts(index_).parent;
     if (parent < 0) return std::nullopt;
     return Directory(file_, static_cast<uint32_t>(parent));
 }
 
 std::optional<Step> Directory::step() const {
-    const brellix::DirectoryFacts& d = FactsOf(*file_, index_);
+    const brellix::DirectoryFacts& d = file_->Facts(index_);
     if (d.parent < 0) return std::nullopt;
-    return detail::PublicStep(d.step);
+    return PublicStep(d.step);
 }
 
 std::vector<Step> Directory::path() const {
     std::vector<Step> path;
-    for (const brellix::DirectoryStep& step : file_->structure.PathTo(index_)) path.push_back(detail::PublicStep(step));
+    for (const brellix::DirectoryStep& step : file_->structure.PathTo(index_)) path.push_back(PublicStep(step));
     return path;
 }
 
@@ -61,24 +54,24 @@ std::vector<Reach> Directory::alsoReached() const {
     std::vector<Reach> reaches;
     for (const brellix::DirectoryReach* r : file_->structure.OtherReaches(index_)) {
         if (r->from < 0) continue;
-        reaches.push_back(Reach{FactsOf(*file_, static_cast<uint32_t>(r->from)).offset, r->field,
+        reaches.push_back(Reach{file_->Facts(static_cast<uint32_t>(r->from)).offset, r->field,
                                 r->how == brellix::ReachKind::Next ? ReachKind::Next : ReachKind::Pointer});
     }
     return reaches;
 }
 
 std::optional<uint64_t> Directory::declaredCount() const {
-    const brellix::DirectoryFacts& d = FactsOf(*file_, index_);
+    const brellix::DirectoryFacts& d = file_->Facts(index_);
     if (!d.countRead) return std::nullopt;
     return d.declaredCount;
 }
 
 bool Directory::complete() const {
-    const brellix::DirectoryFacts& d = FactsOf(*file_, index_);
+    const brellix::DirectoryFacts& d = file_->Facts(index_);
     return d.countRead && d.availableCount == d.declaredCount;
 }
 
-std::size_t Directory::entryCount() const { return static_cast<std::size_t>(FactsOf(*file_, index_).availableCount); }
+std::size_t Directory::entryCount() const { return static_cast<std::size_t>(file_->Facts(index_).availableCount); }
 
 Entry Directory::entry(std::size_t index) const {
     if (index >= entryCount())
@@ -95,14 +88,14 @@ std::vector<Entry> Directory::entries() const {
 }
 
 std::optional<uint64_t> Directory::nextOffset() const {
-    const brellix::DirectoryFacts& d = FactsOf(*file_, index_);
+    const brellix::DirectoryFacts& d = file_->Facts(index_);
     if (!d.nextRead) return std::nullopt;
     return d.nextOffset;
 }
 
 std::vector<DirectoryPointer> Directory::pointers() const {
     std::vector<DirectoryPointer> pointers;
-    const brellix::DirectoryFacts& d = FactsOf(*file_, index_);
+    const brellix::DirectoryFacts& d = file_->Facts(index_);
     for (uint32_t r = d.firstChild; r < d.firstChild + d.childCount; ++r) {
         // A SubIFD's next offset naming a later member of its own array: that member is listed as one of the array.
         if (ReachOf(*file_, r).state == brellix::DirectoryState::Member) continue;
@@ -112,7 +105,7 @@ std::vector<DirectoryPointer> Directory::pointers() const {
 }
 
 GpsPosition Directory::gps() const {
-    const brellix::DirectoryFacts& d = FactsOf(*file_, index_);
+    const brellix::DirectoryFacts& d = file_->Facts(index_);
     if (d.kind != brellix::DirectoryKind::Gps) return {};
     std::lock_guard<std::mutex> hold(file_->source->lock);
     brellix::IfdValues values(*file_->source->bytes, file_->Layout(), d.offset);
@@ -125,7 +118,7 @@ bool Directory::operator==(const Directory& other) const { return file_ == other
 DirectoryPointer::DirectoryPointer(std::shared_ptr<const FileData> file, uint32_t reach)
     : file_(std::move(file)), reach_(reach) {}
 
-Step DirectoryPointer::step() const { return detail::PublicStep(ReachOf(*file_, reach_).step); }
+Step DirectoryPointer::step() const { return PublicStep(ReachOf(*file_, reach_).step); }
 
 std::string_view DirectoryPointer::error() const { return brellix::DirectoryStateName(ReachOf(*file_, reach_).state); }
 

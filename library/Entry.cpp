@@ -12,14 +12,10 @@ namespace {
 
 using detail::FileData;
 
-const brellix::DirectoryFacts& FactsOf(const FileData& file, uint32_t index) {
-    return file.structure.directories[index];
-}
-
 // Entry `index` of directory `d`, from the model's copy of its entries or,
 // past the model's bound on kept entries, from the file.
 brellix::TiffEntry ReadEntry(const FileData& file, uint32_t d, uint64_t index) {
-    const brellix::DirectoryFacts& facts = FactsOf(file, d);
+    const brellix::DirectoryFacts& facts = file.Facts(d);
     const brellix::TiffLayout& layout = file.Layout();
     if (facts.keptEntries == facts.availableCount)
         return DecodeEntry(file.structure.entryStore.data() + facts.entryBytes + index * layout.EntrySize(), layout);
@@ -51,12 +47,12 @@ Entry::Entry(std::shared_ptr<const FileData> file, uint32_t directory, uint64_t 
 
 uint64_t Entry::number() const { return index_ + 1; }
 
-uint64_t Entry::position() const { return file_->Layout().EntryPosition(FactsOf(*file_, directory_).offset, index_); }
+uint64_t Entry::position() const { return file_->Layout().EntryPosition(file_->Facts(directory_).offset, index_); }
 
 uint16_t Entry::tag() const { return ReadEntry(*file_, directory_, index_).Tag; }
 
 std::optional<std::string_view> Entry::name() const {
-    const brellix::TagDefinition* tag = brellix::NamedTag(FactsOf(*file_, directory_).kind, this->tag());
+    const brellix::TagDefinition* tag = brellix::NamedTag(file_->Facts(directory_).kind, this->tag());
     if (!tag) return std::nullopt;
     return tag->name;
 }
@@ -73,7 +69,7 @@ uint64_t Entry::count() const { return ReadEntry(*file_, directory_, index_).Cou
 
 uint64_t Entry::valuePosition() const {
     const brellix::TiffEntry e = ReadEntry(*file_, directory_, index_);
-    return ValueFitsInEntry(e, file_->Layout()) ? position() + 4 + e.FieldSize : e.ValueOffset;
+    return ValuePosition(e, position(), file_->Layout());
 }
 
 ValueList Entry::values() const {
@@ -86,7 +82,7 @@ ValueList Entry::values() const {
 
 std::optional<std::string> Entry::text() const {
     const brellix::TiffEntry e = ReadEntry(*file_, directory_, index_);
-    const brellix::DirectoryFacts& d = FactsOf(*file_, directory_);
+    const brellix::DirectoryFacts& d = file_->Facts(directory_);
     std::lock_guard<std::mutex> hold(file_->source->lock);
     brellix::EntryValueList values;
     ReadEntryValues(*file_->source->bytes, file_->Layout(), e, position(), values);

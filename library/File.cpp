@@ -10,7 +10,7 @@
 
 namespace brellix::api {
 
-const char* name(Format format) noexcept { return format == Format::BigTiff ? "BigTIFF" : "TIFF"; }
+const char* name(Format format) noexcept { return FormatName(detail::As<brellix::TiffFormat>(format)); }
 
 const char* name(ChainEnd end) noexcept { return ChainEndName(detail::As<brellix::ChainEnd>(end)); }
 
@@ -59,7 +59,7 @@ const std::string& File::file() const { return data_->source->name; }
 
 uint64_t File::size() const { return data_->structure.size; }
 
-Format File::format() const { return data_->Layout().IsBig() ? Format::BigTiff : Format::Tiff; }
+Format File::format() const { return detail::As<Format>(data_->Layout().format); }
 
 bool File::bigEndian() const { return data_->Layout().bigEndian; }
 

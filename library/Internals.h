@@ -41,6 +41,7 @@ struct FileData {
     std::vector<uint32_t> pages;  // the directory of each page
 
     const brellix::TiffLayout& Layout() const { return structure.header.layout; }
+    const brellix::DirectoryFacts& Facts(uint32_t directory) const { return structure.directories[directory]; }
     // The structure with its byte ranges, read when first asked for; under source->lock.
     const brellix::FileStructure& WithRanges() const;
 };
@@ -86,12 +87,7 @@ struct Access {
     }
     static const std::shared_ptr<SourceData>& Data(const Source& source) { return source.data_; }
     static const OptionsData& Data(const CheckOptions& options) { return *options.data_; }
-    static const std::shared_ptr<detail::FileData>& Data(const File& file) { return file.data_; }
 };
-
-// The public names of the core's kinds and steps.
-DirectoryKind PublicKind(brellix::DirectoryKind kind);
-Step PublicStep(const brellix::DirectoryStep& step);
 
 // The file's facts over its source; throws Error for a file that gives none.
 std::shared_ptr<FileData> ReadFile(const std::shared_ptr<SourceData>& source);

@@ -31,6 +31,7 @@ static_assert(Same(DirectoryKind::Page, brellix::DirectoryKind::Page) &&
               Same(DirectoryKind::Gps, brellix::DirectoryKind::Gps) &&
               Same(DirectoryKind::Interop, brellix::DirectoryKind::Interop) &&
               Same(DirectoryKind::Other, brellix::DirectoryKind::Other));
+static_assert(Same(Format::Tiff, brellix::TiffFormat::Classic) && Same(Format::BigTiff, brellix::TiffFormat::Big));
 static_assert(Same(ChainEnd::End, brellix::ChainEnd::End) && Same(ChainEnd::Loop, brellix::ChainEnd::Loop) &&
               Same(ChainEnd::Limit, brellix::ChainEnd::Limit) && Same(ChainEnd::Outside, brellix::ChainEnd::Outside) &&
               Same(ChainEnd::Unreadable, brellix::ChainEnd::Unreadable));

@@ -22,14 +22,9 @@ void AddMap(py::module_& module);
 // brellix.map and the File's methods of the same names.
 api::CheckResult CheckOf(py::handle file, py::handle profile, py::handle policy, py::handle severity, bool data);
 api::ByteMap MapOf(py::handle file);
-extern const char* const kCheckDoc;
 
 // A path as the system names it: str (os.fsencode's bytes) or bytes, or an os.PathLike of either.
 std::string PathOf(py::handle path);
-// True for an object of the buffer protocol: bytes, bytearray, memoryview, a NumPy array.
-bool IsBytesLike(py::handle object);
-// Its bytes, copied.
-std::vector<uint8_t> BytesOf(py::handle object);
 // The file a function is given as bytes-like data or a path (check() and map() also take a brellix.File).
 api::Source SourceOf(py::handle file);
 

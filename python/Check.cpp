@@ -90,11 +90,7 @@ void AddCheck(py::module_& m) {
         .def_property_readonly("infos", &api::CheckResult::infos, "Every info found, listed or summed up.")
         .def_property_readonly(
             "meets",
-            [](const api::CheckResult& r) {
-                std::vector<std::string> names;
-                for (std::string_view n : r.meets()) names.emplace_back(n);
-                return names;
-            },
+            &api::CheckResult::meets,
             "The profiles none of whose rules (nor the readers') the file breaks with an error or a warning.")
         .def("__len__", &api::CheckResult::size)
         .def("__getitem__",

@@ -26,8 +26,6 @@ py::object StepOf(const api::Directory& d, Field api::Step::*field) {
     return step ? py::object(py::int_((*step).*field)) : py::none();
 }
 
-py::object OptionalFloat(const std::optional<double>& value) { return value ? py::object(py::float_(*value)) : py::none(); }
-
 py::dict StepDict(const api::Step& s) {
     py::dict step;
     step["entryPosition"] = s.entryPosition;
@@ -185,11 +183,11 @@ void AddFacts(py::module_& m) {
             "chain", [](const api::Directory& d) { return StepOf(d, &api::Step::chain); },
             "Next-IFD offsets followed after the one the entry holds (0 for the directory it names); None for a page.")
         .def_property_readonly("alsoReached", &api::Directory::alsoReached, "The other pointers that reach it.")
-        .def_property_readonly("latitude", [](const api::Directory& d) { return OptionalFloat(d.gps().latitude); },
+        .def_property_readonly("latitude", [](const api::Directory& d) { return d.gps().latitude; },
                                "A GPS directory's latitude in decimal degrees (south negative); None otherwise.")
-        .def_property_readonly("longitude", [](const api::Directory& d) { return OptionalFloat(d.gps().longitude); },
+        .def_property_readonly("longitude", [](const api::Directory& d) { return d.gps().longitude; },
                                "A GPS directory's longitude in decimal degrees (west negative); None otherwise.")
-        .def_property_readonly("altitude", [](const api::Directory& d) { return OptionalFloat(d.gps().altitude); },
+        .def_property_readonly("altitude", [](const api::Directory& d) { return d.gps().altitude; },
                                "A GPS directory's altitude in metres (below sea level negative); None otherwise.")
         .def_property_readonly("parent", &api::Directory::parent, "The directory whose entry lists it; None for a page.")
         .def_property_readonly(

@@ -12,6 +12,9 @@ std::string PathOf(py::handle path) {
     return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
 }
 
+namespace {
+
+// True for an object of the buffer protocol: bytes, bytearray, memoryview, a NumPy array.
 bool IsBytesLike(py::handle object) { return PyObject_CheckBuffer(object.ptr()) && !PyUnicode_Check(object.ptr()); }
 
 std::vector<uint8_t> BytesOf(py::handle object) {
@@ -22,6 +25,8 @@ std::vector<uint8_t> BytesOf(py::handle object) {
     PyBuffer_Release(&view);
     return copy;
 }
+
+}  // namespace
 
 api::Source SourceOf(py::handle file) {
     if (IsBytesLike(file)) return api::Source::fromBytes(BytesOf(file));

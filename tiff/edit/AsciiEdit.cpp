@@ -45,8 +45,7 @@ Expected<AsciiEditPlan> PlanAsciiEdit(const ListedEntry& listed, const TiffLayou
     if (e.Count <= 1) return Refusal{kNothingToWriteMessage};
     if (e.Count - 1 > kMaxEditBytes) return Refusal{kTooLongMessage};
     // A value that fits in the entry's value field lives there, whatever number its bytes make.
-    const uint64_t valuePosition = ValueFitsInEntry(e, layout) ? listed.position + 4 + layout.OffsetSize() : e.ValueOffset;
-    return AsciiEditPlan{listed.position, e.Tag, e.Count, valuePosition, e.Count - 1};
+    return AsciiEditPlan{listed.position, e.Tag, e.Count, ValuePosition(e, listed.position, layout), e.Count - 1};
 }
 
 uint32_t SingleByteCapital(uint32_t code) {

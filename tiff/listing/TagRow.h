@@ -71,7 +71,7 @@ inline TagRowCells ReadTagRowCells(const TagRowSource& source, const TiffEntry& 
     row.position = position;
     row.tag = entry.Tag;
     row.label = RowLabel(source.kind, entry.Tag);
-    row.valuePosition = fits ? position + 4 + entry.FieldSize : entry.ValueOffset;  // inside: where the field begins
+    row.valuePosition = ValuePosition(entry, position, layout);  // inside: where the field begins
     if (entry.FieldType == kTypeAscii) {
         const uint64_t length = entry.Count > 0 ? entry.Count - 1 : 0;  // the terminating NUL is not shown
         if (fits) {

@@ -30,6 +30,12 @@ inline bool ValueFitsInEntry(const TiffEntry& entry, const TiffLayout& layout) {
     return entry.Count <= entry.FieldSize / size;
 }
 
+// Where an entry's values begin: its value field (after the tag, the type and
+// the count) when they fit there, else the offset the field holds.
+inline uint64_t ValuePosition(const TiffEntry& entry, uint64_t entryPosition, const TiffLayout& layout) {
+    return ValueFitsInEntry(entry, layout) ? entryPosition + 4 + entry.FieldSize : entry.ValueOffset;
+}
+
 // The bytes an entry's values take in the file outside the entry.
 struct ValueSpan {
     uint64_t start = 0;   // the entry's value offset

@@ -64,7 +64,7 @@ void ReadEntryValues(ByteSource& file, const TiffLayout& layout, const TiffEntry
     out.truncated = false;
     out.error = nullptr;
     const bool inside = ValueFitsInEntry(entry, layout);
-    out.valuePosition = inside ? entryPosition + 4 + entry.FieldSize : entry.ValueOffset;
+    out.valuePosition = ValuePosition(entry, entryPosition, layout);
 
     const uint32_t size = DecodedValueSize(entry.FieldType, layout);
     if (size == 0) {
