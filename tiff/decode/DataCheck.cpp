@@ -89,7 +89,16 @@ private:
         bool tiled = false;
         bool hasJpegTables = false;
         uint64_t blocks = 0;
+        // Sizes fixed for the image, measured once rather than for every block.
+        uint32_t length = 0;          // ImageLength
+        uint32_t rowsPerStrip = 1;    // within 1 and the length
+        uint64_t stripsPerPlane = 0;
+        uint64_t blockBytes = 0;      // a tile, or a strip of rowsPerStrip rows, decoded
+        uint64_t rowBytes = 0;        // one of its rows
+        uint32_t lastRows = 0;        // the rows of a plane's last strip
+        uint64_t lastBlockBytes = 0;  // that strip, decoded
     };
+    void MeasureBlocks(Image& image) const;
     // False when the check is to end here: asked to stop, or out of time.
     bool GoOn(const Image& image, uint64_t block, std::size_t index, std::size_t count);
     void CheckImage(const ImageDirectory& directory, std::size_t index, std::size_t count);
@@ -161,6 +170,7 @@ void ImageDataCheck::CheckImage(const ImageDirectory& directory, std::size_t ind
     void* tables = nullptr;
     image.hasJpegTables = TIFFGetField(tif, TIFFTAG_JPEGTABLES, &tablesSize, &tables) == 1 && tablesSize > 2;
     if (image.blocks == 0) return;
+    MeasureBlocks(image);
     if (image.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(image.compression)) {
         const BlockFacts first = Facts(image, 0);
         findings_.push_back(MakeFinding("compression-unsupported", Severity::Info, first.offset < source_.Size() ? first.offset : directory.offset,
@@ -175,6 +185,29 @@ void ImageDataCheck::CheckImage(const ImageDirectory& directory, std::size_t ind
     tally_.Summarise(directory.label, image.tiled, findings_);
 }
 
+void ImageDataCheck::MeasureBlocks(Image& image) const {
+    TIFF* tif = file_->Handle();
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &image.length);
+    if (image.tiled) {
+        uint32_t tileLength = 0, tileDepth = 1;
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+        // A volume's tile holds TileDepth slices; libtiff's tile size counts one.
+        TIFFGetFieldDefaulted(tif, TIFFTAG_TILEDEPTH, &tileDepth);
+        image.blockBytes = TIFFTileSize64(tif) * std::max<uint32_t>(tileDepth, 1);
+        image.rowBytes = tileLength != 0 ? image.blockBytes / tileLength : 0;
+        return;
+    }
+    uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    image.rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, std::max<uint32_t>(image.length, 1));
+    image.stripsPerPlane = (uint64_t{image.length} + image.rowsPerStrip - 1) / image.rowsPerStrip;
+    if (image.length == 0) return;
+    image.blockBytes = TIFFVStripSize64(tif, image.rowsPerStrip);
+    image.rowBytes = image.blockBytes / image.rowsPerStrip;
+    image.lastRows = static_cast<uint32_t>(image.length - (image.stripsPerPlane - 1) * image.rowsPerStrip);
+    image.lastBlockBytes = TIFFVStripSize64(tif, image.lastRows);
+}
+
 BlockFacts ImageDataCheck::Facts(const Image& image, uint64_t block) const {
     TIFF* tif = file_->Handle();
     BlockFacts b;
@@ -187,25 +220,18 @@ BlockFacts ImageDataCheck::Facts(const Image& image, uint64_t block) const {
     b.count = TIFFGetStrileByteCountWithErr(tif, static_cast<uint32_t>(block), &err);
     const uint64_t size = source_.Size();
     b.inFile = b.offset >= size ? 0 : std::min(b.count, size - b.offset);
-    uint32_t length = 0, rowsPerStrip = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &length);
     if (image.tiled) {
-        uint32_t tileLength = 0, tileDepth = 1;
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
-        // A volume's tile holds TileDepth slices; libtiff's tile size counts one.
-        TIFFGetFieldDefaulted(tif, TIFFTAG_TILEDEPTH, &tileDepth);
-        b.needed = TIFFTileSize64(tif) * std::max<uint32_t>(tileDepth, 1);
-        b.rowBytes = tileLength != 0 ? b.needed / tileLength : 0;
+        b.needed = image.blockBytes;
+        b.rowBytes = image.rowBytes;
         return b;
     }
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, std::max<uint32_t>(length, 1));
-    const uint64_t stripsPerPlane = (uint64_t{length} + rowsPerStrip - 1) / rowsPerStrip;
-    const uint64_t first = stripsPerPlane == 0 ? 0 : (block % stripsPerPlane) * rowsPerStrip;
-    const uint32_t rows = first >= length ? 0 : static_cast<uint32_t>(std::min<uint64_t>(rowsPerStrip, length - first));
+    const uint64_t first = image.stripsPerPlane == 0 ? 0 : (block % image.stripsPerPlane) * image.rowsPerStrip;
     b.firstRow = first;
-    b.needed = rows == 0 ? 0 : TIFFVStripSize64(tif, rows);
-    b.rowBytes = rows == 0 ? 0 : b.needed / rows;
+    if (first >= image.length) return b;  // no rows: nothing needed
+    // Every strip holds rowsPerStrip rows but a plane's last, which holds the rest.
+    const bool last = image.length - first < image.rowsPerStrip;
+    b.needed = last ? image.lastBlockBytes : image.blockBytes;
+    b.rowBytes = last ? image.lastBlockBytes / image.lastRows : image.rowBytes;
     return b;
 }
 

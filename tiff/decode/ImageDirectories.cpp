@@ -10,10 +10,10 @@ std::vector<ImageDirectory> ImageDirectoriesOf(const FileStructure& structure) {
     for (const DirectoryFacts& d : structure.directories) {
         const std::string page = "page " + std::to_string(d.page);
         if (d.kind == DirectoryKind::Page) {
-            images.push_back({d.offset, ImageKind::Page, page});
+            images.push_back({d.offset, page});
         } else if (d.kind == DirectoryKind::SubIfd) {
             const int n = ++subIfdsOfPage[d.page];
-            images.push_back({d.offset, ImageKind::SubIfd, "SubIFD " + std::to_string(n) + " of " + page});
+            images.push_back({d.offset, "SubIFD " + std::to_string(n) + " of " + page});
         }
     }
     return images;

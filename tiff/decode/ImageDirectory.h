@@ -10,11 +10,8 @@
 
 namespace brellix {
 
-enum class ImageKind : uint8_t { Page, SubIfd };
-
 struct ImageDirectory {
     uint64_t offset = 0;
-    ImageKind kind = ImageKind::Page;
     std::string label;  // "page 3", "SubIFD 1 of page 2"
 };
 

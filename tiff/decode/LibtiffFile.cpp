@@ -56,10 +56,7 @@ struct LibtiffCalls {
 
     static int Message(TIFF*, void* self, const char* module, const char* format, va_list args, bool error) {
         LibtiffFile& file = *static_cast<LibtiffFile*>(self);
-        if (file.messages_.size() >= kMaxMessagesKept) {
-            ++file.dropped_;
-            return 1;
-        }
+        if (file.messages_.size() >= kMaxMessagesKept) return 1;  // past the bound, handled and not kept
         char text[1024];
         std::vsnprintf(text, sizeof text, format, args);
         file.messages_.push_back({error, module ? module : "", text});

@@ -45,10 +45,7 @@ public:
     bool IsOpen() const { return tif_ != nullptr; }
     tiff* Handle() const { return tif_; }
     const std::vector<CodecMessage>& Messages() const { return messages_; }
-    void ClearMessages() {
-        messages_.clear();
-        dropped_ = 0;
-    }
+    void ClearMessages() { messages_.clear(); }
     // The first error's text, or else the first warning's; empty when there is none.
     std::string FirstMessage() const;
 
@@ -58,7 +55,6 @@ private:
 
     ByteSource& source_;
     uint64_t pos_ = 0;  // where libtiff's next read begins
-    uint64_t dropped_ = 0;  // messages beyond those kept since the last clear
     tiff* tif_ = nullptr;
     std::vector<CodecMessage> messages_;
 };

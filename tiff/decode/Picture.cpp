@@ -76,7 +76,7 @@ void LayOutBlocks(Picture& p, TIFF* tif, ByteSource& file, uint64_t ifd) {
 }
 
 // A reduced-resolution SubIFD of the page no smaller than the picture, the
-// smallest such; nothing when there is none.
+// smallest such, with libtiff in it; else nothing, with libtiff back in the page.
 std::optional<uint64_t> StandIn(LibtiffFile& lib, uint64_t page, const Picture& p) {
     uint16_t count = 0;
     uint64_t* offsets = nullptr;
@@ -96,7 +96,10 @@ std::optional<uint64_t> StandIn(LibtiffFile& lib, uint64_t page, const Picture& 
             bestWidth = s.width;
         }
     }
-    lib.Enter(page);
+    if (!best || !lib.Enter(*best)) {
+        best.reset();
+        lib.Enter(page);
+    }
     lib.ClearMessages();
     return best;
 }
@@ -245,7 +248,7 @@ Picture DecodePicture(ByteSource& file, uint64_t ifdOffset, int maxWidth, int ma
     char why[1024] = {};
     const bool showable = TIFFRGBAImageOK(lib->Handle(), why) == 1;
     const auto standIn = p.scale < 1 ? StandIn(*lib, ifdOffset, p) : std::nullopt;
-    if (standIn && lib->Enter(*standIn)) {
+    if (standIn) {
         const Size s = SizeOf(lib->Handle());
         p.shownFrom = "a reduced-resolution SubIFD of " + GroupedNumber(s.width) + " x " + GroupedNumber(s.length);
     } else if (!showable) {

@@ -52,13 +52,22 @@ std::string KnownCode(const toml::node& node) {
     return code;
 }
 
+// "readers, baseline, …, cog and exif": every profile, in its order.
+std::string ProfileList() {
+    const auto all = AllProfiles();
+    std::string text;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0) text += i + 1 == all.size() ? " and " : ", ";
+        text += ProfileName(all[i]);
+    }
+    return text;
+}
+
 void ReadProfiles(const toml::node& node, Policy& policy) {
     for (const toml::node& item : List(node, "profiles")) {
         const std::string name = Text(item, "a profile");
         const auto profile = ProfileNamed(name);
-        if (!profile)
-            Refuse(item, "no profile is named '" + name + "'; the profiles are readers, baseline, tiff-ep, dng, "
-                         "geotiff, cog and exif");
+        if (!profile) Refuse(item, "no profile is named '" + name + "'; the profiles are " + ProfileList());
         policy.profiles.push_back(*profile);
     }
 }
