@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "tiff/facts/read/ByteOrder.h"
 #include "tiff/facts/read/EntryValue.h"
-#include "tiff/facts/read/FieldType.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/check/StructureCheck.h"
 #include "tiff/facts/names/TagRegistry.h"

@@ -88,7 +88,6 @@ struct TagSlot {
     TiffEntry entry;
     uint64_t position = 0;
     uint64_t number = 0;  // from 1
-    bool present = false;
 };
 
 // The first entry of each tag of one directory, for the rules that read

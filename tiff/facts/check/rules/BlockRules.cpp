@@ -8,7 +8,6 @@
 #include "tiff/facts/check/StructureCheck.h"
 #include "tiff/facts/check/rules/ImageRules.h"
 #include "tiff/facts/names/TagNumbers.h"
-#include "tiff/facts/read/EntryValue.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix::check {

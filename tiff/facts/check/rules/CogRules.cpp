@@ -82,7 +82,7 @@ DirectoryTags LayoutTags(Context& c, std::size_t d) {
     DirectoryTags tags;
     c.s.ForEachEntry(c.file, d, [&](const TiffEntry& e, uint64_t position, uint64_t number) {
         if (std::find(std::begin(kRead), std::end(kRead), e.Tag) != std::end(kRead))
-            tags.Add(TagSlot{e, position, number, true});
+            tags.Add(TagSlot{e, position, number});
     });
     return tags;
 }

@@ -4,21 +4,19 @@
 // A raw converter cannot render the raw image without them (the camera's
 // model for its profiles, the colour matrix, the CFA pattern): errors under
 // the dng profile, warnings without it.
+#include "tiff/facts/check/rules/ImageFacts.h"
 #include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/names/TagNumbers.h"
-#include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix::check {
 namespace {
-
-constexpr uint16_t kPhotometricCfa = 32803, kPhotometricLinearRaw = 34892;
 
 // The first entry of each tag of another directory than the one being checked.
 DirectoryTags TagsOf(Context& c, std::size_t index) {
     DirectoryTags tags;
     if (!c.s.directories[index].countRead) return tags;
     c.s.ForEachEntry(c.file, index, [&](const TiffEntry& e, uint64_t position, uint64_t number) {
-        tags.Add(TagSlot{e, position, number, true});
+        tags.Add(TagSlot{e, position, number});
     });
     return tags;
 }
@@ -65,11 +63,6 @@ void CheckRawImage(Context& c, std::size_t page, std::size_t raw, const Director
 }
 
 }  // namespace
-
-bool AllowsUnknownRational(DirectoryKind kind, uint16_t tag) {
-    // DNG writes LensInfo's f-numbers as 0/0 when the lens does not say them.
-    return (kind == DirectoryKind::Page || kind == DirectoryKind::SubIfd) && tag == tag::kLensInfo;
-}
 
 void CheckDng(Context& c, std::size_t d, const DirectoryTags& tags) {
     if (c.s.directories[d].kind != DirectoryKind::Page || !tags.Has(tag::kDNGVersion)) return;

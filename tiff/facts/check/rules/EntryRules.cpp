@@ -4,7 +4,6 @@
 #include "tiff/facts/read/EntryValue.h"
 #include "tiff/facts/read/FieldType.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
-#include "tiff/facts/read/IfdReader.h"
 
 namespace brellix::check {
 namespace {
@@ -41,7 +40,7 @@ void CheckEntries(Context& c, std::size_t d, DirectoryTags& tags) {
         } else {
             c.seenTypes[e.Tag] = static_cast<uint8_t>(std::min<uint16_t>(e.FieldType, 254) + 1u);
             seen.push_back(e.Tag);
-            tags.Add(TagSlot{e, position, number, true});
+            tags.Add(TagSlot{e, position, number});
         }
 
         const uint32_t size = DecodedValueSize(e.FieldType, c.layout);

@@ -5,7 +5,6 @@
 
 #include "tiff/facts/check/rules/ImageRules.h"
 #include "tiff/facts/names/TagNumbers.h"
-#include "tiff/facts/read/FieldType.h"
 
 namespace brellix::check {
 namespace {

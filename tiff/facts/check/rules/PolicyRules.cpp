@@ -11,7 +11,6 @@
 #include "tiff/facts/check/Policy.h"
 #include "tiff/facts/check/rules/ImageFacts.h"
 #include "tiff/facts/names/TagNumbers.h"
-#include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix {
 
@@ -49,7 +48,6 @@ struct TestedValues {
     std::vector<double> numbers;
     std::vector<std::string> texts;
     bool text = false;
-    bool defaulted = false;  // the field is absent and these are its default
 };
 
 // TIFF 6.0's defaults of the fields of an image that a page may leave out.
@@ -194,7 +192,6 @@ void CheckTagRule(Context& c, std::size_t d, const DirectoryTags& tags, const Po
                                          ? DefaultOf(rule.tag)
                                          : std::nullopt) {
         values.numbers = *defaults;
-        values.defaulted = true;
     } else {
         if (rule.op != PolicyTest::NotEqual && rule.op != PolicyTest::NotIn)
             report(offset, 0, IfdName(offset) + " has no " + tagText + Broken(rule));

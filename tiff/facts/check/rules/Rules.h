@@ -40,8 +40,6 @@ bool ReadValueBytes(Context& c, std::size_t d, const TagSlot& slot, const char* 
 void CheckIptcRecords(Context& c, std::size_t d, const TagSlot& slot, std::span<const uint8_t> bytes, uint64_t at);
 // The tags DNG requires of a page with DNGVersion and of its raw image.
 void CheckDng(Context& c, std::size_t d, const DirectoryTags& tags);
-// Whether a fraction of 0/0 in the tag stands for an unknown value, as DNG writes LensInfo.
-bool AllowsUnknownRational(DirectoryKind kind, uint16_t tag);
 // TIFF/EP's fields of the first page and its SubIFDs.
 void CheckTiffEp(Context& c, std::size_t d, const DirectoryTags& tags);
 // After every directory: the layout of a cloud-optimized GeoTIFF.

@@ -7,7 +7,6 @@
 #include "tiff/facts/check/rules/ImageFacts.h"
 #include "tiff/facts/names/TagNumbers.h"
 #include "tiff/facts/names/TagRegistry.h"
-#include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix::check {
 namespace {

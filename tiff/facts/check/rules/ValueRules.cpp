@@ -2,7 +2,6 @@
 #include "tiff/facts/check/rules/Rules.h"
 #include "tiff/facts/names/TagNumbers.h"
 #include "tiff/facts/read/FieldType.h"
-#include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/read/Utf8.h"
 
 namespace brellix::check {
@@ -40,7 +39,7 @@ void CheckRational(Context& c, std::size_t d, const TiffEntry& e, uint64_t numbe
     const DirectoryKind kind = c.s.directories[d].kind;
     const bool exif = IsExifKind(kind);
     for (std::size_t i = 0; i + 1 < v.numbers.size(); i += 2) {
-        if (v.numbers[i + 1] != 0 || (v.numbers[i] == 0 && AllowsUnknownRational(kind, e.Tag))) continue;
+        if (v.numbers[i + 1] != 0) continue;
         const bool signedType = v.kind == ValueKind::SignedRational;
         const std::string numerator = signedType ? std::to_string(v.SignedNumber(i)) : std::to_string(v.numbers[i]);
         // LensInfo's unknown f-numbers are 0/0, as DNG and Exif say to write them: no fault, nothing odd.
