@@ -7,9 +7,15 @@
 
 namespace brellix {
 
-// The pointer tags DirectoryKind.h types for make-tag-tables are the tables' own.
-static_assert(kTagSubIfds == tag::kSubIFDs && kTagExifIfd == tag::kExifOffset && kTagGpsIfd == tag::kGPSInfo &&
-              kTagInteroperabilityIfd == exif_tag::kInteropOffset);
+DirectoryKind KindOfPointer(uint16_t tag) {
+    switch (tag) {
+        case tag::kSubIFDs: return DirectoryKind::SubIfd;
+        case tag::kExifOffset: return DirectoryKind::Exif;
+        case tag::kGPSInfo: return DirectoryKind::Gps;
+        case exif_tag::kInteropOffset: return DirectoryKind::Interop;
+        default: return DirectoryKind::Other;
+    }
+}
 
 bool IsOffsetType(uint16_t fieldType, const TiffLayout& layout) {
     return fieldType == kTypeLong || fieldType == kTypeIfd ||

@@ -6,13 +6,6 @@
 
 namespace brellix {
 
-// The tags of the entries that point to directories of their own kind; typed
-// here, since make-tag-tables reads this header before TagNumbers.h exists.
-inline constexpr uint16_t kTagSubIfds = 330;
-inline constexpr uint16_t kTagExifIfd = 34665;
-inline constexpr uint16_t kTagGpsIfd = 34853;
-inline constexpr uint16_t kTagInteroperabilityIfd = 40965;
-
 enum class DirectoryKind : uint8_t {
     Page,     // an IFD of the page chain
     SubIfd,   // a child image of a page (SubIFDs, tag 330), or one chained after it
@@ -35,20 +28,13 @@ constexpr const char* DirectoryKindName(DirectoryKind kind) {
     return "IFD";
 }
 
-// The kind of the directory a pointer entry of `tag` leads to.
-constexpr DirectoryKind KindOfPointer(uint16_t tag) {
-    switch (tag) {
-        case kTagSubIfds: return DirectoryKind::SubIfd;
-        case kTagExifIfd: return DirectoryKind::Exif;
-        case kTagGpsIfd: return DirectoryKind::Gps;
-        case kTagInteroperabilityIfd: return DirectoryKind::Interop;
-        default: return DirectoryKind::Other;
-    }
-}
+// The kind of the directory a pointer entry of `tag` leads to (defined with
+// the tag tables' numbers, which make-tag-tables writes after reading this header).
+DirectoryKind KindOfPointer(uint16_t tag);
 
 // True for the tags of SubIFDs and of the Exif, GPS and Interoperability IFDs,
 // which point to directories whatever their type.
-constexpr bool IsPointerTag(uint16_t tag) { return KindOfPointer(tag) != DirectoryKind::Other; }
+inline bool IsPointerTag(uint16_t tag) { return KindOfPointer(tag) != DirectoryKind::Other; }
 
 // True for the directories Exif defines: the Exif, GPS and Interoperability IFDs.
 constexpr bool IsExifKind(DirectoryKind kind) {

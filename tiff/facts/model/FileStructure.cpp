@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "tiff/facts/model/RangeBuilder.h"
-#include "tiff/facts/read/HeaderDiagnosis.h"
 #include "tiff/facts/names/TagNumbers.h"
 
 namespace brellix {
@@ -57,10 +56,7 @@ private:
     // The directory's entries as they stand in the file, while the bound allows.
     void KeepEntries(IfdReader& reader, DirectoryFacts& d) {
         d.entryBytes = s_.entryStore.size();
-        if (keptEntries_ + d.availableCount > bounds_.entries) {
-            s_.entriesCut = s_.entriesCut || d.availableCount > 0;
-            return;
-        }
+        if (keptEntries_ + d.availableCount > bounds_.entries) return;  // read again from the file when asked for
         const uint32_t size = layout_.EntrySize();
         reader.ForEachRaw([&](const uint8_t* raw, uint64_t, uint64_t) {
             s_.entryStore.insert(s_.entryStore.end(), raw, raw + size);
@@ -175,8 +171,8 @@ private:
     }
 
     int32_t IndexOf(uint64_t offset) const {
-        const auto at = s_.byOffset.find(offset);
-        return at == s_.byOffset.end() ? -1 : static_cast<int32_t>(at->second);
+        const auto index = s_.IndexOf(offset);
+        return index ? static_cast<int32_t>(*index) : -1;
     }
 
     ByteSource& file_;

@@ -110,7 +110,6 @@ struct FileStructure {
     std::vector<RangeOverlap> overlaps;       // the ranges over each other, at most kMaxOverlaps
     bool rangesCut = false;                   // the bound on ranges was reached
     bool overlapsCut = false;                 // more overlaps than kMaxOverlaps
-    bool entriesCut = false;                  // the bound on kept entries was reached
 
     // The steps from its page to directory `index`; empty for a page.
     DirectoryPath PathTo(std::size_t index) const;

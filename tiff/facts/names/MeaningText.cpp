@@ -107,8 +107,6 @@ std::size_t TrimmedLength(const uint8_t* p, std::size_t n, bool spaces) {
     return n;
 }
 
-// UTF-16 in the file's byte order (or the order a byte-order mark says);
-
 void AppendText(std::string& out, std::string_view bytes) {
     AppendText(out, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
