@@ -135,8 +135,7 @@ private:
             out_.Checkpoint();
         });
         if (reader.Complete()) return true;
-        cut_ = "Page cut short: " + GroupedNumber(reader.AvailableCount()) + " of " + GroupedNumber(reader.DeclaredCount()) +
-               " entries in the file";
+        cut_ = CutShortText(reader);  // the table's and the window's words
         return false;
     }
 

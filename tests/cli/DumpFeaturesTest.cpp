@@ -160,6 +160,16 @@ TEST(DumpTruth, CutPagesChainEndsAndFormats) {
     const DumpRun table = RunDump(ShellQuoted(cutPath));
     EXPECT_EQ(table.status, 0);
     EXPECT_EQ(table.err, "brellix-dump: " + cutPath + ": page 1: Page cut short: 3 of 10 entries in the file\n");
+    // The CSV names a cut page in the same words, for a page whose count lies beyond the end too.
+    brellix::testing::Bytes countless = Header(false, 8);
+    countless.resize(9);
+    const std::string countlessPath = WriteScratchFile("countless.tif", countless);
+    for (const auto& [path, note] : {std::pair{cutPath, std::string("Page cut short: 3 of 10 entries in the file")},
+                                     std::pair{countlessPath, std::string("Page cut short: its entry count lies beyond "
+                                                                          "the end of the file")}}) {
+        EXPECT_EQ(RunDump(ShellQuoted(path)).err, "brellix-dump: " + path + ": page 1: " + note + "\n");
+        EXPECT_EQ(RunDump("--csv " + ShellQuoted(path)).err, "brellix-dump: " + path + ": page 1: " + note + "\n");
+    }
 
     brellix::testing::Bytes loop = Header(false, 8);
     loop.resize(8 + 18 + 18);
