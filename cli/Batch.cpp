@@ -217,15 +217,10 @@ std::string CommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-// The report of --report, opened before the first file; its refusal, named on standard error.
+// The report of --report, opened before the first file.
 std::unique_ptr<CollectionReport> OpenReport(const DumpOptions& options, const std::vector<std::string>& arguments) {
     if (options.reportPath.empty()) return nullptr;
-    try {
-        return std::make_unique<CollectionReport>(options.reportPath, CommandLine(arguments));
-    } catch (const std::exception& e) {
-        std::fputs(NoteLine(e.what()).c_str(), stderr);
-        throw;
-    }
+    return std::make_unique<CollectionReport>(options.reportPath, CommandLine(arguments));
 }
 
 }  // namespace
@@ -234,7 +229,8 @@ int RunFiles(const DumpOptions& options, const std::vector<std::string>& argumen
     std::unique_ptr<CollectionReport> report;
     try {
         report = OpenReport(options, arguments);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        std::fputs(NoteLine(e.what()).c_str(), stderr);
         return kExitTrouble;
     }
     Operands operands(options);
@@ -257,10 +253,10 @@ int RunFiles(const DumpOptions& options, const std::vector<std::string>& argumen
     bool reportFailed = false;
     OrderedOutput ordered(out, notes, static_cast<std::size_t>(kFilesAhead * threads), [&](const FileResult& r) {
         tally.Add(r);
-        if (options.CollectsFindings()) collection.Add(r);
+        if (options.summary) collection.Add(r);  // only --summary reads it
         if (report && !reportFailed) {
             try {
-                report->Add(r.path, r);
+                report->Add(r);
             } catch (const std::exception& e) {
                 reportFailed = true;
                 stop = true;

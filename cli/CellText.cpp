@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tiff/facts/read/Utf8.h"
+#include "tiff/listing/NumberText.h"
 #include "tiff/listing/DisplayText.h"
 #include "tiff/listing/ListingView.h"
 
@@ -86,7 +87,7 @@ void AppendJsonString(std::string& out, std::string_view cell) {
     out.resize(static_cast<std::size_t>(WriteJsonString(out.data() + start, cell) - out.data()));
 }
 
-void AppendJsonPath(std::string& out, std::string_view path) { AppendJsonUtf8(out, PathUtf8(path)); }
+void AppendJsonPath(std::string& out, std::string_view path) { AppendJsonUtf8(out, path); }
 
 void AppendJsonUtf8(std::string& out, std::string_view text) {
     out.push_back('"');
@@ -118,6 +119,13 @@ void AppendJsonUtf8(std::string& out, std::string_view text) {
         ++i;
     }
     out.push_back('"');
+}
+
+void AppendJsonNumber(std::string& out, uint64_t n) { out += UnsignedChars(n).View(); }
+
+void AppendJsonNumber(std::string& out, const std::optional<uint64_t>& n) {
+    if (n) AppendJsonNumber(out, *n);
+    else out += "null";
 }
 
 void AppendJsonBase64(std::string& out, std::string_view bytes) {

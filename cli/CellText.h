@@ -2,6 +2,8 @@
 // The listing's cells and paths as JSON string literals.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,9 @@ void AppendJsonPath(std::string& out, std::string_view path);
 
 // Appends the bytes as a JSON string of their Base64 form (RFC 4648, padded).
 void AppendJsonBase64(std::string& out, std::string_view bytes);
+// A JSON number, and one that may be null.
+void AppendJsonNumber(std::string& out, uint64_t n);
+void AppendJsonNumber(std::string& out, const std::optional<uint64_t>& n);
 
 // Appends `"file": "..."`, and `, "fileBytes": "..."` with the path's exact
 // bytes in Base64 when they are not well-formed UTF-8, so that the name shown

@@ -11,11 +11,6 @@
 namespace brellix::cli {
 namespace {
 
-void AppendOptionalNumber(std::string& out, const std::optional<uint64_t>& n) {
-    if (n) out += UnsignedChars(*n).View();
-    else out += "null";
-}
-
 // `{"schemaVersion": N, "file": ..., "code": ..., ...}`: one finding as scripts read it.
 void AppendFindingObject(std::string& out, const std::string& name, const api::Finding& f) {
     AppendJsonFileHead(out, name);
@@ -33,9 +28,9 @@ void AppendFindingObject(std::string& out, const std::string& name, const api::F
     out += ", \"position\": ";
     out += UnsignedChars(f.position()).View();
     out += ", \"ifd\": ";
-    AppendOptionalNumber(out, f.ifd());
+    AppendJsonNumber(out, f.ifd());
     out += ", \"tag\": ";
-    AppendOptionalNumber(out, f.tag() ? std::optional<uint64_t>(*f.tag()) : std::nullopt);
+    AppendJsonNumber(out, f.tag() ? std::optional<uint64_t>(*f.tag()) : std::nullopt);
     out += ", \"hint\": ";
     AppendJsonUtf8(out, f.hint());
     out += ", \"profile\": \"";

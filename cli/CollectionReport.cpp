@@ -20,10 +20,9 @@ constexpr std::string_view kTablesMark = "@TABLES@";
 constexpr std::size_t kFlushBytes = 1 << 20;
 
 // A JSON string inside a script element: "<" written as \u003c, so that no "</script" ends it early.
-void AppendSafe(std::string& out, std::string_view text, bool path) {
+void AppendSafe(std::string& out, std::string_view text) {
     const std::size_t from = out.size();
-    if (path) AppendJsonPath(out, text);
-    else AppendJsonUtf8(out, text);
+    AppendJsonUtf8(out, text);
     if (out.find('<', from) == std::string::npos) return;
     std::string escaped;
     for (std::size_t i = from; i < out.size(); ++i) {
@@ -31,13 +30,6 @@ void AppendSafe(std::string& out, std::string_view text, bool path) {
         else escaped += out[i];
     }
     out.replace(from, out.size() - from, escaped);
-}
-
-void AppendNumber(std::string& out, uint64_t n) { out += UnsignedChars(n).View(); }
-
-void AppendOptional(std::string& out, const std::optional<uint64_t>& n) {
-    if (n) AppendNumber(out, *n);
-    else out += "null";
 }
 
 // The folder part of a path as given ("." for a name alone) and its name.
@@ -62,11 +54,11 @@ std::string NowText() {
     return text;
 }
 
-void AppendList(std::string& out, const std::vector<std::string>& items, bool paths) {
+void AppendList(std::string& out, const std::vector<std::string>& items) {
     out += '[';
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out += ',';
-        AppendSafe(out, items[i], paths);
+        AppendSafe(out, items[i]);
     }
     out += ']';
 }
@@ -87,41 +79,41 @@ uint32_t CollectionReport::Intern(std::vector<std::string>& table, std::unordere
 }
 
 // A row: [folder, name, errors, warnings, infos, meets, [[code, severity, pos, ifd, tag, message, rule, hint], ...], problem].
-void CollectionReport::Add(const std::string& path, const FileResult& result) {
+void CollectionReport::Add(const FileResult& result) {
     if (result.listStopped || result.skipped) return;
-    const auto [folder, name] = SplitPath(path);
+    const auto [folder, name] = SplitPath(result.path);
     std::string& row = pending_;
     row += rows_++ == 0 ? "\n[" : ",\n[";
-    AppendNumber(row, Intern(folders_, folderIndex_, folder));
+    AppendJsonNumber(row, Intern(folders_, folderIndex_, folder));
     row += ',';
-    AppendSafe(row, name, true);
+    AppendSafe(row, name);
     for (uint64_t n : {result.errors, result.warnings, result.infos}) {
         row += ',';
-        AppendNumber(row, n);
+        AppendJsonNumber(row, n);
     }
     row += ',';
-    AppendNumber(row, MeetsMask(result.meets));
+    AppendJsonNumber(row, MeetsMask(result.meets));
     row += ",[";
     if (result.findings) {
         bool first = true;
         for (const api::Finding& f : result.findings->findings()) {
             row += first ? "[" : ",[";
             first = false;
-            AppendNumber(row, FindingCodeIndex(f.code()).value_or(0));
+            AppendJsonNumber(row, FindingCodeIndex(f.code()).value_or(0));
             row += ',';
-            AppendNumber(row, static_cast<uint64_t>(f.severity()));
+            AppendJsonNumber(row, static_cast<uint64_t>(f.severity()));
             row += ',';
-            AppendNumber(row, f.position());
+            AppendJsonNumber(row, f.position());
             row += ',';
-            AppendOptional(row, f.ifd());
+            AppendJsonNumber(row, f.ifd());
             row += ',';
-            AppendOptional(row, f.tag() ? std::optional<uint64_t>(*f.tag()) : std::nullopt);
+            AppendJsonNumber(row, f.tag() ? std::optional<uint64_t>(*f.tag()) : std::nullopt);
             row += ',';
-            AppendSafe(row, f.message(), false);
+            AppendSafe(row, f.message());
             row += ',';
-            AppendNumber(row, Intern(rules_, ruleIndex_, std::string(f.rule())));
+            AppendJsonNumber(row, Intern(rules_, ruleIndex_, std::string(f.rule())));
             row += ',';
-            AppendNumber(row, Intern(hints_, hintIndex_, std::string(f.hint())));
+            AppendJsonNumber(row, Intern(hints_, hintIndex_, std::string(f.hint())));
             row += ']';
         }
     }
@@ -129,9 +121,8 @@ void CollectionReport::Add(const std::string& path, const FileResult& result) {
     const bool unread = result.problem || result.shrank || !result.findings;
     if (unread) {
         row += ',';
-        AppendSafe(row, result.problem ? result.problem->code + ": " + PathUtf8(result.problem->message)
-                                       : std::string("changed: the file shrank while it was read"),
-                   false);
+        AppendSafe(row, result.problem ? result.problem->code + ": " + result.problem->message
+                                       : std::string("changed: the file shrank while it was read"));
     }
     row += ']';
     Flush(false);
@@ -150,25 +141,25 @@ void CollectionReport::Finish() {
     const std::size_t tables = page.find(kTablesMark);
     writer_.Append(page.substr(files, tables - files));
     std::string t = "{\"schemaVersion\":";
-    AppendNumber(t, kJsonSchemaVersion);
+    AppendJsonNumber(t, kJsonSchemaVersion);
     t += ",\"command\":";
-    AppendSafe(t, command_, true);
+    AppendSafe(t, command_);
     t += ",\"written\":";
-    AppendSafe(t, NowText(), false);
+    AppendSafe(t, NowText());
     t += ",\"codes\":";
     std::vector<std::string> codes;
     for (std::string_view code : FindingCodes()) codes.emplace_back(code);
-    AppendList(t, codes, false);
+    AppendList(t, codes);
     t += ",\"profiles\":";
     std::vector<std::string> profiles;
     for (std::size_t p = 0; p < kProfileCount; ++p) profiles.emplace_back(ProfileName(static_cast<Profile>(p)));
-    AppendList(t, profiles, false);
+    AppendList(t, profiles);
     t += ",\"folders\":";
-    AppendList(t, folders_, true);
+    AppendList(t, folders_);
     t += ",\"rules\":";
-    AppendList(t, rules_, false);
+    AppendList(t, rules_);
     t += ",\"hints\":";
-    AppendList(t, hints_, false);
+    AppendList(t, hints_);
     t += '}';
     writer_.Append(t);
     writer_.Append(page.substr(tables + kTablesMark.size()));

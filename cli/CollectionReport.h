@@ -25,7 +25,7 @@ public:
     CollectionReport(const std::string& path, const std::string& command);
 
     // A file of the run, in the run's order.
-    void Add(const std::string& path, const FileResult& result);
+    void Add(const FileResult& result);
     // Writes the tables the rows refer to and the page's script, and puts the page in place.
     void Finish();
 

@@ -21,8 +21,6 @@ std::string Padded(std::string text, std::size_t width, bool right) {
     return right ? pad + text : text + pad;
 }
 
-void AppendNumber(std::string& out, uint64_t n) { out += UnsignedChars(n).View(); }
-
 // `{"error": N, "warning": N, "info": N}`.
 void AppendBySeverity(std::string& out, const std::array<uint64_t, 3>& counts) {
     out += '{';
@@ -31,7 +29,7 @@ void AppendBySeverity(std::string& out, const std::array<uint64_t, 3>& counts) {
         out += '"';
         out += SeverityName(s);
         out += "\": ";
-        AppendNumber(out, counts[Index(s)]);
+        AppendJsonNumber(out, counts[Index(s)]);
     }
 }
 
@@ -94,17 +92,17 @@ std::string SummaryTable(const CollectionTally& tally) {
 
 std::string SummaryJson(const CollectionTally& tally) {
     std::string out = "{\"schemaVersion\": ";
-    AppendNumber(out, kJsonSchemaVersion);
+    AppendJsonNumber(out, kJsonSchemaVersion);
     out += ", \"files\": ";
-    AppendNumber(out, tally.files);
+    AppendJsonNumber(out, tally.files);
     out += ", \"checked\": ";
-    AppendNumber(out, tally.checked);
+    AppendJsonNumber(out, tally.checked);
     out += ", \"unread\": ";
-    AppendNumber(out, tally.unread);
+    AppendJsonNumber(out, tally.unread);
     out += ", \"filesBySeverity\": ";
     AppendBySeverity(out, tally.filesWorst);
     out += ", \"clean\": ";
-    AppendNumber(out, tally.clean);
+    AppendJsonNumber(out, tally.clean);
     out += "}, \"findingsBySeverity\": ";
     AppendBySeverity(out, tally.findings);
     out += "}, \"codes\": [";
@@ -117,9 +115,9 @@ std::string SummaryJson(const CollectionTally& tally) {
         out += ", \"severity\": \"";
         out += SeverityName(row.severity);
         out += "\", \"findings\": ";
-        AppendNumber(out, row.findings);
+        AppendJsonNumber(out, row.findings);
         out += ", \"files\": ";
-        AppendNumber(out, row.files);
+        AppendJsonNumber(out, row.files);
         out += '}';
     }
     return out + "]}\n";

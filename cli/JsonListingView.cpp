@@ -16,8 +16,6 @@
 namespace brellix::cli {
 namespace {
 
-void AppendNumber(std::string& out, uint64_t n) { out += UnsignedChars(n).View(); }
-
 // The picture the window's toolbar shows on a page button, by the numbers of
 // its image list (a disabled button has a grey one): the JSON's "image".
 int ButtonPicture(PageButton button, bool enabled) {
@@ -29,23 +27,23 @@ void AppendButton(std::string& out, PageButton button, bool enabled) {
     out += button == PageButton::Next ? "\"next\": {\"enabled\": " : "\"previous\": {\"enabled\": ";
     out += enabled ? "true" : "false";
     out += ", \"image\": ";
-    AppendNumber(out, static_cast<uint64_t>(ButtonPicture(button, enabled)));
+    AppendJsonNumber(out, static_cast<uint64_t>(ButtonPicture(button, enabled)));
     out += '}';
 }
 
 void AppendStep(std::string& out, const DirectoryStep& step) {
     out += "{\"tag\": ";
-    AppendNumber(out, step.tag);
+    AppendJsonNumber(out, step.tag);
     out += ", \"index\": ";
-    AppendNumber(out, step.index);
+    AppendJsonNumber(out, step.index);
     out += ", \"offset\": ";
-    AppendNumber(out, step.offset);
+    AppendJsonNumber(out, step.offset);
     out += ", \"kind\": \"";
     out += DirectoryKindName(KindOfPointer(step.tag));
     out += '"';
     if (step.chain > 0) {
         out += ", \"chain\": ";
-        AppendNumber(out, step.chain);
+        AppendJsonNumber(out, step.chain);
     }
 }
 
@@ -55,9 +53,9 @@ void AppendOtherReaches(std::string& out, const std::vector<OtherReach>& reaches
     out += ", \"alsoReached\": [";
     for (std::size_t i = 0; i < reaches.size(); ++i) {
         out += i == 0 ? "{\"ifd\": " : ", {\"ifd\": ";
-        AppendNumber(out, reaches[i].ifd);
+        AppendJsonNumber(out, reaches[i].ifd);
         out += ", \"position\": ";
-        AppendNumber(out, reaches[i].position);
+        AppendJsonNumber(out, reaches[i].position);
         out += reaches[i].how == ReachKind::Next ? ", \"by\": \"next\"}" : ", \"by\": \"pointer\"}";
     }
     out += ']';
@@ -78,7 +76,7 @@ void JsonListingView::ExpectDirectory(const DirectoryStep& step, std::vector<Oth
 
 void AppendJsonFileHead(std::string& out, std::string_view path) {
     out += "{\"schemaVersion\": ";
-    AppendNumber(out, kJsonSchemaVersion);
+    AppendJsonNumber(out, kJsonSchemaVersion);
     out += ", ";
     AppendJsonFileName(out, path);
 }
@@ -94,11 +92,11 @@ void JsonListingView::WriteDocumentStart() {
     out += "\", \"byteOrder\": ";
     AppendJsonString(out, document_->ByteOrderText());
     out += ", \"pageCount\": ";
-    AppendNumber(out, static_cast<uint64_t>(document_->PageCount()));
+    AppendJsonNumber(out, static_cast<uint64_t>(document_->PageCount()));
     out += ", \"pageOffsets\": [";
     for (std::size_t k = 0; k < document_->PageOffsets().size(); ++k) {
         if (k > 0) out += ", ";
-        AppendNumber(out, document_->PageOffsets()[k]);
+        AppendJsonNumber(out, document_->PageOffsets()[k]);
     }
     out += "], \"chainEnd\": \"";
     out += ChainEndName(listed.Chain.end);
@@ -118,9 +116,9 @@ void JsonListingView::BeginRows(const ListingFacts& facts) {
     std::string& out = out_.Text();
     if (expecting_ == Expecting::Page) {
         out += "{\"page\": ";
-        AppendNumber(out, static_cast<uint64_t>(page_));
+        AppendJsonNumber(out, static_cast<uint64_t>(page_));
         out += ", \"offset\": ";
-        AppendNumber(out, document_->PageOffset(page_));
+        AppendJsonNumber(out, document_->PageOffset(page_));
         out += ", \"kind\": \"Page\", \"status\": [";
         for (std::size_t k = 0; k < status_.size(); ++k) {
             if (k > 0) out += ", ";
@@ -242,24 +240,24 @@ void JsonListingView::WriteEntries(ByteSource& file, const TiffLayout& layout, u
         first = false;
         ReadEntryValues(file, layout, entry, position, values_);
         out += "{\"number\": ";
-        AppendNumber(out, number);
+        AppendJsonNumber(out, number);
         out += ", \"position\": ";
-        AppendNumber(out, position);
+        AppendJsonNumber(out, position);
         out += ", \"tag\": ";
-        AppendNumber(out, entry.Tag);
+        AppendJsonNumber(out, entry.Tag);
         out += ", \"name\": ";
         if (const TagDefinition* tag = NamedTag(kind, entry.Tag)) AppendJsonString(out, tag->name);
         else out += "null";
         out += ", \"type\": ";
-        AppendNumber(out, entry.FieldType);
+        AppendJsonNumber(out, entry.FieldType);
         out += ", \"typeName\": ";
         const std::string_view typeName = FieldTypeStandardName(entry.FieldType, layout.IsBig());
         if (typeName.empty()) out += "null";
         else AppendJsonString(out, typeName);
         out += ", \"count\": ";
-        AppendNumber(out, entry.Count);
+        AppendJsonNumber(out, entry.Count);
         out += ", \"valuePosition\": ";
-        AppendNumber(out, values_.valuePosition);
+        AppendJsonNumber(out, values_.valuePosition);
         out += ", ";
         AppendJsonValues(out, values_);
         if (const auto text = ValueMeaning(layout, kind, entry, values_, others)) {
@@ -304,7 +302,7 @@ void JsonListingView::WriteUnlistedDirectory(const DirectoryReach& reach, int32_
     out += '"';
     if (reach.state == DirectoryState::Shared) {
         out += ", \"listedOnPage\": ";
-        AppendNumber(out, static_cast<uint64_t>(listedOnPage));
+        AppendJsonNumber(out, static_cast<uint64_t>(listedOnPage));
     }
     out += '}';
 }
