@@ -180,8 +180,7 @@ void FileDocks::ShowListedPicture() {
     if (!Picture->isVisible()) return;
     const TiffDocument& document = host_.ListedDocument();
     if (document.Origin().page == 0 || document.Listed().FileName.empty()) return;
-    Picture->ShowImage(QFile::decodeName(QByteArray::fromStdString(document.Listed().FileName)),
-                       document.Origin().ifdOffset);
+    Picture->ShowImage(document.Listed().FileName, document.Origin().ifdOffset);
 }
 
 namespace {

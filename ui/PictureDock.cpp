@@ -1,34 +1,11 @@
 #include "ui/PictureDock.h"
 
-#include <QFile>
 #include <algorithm>
 
-#include "tiff/facts/model/FileStructure.h"
 #include "tiff/facts/read/FileByteSource.h"
 
 namespace brellix::ui {
 namespace {
-
-// Decodes page `page` of the file at `path`: its offset from the file's
-// chain, then its picture at most width x height.
-Picture DecodePage(const std::string& path, int page, int width, int height, const std::atomic<bool>* stop) {
-    Picture failed;
-    try {
-        FileByteSource file(path);
-        const auto structure = ReadFileStructure(file);
-        if (!structure) {
-            failed.whyNot = "the file is not a TIFF file";
-            return failed;
-        }
-        int pages = 0;
-        for (const DirectoryFacts& d : structure->directories)
-            if (d.kind == DirectoryKind::Page && ++pages == page) return DecodePicture(file, d.offset, width, height, stop);
-        failed.whyNot = "the file has no page " + std::to_string(page);
-    } catch (const std::exception& e) {
-        failed.whyNot = e.what();
-    }
-    return failed;
-}
 
 // Decodes the image of the directory at `ifd` of the file at `path`.
 Picture DecodeImageAt(const std::string& path, uint64_t ifd, int width, int height, const std::atomic<bool>* stop) {
@@ -61,18 +38,10 @@ void PictureDock::Stop() {
     if (worker_.joinable()) worker_.join();
 }
 
-void PictureDock::ShowPage(const QString& path, int page) {
-    Start(tr("Decoding page %1…").arg(page),
-          [file = std::string(QFile::encodeName(path).constData()), page](int width, int height, const std::atomic<bool>* stop) {
-              return DecodePage(file, page, width, height, stop);
-          });
-}
-
-void PictureDock::ShowImage(const QString& path, quint64 ifd) {
-    Start(tr("Decoding the image at %1…").arg(ifd),
-          [file = std::string(QFile::encodeName(path).constData()), ifd](int width, int height, const std::atomic<bool>* stop) {
-              return DecodeImageAt(file, ifd, width, height, stop);
-          });
+void PictureDock::ShowImage(const std::string& path, quint64 ifd) {
+    Start(tr("Decoding the image at %1…").arg(ifd), [path, ifd](int width, int height, const std::atomic<bool>* stop) {
+        return DecodeImageAt(path, ifd, width, height, stop);
+    });
 }
 
 QSize PictureDock::WantedSize() const {

@@ -22,11 +22,10 @@ public:
     explicit PictureDock(QWidget* parent = nullptr);
     ~PictureDock() override;
 
-    // Decodes page `page` (from 1) of the file at `path` for the dock's size.
-    void ShowPage(const QString& path, int page);
     // Decodes the image of the directory at IFD offset `ifd` of the file at
-    // `path`: a page, or a sub-directory that holds an image of its own.
-    void ShowImage(const QString& path, quint64 ifd);
+    // `path` (the system's bytes of its name): a page, or a sub-directory that
+    // holds an image of its own.
+    void ShowImage(const std::string& path, quint64 ifd);
     // Stops the decoding under way, if any, and waits for its thread.
     void Stop();
 

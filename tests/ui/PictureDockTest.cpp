@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 
 #include "tests/support/ScratchFolder.h"
@@ -50,7 +51,8 @@ struct ShownDock {
         dock.resize(420, 260);
         dock.show();
         QSignalSpy shown(&dock, &ui::PictureDock::pictureShown);
-        dock.ShowPage(QString::fromStdString(path), 1);
+        const std::string bytes = ReadWhole(path);
+        dock.ShowImage(path, bytes.empty() ? 0 : TiffSurgery(std::vector<uint8_t>(bytes.begin(), bytes.end())).FirstIfd());
         ok = shown.wait(10000);
         view = dock.View();
         image = view->grab().toImage();
@@ -91,6 +93,13 @@ TEST(PictureDock, ShowsTheKnownPixelsOfAPage) {
     // No strip failed, so nothing is outlined.
     for (int x = 0; x < d.image.width(); ++x)
         for (int y = 0; y < d.image.height(); ++y) ASSERT_FALSE(IsFailureRed(d.image.pixelColor(x, y))) << x << "," << y;
+    // A name that is not UTF-8 is opened by its bytes, as the list opens it.
+    const std::string latin1 = dir / "b\xE4" "d.tif";
+    std::filesystem::copy_file(path, latin1);
+    ShownDock named(latin1);
+    ASSERT_TRUE(named.ok);
+    EXPECT_TRUE(named.view->Message().isEmpty()) << named.view->Message().toStdString();
+    EXPECT_EQ(named.image, d.image);
 }
 
 TEST(PictureDock, OutlinesABrokenStripAndNamesTheStripClicked) {
