@@ -330,14 +330,21 @@ bool FileDocks::eventFilter(QObject* watched, QEvent* event) {
         // A dock's close button; the window's closing sends its docks no close event.
         if (auto* dock = qobject_cast<QDockWidget*>(watched)) RememberShown(dock, false);
     }
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) UseColours();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) UseColoursOf(watched);
     return QObject::eventFilter(watched, event);
 }
 
 void FileDocks::UseColours() {
-    Problems->SetPalette(ProblemsTable->palette());
-    Directories->SetMarkColour(ProblemMarkColour(DirectoryTree->palette()));
-    ByteMapLegend->setText(LegendText(ByteMapLegend->palette()));
+    for (QObject* widget : {static_cast<QObject*>(ProblemsTable), static_cast<QObject*>(DirectoryTree),
+                            static_cast<QObject*>(ByteMapLegend)})
+        UseColoursOf(widget);
+}
+
+// The colours a widget's own palette gives: each of the three is told only of its own change.
+void FileDocks::UseColoursOf(QObject* widget) {
+    if (widget == ProblemsTable) Problems->SetPalette(ProblemsTable->palette());
+    else if (widget == DirectoryTree) Directories->SetMarkColour(ProblemMarkColour(DirectoryTree->palette()));
+    else if (widget == ByteMapLegend) ByteMapLegend->setText(LegendText(ByteMapLegend->palette()));
 }
 
 void FileDocks::CreateDirectories() {
@@ -383,7 +390,6 @@ void FileDocks::FitTreeColumns() {
 
 void FileDocks::CreateBytes() {
     Bytes = new HexView(&window_);
-    Bytes->installEventFilter(this);
     connect(Bytes, &HexView::ByteClicked, this, [this](uint64_t at) { RunCommand([&] { SelectOwnerOfByte(at); }); });
     connect(Bytes, &HexView::CursorMoved, this, [this](uint64_t at) {
         if (ShowsListedFile()) ByteMap->SetMarker(at);

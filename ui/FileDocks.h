@@ -182,6 +182,7 @@ private:
     void SetTitles(const QString& file);
     // The colours of the views, for the palette they have now.
     void UseColours();
+    void UseColoursOf(QObject* widget);
     // Widths of the tree's number columns for the digits they show.
     void FitTreeColumns();
     // The hits as rows of the Find dock, in the display mode.

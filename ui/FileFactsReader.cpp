@@ -9,7 +9,6 @@
 #include "tiff/decode/ImageDirectory.h"
 #include "tiff/embedded/EmbeddedReaders.h"
 #include "tiff/facts/check/StructureCheck.h"
-#include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix::ui {
 namespace {
@@ -67,7 +66,6 @@ void CheckImageDataOf(ByteSource& file, FileFacts& facts, const std::atomic<bool
         if (f.ifd) facts.countsByDirectory[*f.ifd].Add(f.severity);
     }
     facts.findings.insert(facts.findings.end(), std::make_move_iterator(data.begin()), std::make_move_iterator(data.end()));
-    facts.dataChecked = !(stop && stop->load());
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ struct FileFacts {
     uint64_t size = 0;
     FileStructure structure;  // its ranges are the map of the file's bytes
     std::vector<Finding> findings;  // as the check lists them, the data check's after the structure's
-    bool dataChecked = false;       // every strip and tile was decoded for the findings
     // Every finding the check made, listed or summed up, and by directory offset.
     FindingCounts counts;
     std::unordered_map<uint64_t, FindingCounts> countsByDirectory;

@@ -38,7 +38,6 @@ public:
     void Stop();
     // The watched file has changed since it was looked at.
     bool Changed() const { return changed_; }
-    const std::string& Path() const { return path_; }
 
     // Looks at the file now, as a notice from the system does.
     void Check();

@@ -24,8 +24,6 @@ public:
     virtual void SelectRow(int row) = 0;
     // Lists page `page`, or the directory `path` leads to from it.
     virtual void ShowListing(int32_t page, const DirectoryPath& path) = 0;
-    // Positions are shown in hexadecimal.
-    virtual bool HexPositions() const = 0;
 };
 
 }  // namespace brellix::ui

@@ -140,7 +140,6 @@ public:
     void ShowListing(int32_t page, const DirectoryPath& path) override;
     // ListingHost: what the docks read of the listing.
     const TiffDocument& ListedDocument() const override { return Document; }
-    bool HexPositions() const override { return HexMode(); }
     // The entry windows open now, oldest first.
     std::vector<TformEntry*> EntryWindows() const;
 

@@ -33,7 +33,6 @@ public:
     void SetMarkColour(const QColor& colour);
     void Clear();
     const FileStructure& Structure() const { return *structure_; }
-    const std::shared_ptr<const FileStructure>& SharedStructure() const { return structure_; }
 
     // The directory a row stands for, and the row of a directory.
     int DirectoryOf(const QModelIndex& index) const;

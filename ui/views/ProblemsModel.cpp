@@ -30,6 +30,7 @@ void ProblemsModel::SetHexPositions(bool hex) {
 }
 
 void ProblemsModel::SetPalette(const QPalette& palette) {
+    if (palette == palette_) return;
     palette_ = palette;
     emit layoutChanged();
 }
