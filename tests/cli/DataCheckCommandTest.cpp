@@ -1,12 +1,13 @@
 // brellix-dump --check --data: the data findings after the structure's in
-// each output form, --data refused without --check, and a 1 GiB image of
-// 16-bit RGB checked within 64 MiB.
+// each output form, and --data refused without --check. (Its memory on a
+// 1 GiB image is measured by bench/data_check_vs_libtiff.py.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "tests/support/DumpRunner.h"
 #include "tests/support/TiffSurgery.h"
+#include "tiff/facts/names/TagNumbers.h"
 
 using namespace brellix::testing;
 
@@ -21,7 +22,7 @@ std::string DamagedFile(const ScratchFolder& dir) {
         return {};
     const std::string text = ReadWhole(lzw);
     TiffSurgery t(std::vector<uint8_t>(text.begin(), text.end()));
-    const auto offsets = t.Values(273), counts = t.Values(279);
+    const auto offsets = t.Values(brellix::tag::kStripOffsets), counts = t.Values(brellix::tag::kStripByteCounts);
     for (uint64_t i = 0; i < counts[1]; ++i) t.Raw()[offsets[1] + i] = static_cast<uint8_t>(i * 37 + 11);
     return WriteScratchFile("damaged.tif", t.Bytes());
 }

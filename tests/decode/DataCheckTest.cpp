@@ -7,32 +7,32 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <set>
 
+#include "tests/support/FindingsText.h"
 #include "tests/support/OtherReaders.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TiffSurgery.h"
 #include "tiff/decode/DataCheck.h"
+#include "tiff/facts/names/TagNumbers.h"
 #include "tiff/facts/read/HeaderDiagnosis.h"
 
 namespace brellix {
 namespace {
 
+using testing::Describe;
 using testing::GdalChecksum;
 using testing::Load;
 using testing::ReadWhole;
 using testing::Run;
 using testing::Save;
 using testing::TiffinfoDecode;
-using testing::Verdict;
 using testing::ScratchFolder;
 using testing::Verdict;
 using testing::TiffSurgery;
 
-constexpr uint16_t kStripOffsets = 273, kStripByteCounts = 279, kImageWidth = 256, kImageLength = 257,
-                   kBitsPerSample = 258, kCompression = 259, kRowsPerStrip = 278, kPredictor = 317,
-                   kJpegTables = 347;
+using tag::kBitsPerSample, tag::kCompression, tag::kImageLength, tag::kImageWidth, tag::kPredictor,
+    tag::kRowsPerStrip, tag::kStripByteCounts, tag::kStripOffsets;
 
 std::vector<Finding> DataFindings(const std::vector<uint8_t>& bytes) {
     MemoryByteSource file(bytes);
@@ -40,20 +40,6 @@ std::vector<Finding> DataFindings(const std::vector<uint8_t>& bytes) {
     EXPECT_TRUE(structure);
     if (!structure) return {};
     return CheckImageData(file, ImageDirectoriesOf(*structure), DataCheckOptions{});
-}
-
-std::string Describe(const std::vector<Finding>& findings) {
-    std::string s;
-    for (const Finding& f : findings)
-        s += "\n  " + std::to_string(f.pos) + " " + SeverityName(f.severity) + " [" + f.code + "] " + f.message;
-    return s;
-}
-
-// Overwrites the bytes of strip `strip` with random ones, the same on every run.
-void Scramble(TiffSurgery& t, std::size_t strip) {
-    const auto offsets = t.Values(kStripOffsets), counts = t.Values(kStripByteCounts);
-    std::mt19937 random(7);
-    for (uint64_t i = 0; i < counts[strip]; ++i) t.Raw()[offsets[strip] + i] = static_cast<uint8_t>(random());
 }
 
 // The files the damage starts from, each written by a real program.
@@ -90,13 +76,13 @@ struct Damage {
 
 std::vector<Damage> Damages() {
     return {
-        {"LZW strip overwritten with random bytes", "lzw", [](TiffSurgery& t) { Scramble(t, 3); },
+        {"LZW strip overwritten with random bytes", "lzw", [](TiffSurgery& t) { t.Scramble(3, 7); },
          "data-decode-failed", 3, Severity::Error, ", LZW: does not decode"},
-        {"ImageMagick's LZW strip overwritten", "magick-lzw", [](TiffSurgery& t) { Scramble(t, 0); },
+        {"ImageMagick's LZW strip overwritten", "magick-lzw", [](TiffSurgery& t) { t.Scramble(0, 7); },
          "data-decode-failed", 0, Severity::Error, "LZW"},
-        {"Deflate strip overwritten with random bytes", "zip", [](TiffSurgery& t) { Scramble(t, 2); },
+        {"Deflate strip overwritten with random bytes", "zip", [](TiffSurgery& t) { t.Scramble(2, 7); },
          "data-decode-failed", 2, Severity::Error, "zlib: incorrect header check; decoding stops at byte 2 of its"},
-        {"JPEG strip overwritten with random bytes", "jpeg", [](TiffSurgery& t) { Scramble(t, 1); },
+        {"JPEG strip overwritten with random bytes", "jpeg", [](TiffSurgery& t) { t.Scramble(1, 7); },
          "data-decode-failed", 1, Severity::Error, "Not a JPEG file"},
         {"complete but short LZW stream", "lzw-whole",
          [](TiffSurgery& t) {
@@ -114,7 +100,7 @@ std::vector<Damage> Damages() {
          "data-short", 4, Severity::Error, "cut"},
         {"cut Deflate stream", "zip", [](TiffSurgery& t) { t.Set(kStripByteCounts, uint32_t(t.Values(kStripByteCounts)[4] / 2), 4); },
          "data-short", 4, Severity::Error, "the Deflate stream is cut"},
-        {"JPEGTables removed", "jpeg", [](TiffSurgery& t) { t.Remove(kJpegTables); }, "jpeg-tables-missing", 0,
+        {"JPEGTables removed", "jpeg", [](TiffSurgery& t) { t.Remove(tag::kJPEGTables); }, "jpeg-tables-missing", 0,
          Severity::Error, "JPEGTables"},
         {"Compression 5 on raw data", "none", [](TiffSurgery& t) { t.Set(kCompression, 5); }, "data-decode-failed", 0,
          Severity::Error, ", LZW: does not decode"},
@@ -125,10 +111,10 @@ std::vector<Damage> Damages() {
              for (uint64_t s = 0; s < 3; ++s) t.Set(kBitsPerSample, 16, s);
          },
          "data-short", 0, Severity::Error, "ends after 12,288 of the 24,576 bytes its rows need"},
-        {"Group 3 fax strip damaged", "g3", [](TiffSurgery& t) { Scramble(t, 1); }, "data-decode-failed", 1,
+        {"Group 3 fax strip damaged", "g3", [](TiffSurgery& t) { t.Scramble(1, 7); }, "data-decode-failed", 1,
          Severity::Error, "CCITT Group 3"},
         // libtiff decodes this one with warnings alone, and tiffinfo -D and gdalinfo pass it.
-        {"Group 4 fax strip damaged", "g4", [](TiffSurgery& t) { Scramble(t, 2); }, "data-decode-failed", 2,
+        {"Group 4 fax strip damaged", "g4", [](TiffSurgery& t) { t.Scramble(2, 7); }, "data-decode-failed", 2,
          Severity::Warning, "CCITT Group 4: decodes with warnings (libtiff: Fax4Decode: Line length mismatch"},
         {"uncompressed strip cut by the end of the file", "none",
          [](TiffSurgery& t) { t.Set(kStripOffsets, static_cast<uint32_t>(t.Bytes().size() - 100), 9); }, "data-short", 9,

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "tiff/facts/names/TagNumbers.h"
 #include "tiff/facts/read/ByteOrder.h"
 #include "tiff/facts/read/ByteSource.h"
 #include "tiff/facts/read/EntryValues.h"
@@ -87,6 +89,15 @@ public:
         build::Store16(bytes_, ifd, static_cast<uint32_t>(count - 1), header_->layout.bigEndian);
     }
     std::vector<uint8_t>& Raw() { return bytes_; }
+
+    // Overwrites the bytes of strip `strip` (from 0) of the focused IFD with
+    // noise from `seed`, the same on every run.
+    void Scramble(std::size_t strip, uint32_t seed) {
+        const std::vector<uint64_t> offsets = Values(tag::kStripOffsets), counts = Values(tag::kStripByteCounts);
+        ASSERT_LT(strip, std::min(offsets.size(), counts.size()));
+        std::mt19937 random(seed);
+        for (uint64_t i = 0; i < counts[strip]; ++i) bytes_.at(offsets[strip] + i) = static_cast<uint8_t>(random());
+    }
     // Where the values of the entry of `tag` lie: in the entry or at its offset.
     uint64_t ValueAt(uint16_t tag) const {
         const auto found = Entry(tag);

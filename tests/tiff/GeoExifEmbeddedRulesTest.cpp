@@ -11,8 +11,10 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <set>
 
+#include "tests/support/FindingsText.h"
 #include "tests/support/OtherPrograms.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TiffSurgery.h"
@@ -25,6 +27,7 @@
 namespace brellix {
 namespace {
 
+using testing::Describe;
 using testing::IsCheckedOnOtherWritersFiles;
 using testing::Judge;
 using testing::Load;
@@ -105,13 +108,6 @@ std::vector<Finding> Check(const std::vector<uint8_t>& bytes, std::vector<Profil
     options.profiles = std::move(profiles);
     options.embedded = embedded;
     return RunCheck(file, options).findings;
-}
-
-std::string Describe(const std::vector<Finding>& findings) {
-    std::string s;
-    for (const Finding& f : findings)
-        s += "\n  " + std::to_string(f.pos) + " " + SeverityName(f.severity) + " [" + f.code + "] " + f.message;
-    return s;
 }
 
 // What libtiff, GDAL and ExifTool's validator make of a file.
@@ -380,6 +376,7 @@ TEST(WriterRules, FindEachDamageAtItsByteWithItsProfilesSeverity) {
     WrittenFiles files;
     ASSERT_TRUE(files.failed.empty()) << "a writer failed: " << files.failed;
     std::set<std::string> found;
+    std::map<std::string, bool> sourceGeoreferenced;  // GDAL asked once about each undamaged file
     int n = 0;
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.what);
@@ -423,7 +420,9 @@ TEST(WriterRules, FindEachDamageAtItsByteWithItsProfilesSeverity) {
         }
         if (row.profile == Profile::GeoTiff) {
             // The georeference GDAL makes of the file is what the geotiff profile's severity follows.
-            EXPECT_TRUE(AskReaders(files.dir / (std::string(row.file) + ".tif")).georeferenced) << row.file;
+            const auto [at, fresh] = sourceGeoreferenced.try_emplace(row.file, false);
+            if (fresh) at->second = AskReaders(files.dir / (std::string(row.file) + ".tif")).georeferenced;
+            EXPECT_TRUE(at->second) << row.file;
             EXPECT_EQ(hit->severity, readers.georeferenced ? Severity::Warning : Severity::Error)
                 << (readers.georeferenced ? "GDAL keeps the georeference" : "GDAL drops the georeference");
         }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 
+#include "tests/support/FindingsText.h"
 #include "tests/support/IfdRewrite.h"
 #include "tests/support/OtherReaders.h"
 #include "tests/support/ScratchFolder.h"
@@ -19,18 +20,12 @@
 namespace brellix {
 namespace {
 
+using testing::Describe;
 using testing::IfdRewrite;
 using testing::ScratchFolder;
 using testing::Load;
 using testing::Save;
 using testing::Verdict;
-
-std::string Describe(const std::vector<Finding>& findings) {
-    std::string s;
-    for (const Finding& f : findings)
-        s += "\n  " + std::to_string(f.pos) + " " + SeverityName(f.severity) + " [" + f.code + "] " + f.message;
-    return s;
-}
 
 // The files the damage starts from, each written by a real program.
 class Sources {

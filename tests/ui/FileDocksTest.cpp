@@ -23,7 +23,6 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
-#include <random>
 
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TiffSurgery.h"
@@ -38,6 +37,7 @@
 #include "ui/ReadableColour.h"
 #include "ui/platform/FileChooser.h"
 #include "tiff/facts/check/Finding.h"
+#include "tiff/facts/names/TagNumbers.h"
 #include "ui/FileDocks.h"
 #include "ui/views/ByteMapStrip.h"
 #include "ui/views/DirectoryTreeModel.h"
@@ -874,9 +874,7 @@ Bytes ImageWithBrokenStrip() {
     if (std::system(command.c_str()) != 0) return {};
     const std::string text = ReadWhole(made);
     TiffSurgery t(Bytes(text.begin(), text.end()));
-    const auto offsets = t.Values(273), counts = t.Values(279);
-    std::mt19937 random(3);
-    for (uint64_t i = 0; i < counts[1]; ++i) t.Raw()[offsets[1] + i] = static_cast<uint8_t>(random());
+    t.Scramble(1, 3);
     return t.Bytes();
 }
 
@@ -906,11 +904,11 @@ TEST_F(FileDocksTest, ThePictureDockShowsTheListedImageAndAClickLeadsToTheStrips
 
     // A click on the lower row selects the strips' offsets and lights strip 1's bytes.
     TiffSurgery t(bytes);
-    const auto offsets = t.Values(273), counts = t.Values(279);
+    const auto offsets = t.Values(tag::kStripOffsets), counts = t.Values(tag::kStripByteCounts);
     const QRect r = view.PictureRect();
     ASSERT_FALSE(r.isEmpty());
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(r.center().x(), r.y() + 3 * r.height() / 4));
-    EXPECT_EQ(w.CurrentRow(), RowOfTag(w, 273));
+    EXPECT_EQ(w.CurrentRow(), RowOfTag(w, tag::kStripOffsets));
     EXPECT_TRUE(docks.BytesDock->isVisible());
     const std::vector<ui::HexView::Light> lights = docks.Bytes->Lights();
     ASSERT_EQ(lights.size(), 1u);
@@ -929,7 +927,7 @@ TEST_F(FileDocksTest, TheImageDataIsCheckedOnOpenAndALargeFilesWhenAsked) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].severity, Severity::Error);
     EXPECT_EQ(found[0].tag, std::optional<uint16_t>(273));
-    const auto offsets = TiffSurgery(bytes).Values(273);
+    const auto offsets = TiffSurgery(bytes).Values(tag::kStripOffsets);
     EXPECT_EQ(found[0].pos, offsets[1]);
     EXPECT_THAT(docks.ProblemCount->text().toStdString(), ::testing::HasSubstr("1 problem"));
 
@@ -938,7 +936,7 @@ TEST_F(FileDocksTest, TheImageDataIsCheckedOnOpenAndALargeFilesWhenAsked) {
                                                   [](const Finding& f) { return f.code.rfind("data-", 0) == 0; }) -
                                      docks.Problems->Findings().begin());
     docks.GoToFinding(docks.Problems->index(row, 0));
-    EXPECT_EQ(w.CurrentRow(), RowOfTag(w, 273));
+    EXPECT_EQ(w.CurrentRow(), RowOfTag(w, tag::kStripOffsets));
     ASSERT_FALSE(docks.Bytes->Lights().empty());
     EXPECT_EQ(docks.Bytes->Lights()[0].start, offsets[1]);
 

@@ -8,10 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TiffSurgery.h"
+#include "tiff/facts/names/TagNumbers.h"
 #include "ui/PictureDock.h"
 
 using namespace brellix;
@@ -19,7 +19,7 @@ using namespace brellix::testing;
 
 namespace {
 
-constexpr uint16_t kStripOffsets = 273, kStripByteCounts = 279, kPhotometric = 262;
+using tag::kStripByteCounts, tag::kStripOffsets;
 
 // Two rows of four colours, one strip a row, LZW as ImageMagick writes it.
 const QColor kColours[2][4] = {{QColor("#204080"), QColor("#30c050"), QColor("#e0e0e0"), QColor("#101010")},
@@ -106,11 +106,7 @@ TEST(PictureDock, OutlinesABrokenStripAndNamesTheStripClicked) {
     ScratchFolder dir;
     const std::string path = KnownImage(dir);
     if (path.empty()) GTEST_SKIP() << "ImageMagick's convert is missing";
-    Rewrite(path, [](TiffSurgery& t) {
-        const auto offsets = t.Values(kStripOffsets), counts = t.Values(kStripByteCounts);
-        std::mt19937 random(3);
-        for (uint64_t i = 0; i < counts[1]; ++i) t.Raw()[offsets[1] + i] = static_cast<uint8_t>(random());
-    });
+    Rewrite(path, [](TiffSurgery& t) { t.Scramble(1, 3); });
     ShownDock d(path);
     ASSERT_TRUE(d.ok);
     const Picture& p = d.view->Shown();
@@ -139,7 +135,7 @@ TEST(PictureDock, SaysWhyAPageCannotBeShown) {
     ScratchFolder dir;
     const std::string path = KnownImage(dir);
     if (path.empty()) GTEST_SKIP() << "ImageMagick's convert is missing";
-    Rewrite(path, [](TiffSurgery& t) { t.Set(kPhotometric, 32844); });  // LogL on 8-bit RGB data
+    Rewrite(path, [](TiffSurgery& t) { t.Set(tag::kPhotometricInterpretation, 32844); });  // LogL on 8-bit RGB data
     ShownDock d(path);
     ASSERT_TRUE(d.ok);
     EXPECT_TRUE(d.view->PictureRect().isEmpty());
