@@ -234,12 +234,15 @@ void CheckTiles(const ImageUnderCheck& image) {
     }
     const Blocks b{true, offsets, counts};
     CheckCounts(image, b);
+    // What a tile of each plane takes uncompressed, measured once for all its tiles.
     const BlockSizes sizes(im);
+    std::vector<uint64_t> planeTile;
+    if (sizes.Known() && perPlane != 0)
+        for (uint64_t plane = 0; plane < im.Planes(); ++plane)
+            planeTile.push_back(Mul(Mul(l, im.tileDepth), sizes.RowBytes(w, plane)));
     const auto needs = [&](uint64_t i) -> uint64_t {
-        if (!sizes.Known() || perPlane == 0) return 0;
-        const uint64_t plane = i / perPlane;
-        if (plane >= im.Planes()) return 0;
-        return Mul(Mul(l, im.tileDepth), sizes.RowBytes(w, plane));
+        const uint64_t plane = perPlane == 0 ? 0 : i / perPlane;
+        return plane < planeTile.size() ? planeTile[plane] : 0;
     };
     CheckEachBlock(image, b, needs, [](uint64_t) { return uint64_t{0}; });
 }
